@@ -1,0 +1,46 @@
+#include "Session.h"
+
+#include "Database.h"
+#include "DbError.h"
+
+#include <algorithm>
+
+namespace zdb {
+
+Session& Session::defaultSession() {
+    static Session session;
+    return session;
+}
+
+Session::Session() = default;
+
+void Session::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
+Handle Session::openConnection(const ParamList& params) {
+    if (!backend_) backend_ = makeDefaultBackend();
+    auto conn = backend_->connect(params);
+    const Handle h = nextHandle_++;
+    connections_.emplace(h, std::move(conn));
+    return h;
+}
+
+ConnectionBackend* Session::connection(Handle handle) const {
+    auto it = connections_.find(handle);
+    return it == connections_.end() ? nullptr : it->second.get();
+}
+
+void Session::closeConnection(Handle handle) { connections_.erase(handle); }
+
+void Session::registerDatabase(Database* db) {
+    if (std::find(databases_.begin(), databases_.end(), db) == databases_.end()) databases_.push_back(db);
+}
+
+void Session::unregisterDatabase(Database* db) { std::erase(databases_, db); }
+
+Database* Session::findDatabase(const QString& alias) const {
+    for (Database* db : databases_)
+        if (db->aliasName().compare(alias, Qt::CaseInsensitive) == 0) return db;
+    return nullptr;
+}
+
+} // namespace zdb

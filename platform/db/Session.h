@@ -1,0 +1,47 @@
+#pragma once
+#include "ParamList.h"
+#include "backend/Backend.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zdb {
+
+class Database;
+using Handle = std::int32_t;
+
+// The backend a session uses unless one is set: the embedded one in libzdb.
+std::unique_ptr<Backend> makeDefaultBackend();
+
+// The process-wide default session "Default": the open connections, each known by a 32-bit handle, and the
+// database components, found by alias in any letter case. Host and plug-in share it through libzdb.so.
+class Session {
+public:
+    static Session& defaultSession();
+    QString name() const { return QStringLiteral("Default"); }
+
+    // Opens a connection with PARAMS ("SERVER NAME" is the database; "USER NAME", "PASSWORD").
+    // Raises DbError with the server's message when it cannot connect.
+    Handle openConnection(const ParamList& params);
+    ConnectionBackend* connection(Handle handle) const; // nullptr for an unknown handle
+    void closeConnection(Handle handle);                 // unknown handles are ignored
+    int connectionCount() const { return static_cast<int>(connections_.size()); }
+
+    void setBackend(std::unique_ptr<Backend> backend); // the embedded backend unless replaced
+
+    void registerDatabase(Database* db);
+    void unregisterDatabase(Database* db);
+    Database* findDatabase(const QString& alias) const;
+
+private:
+    Session();
+    std::unique_ptr<Backend> backend_;
+    std::map<Handle, std::unique_ptr<ConnectionBackend>> connections_;
+    Handle nextHandle_ = 1;
+    std::vector<Database*> databases_;
+};
+
+} // namespace zdb

@@ -1,0 +1,33 @@
+/* Plain C interface of the database engine for host programs. A connection opened here lives in the
+ * engine's default session; its handle is what a host passes to a plug-in. Texts are UTF-8. */
+#ifndef ZDB_H
+#define ZDB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t zdb_handle;
+
+/* Opens a connection from PARAMS, "KEY=VALUE" lines ("SERVER NAME", "USER NAME", "PASSWORD", ...).
+ * Returns the handle (> 0), or 0 with the reason in zdb_last_error(). */
+zdb_handle zdb_connect(const char* params);
+
+/* Runs one statement of the suite's SQL. Its named parameters (:name) are bound, in order of first
+ * appearance, to the COUNT texts of VALUES (NULL entries bind SQL NULL). Returns 0, or -1 with the reason
+ * in zdb_last_error(). */
+int zdb_execute(zdb_handle handle, const char* sql, int count, const char* const* values);
+
+/* The message of the last failed call on this thread ("" when none). Valid until the next call. */
+const char* zdb_last_error(void);
+
+/* Closes the connection. Returns 0, or -1 for an unknown handle. */
+int zdb_disconnect(zdb_handle handle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
