@@ -1,0 +1,11 @@
+// The backend libzdb.so serves: the embedded one, with the suite database's server routines.
+#include "Session.h"
+#include "embedded/EmbeddedBackend.h"
+
+namespace zdb {
+
+std::unique_ptr<Backend> makeDefaultBackend() {
+    return std::make_unique<embedded::EmbeddedBackend>(std::vector<embedded::ServerModule>{});
+}
+
+} // namespace zdb

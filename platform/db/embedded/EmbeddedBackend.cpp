@@ -1,0 +1,370 @@
+#include "EmbeddedBackend.h"
+
+#include "DayNumber.h"
+#include "DbError.h"
+#include "FaultInjection.h"
+#include "oracle/OracleDialect.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace zdb::embedded {
+
+namespace {
+
+// Oracle-like texts for what SQLite says, so that the suite's message function and the user see the
+// messages they know.
+QString serverMessage(sqlite3* db) {
+    const QString m = QString::fromUtf8(sqlite3_errmsg(db));
+    if (m.startsWith(QLatin1String("ORA-"))) return m;
+    if (m.startsWith(QLatin1String("no such table")) || m.startsWith(QLatin1String("no such view")))
+        return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(m);
+    if (m.startsWith(QLatin1String("no such column")))
+        return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(m);
+    if (m.startsWith(QLatin1String("no such function")))
+        return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(m);
+    if (m.contains(QLatin1String("syntax error"))) return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(m);
+    if (m.startsWith(QLatin1String("UNIQUE constraint failed")))
+        return QStringLiteral("ORA-00001: unique constraint violated (%1)").arg(m);
+    return QStringLiteral("ORA-20000: %1").arg(m);
+}
+
+[[noreturn]] void raise(sqlite3* db) { throw DbError(serverMessage(db)); }
+
+// The server clock: the system clock plus the offset the database keeps, at one-second resolution.
+double serverClock(sqlite3* db) {
+    qint64 offset = 0;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT VALUE FROM zdb_server_settings WHERE NAME = 'CLOCK_OFFSET_SECONDS'", -1, &s,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        offset = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    QDateTime now = QDateTime::currentDateTime().addSecs(offset);
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return toDayNumber(now);
+}
+
+void sqlSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_double(ctx, static_cast<SessionState*>(sqlite3_user_data(ctx))->statementClock);
+}
+
+void sqlUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    const std::string& u = static_cast<SessionState*>(sqlite3_user_data(ctx))->userName;
+    if (u.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+// SET ROLE: the password is compared by its SHA-256 with the role's, and never appears in an error.
+void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* state = static_cast<SessionState*>(sqlite3_user_data(ctx));
+    const QString role = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
+    const QByteArray password(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt* s = nullptr;
+    QByteArray stored;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = ?1", -1, &s, nullptr) == SQLITE_OK) {
+        const QByteArray r = role.toUtf8();
+        sqlite3_bind_text(s, 1, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            found = true;
+            stored = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        }
+    }
+    sqlite3_finalize(s);
+    if (!found) {
+        const QByteArray m = QStringLiteral("ORA-01919: role '%1' does not exist").arg(role).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
+        return;
+    }
+    const QByteArray given = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
+    if (given != stored.toLower()) {
+        const QByteArray m = QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
+        return;
+    }
+    state->enabledRoles.insert(role.toStdString());
+    sqlite3_result_null(ctx);
+}
+
+FieldType typeFromDeclared(const char* decl) {
+    if (!decl) return FieldType::Unknown;
+    const QString d = QString::fromLatin1(decl).toUpper();
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return FieldType::DateTime;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
+        return FieldType::String;
+    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("RAW"))) return FieldType::Blob;
+    if (d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("INT")) || d.contains(QLatin1String("REAL")) ||
+        d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("DEC")))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+// Text read as a number the way the session's NLS settings say; "ORA-01722: invalid number" otherwise.
+double nlsNumber(const QString& text, const SessionState& s) {
+    QString t = text.trimmed();
+    const QChar dec = QChar::fromLatin1(s.decimalSeparator);
+    if (dec != u'.') {
+        if (t.contains(u'.')) throw DbError(QStringLiteral("ORA-01722: invalid number"));
+        t.replace(dec, u'.');
+    }
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    bool ok = re.match(t).hasMatch();
+    const double v = ok ? t.toDouble(&ok) : 0;
+    if (!ok) throw DbError(QStringLiteral("ORA-01722: invalid number"));
+    return v;
+}
+
+// Text read as a date by the session's NLS date format (DD/MM/YYYY or the default DD-MON-RR), with an
+// optional time of day.
+double nlsDate(const QString& text, const SessionState& s) {
+    const QString t = text.trimmed();
+    const bool slashes = s.dateFormat.find('/') != std::string::npos;
+    static const QStringList months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    QDate d;
+    QTime time(0, 0);
+    const QStringList parts = t.split(u' ', Qt::SkipEmptyParts);
+    if (!parts.isEmpty()) {
+        if (slashes) {
+            d = QDate::fromString(parts[0], QStringLiteral("d/M/yyyy"));
+        } else {
+            const QStringList dm = parts[0].split(u'-');
+            if (dm.size() == 3) {
+                const int m = static_cast<int>(months.indexOf(dm[1].toUpper())) + 1;
+                int y = dm[2].toInt();
+                if (dm[2].size() <= 2) y += y < 50 ? 2000 : 1900;
+                d = QDate(y, m, dm[0].toInt());
+            }
+        }
+        if (parts.size() > 1) time = QTime::fromString(parts[1], QStringLiteral("H:m:s"));
+    }
+    if (!d.isValid() || !time.isValid() || parts.size() > 2)
+        throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
+    return toDayNumber(QDateTime(d, time));
+}
+
+class EmbeddedConnection;
+
+class EmbeddedStatement : public StatementBackend {
+public:
+    EmbeddedStatement(EmbeddedConnection& c, const oracle::Translation& t);
+    ~EmbeddedStatement() override { close(); }
+    void execute(const std::vector<BoundValue>& values) override;
+    bool returnsRows() const override { return returnsRows_; }
+    bool fetch() override;
+    int columnCount() const override { return static_cast<int>(names_.size()); }
+    QString columnName(int c) const override { return names_[static_cast<size_t>(c)]; }
+    FieldType columnType(int c) const override { return types_[static_cast<size_t>(c)]; }
+    QVariant columnValue(int c) const override;
+    void close() override;
+
+private:
+    void bind(sqlite3_stmt* s, const std::vector<BoundValue>& values);
+
+    EmbeddedConnection& conn_;
+    std::map<int, oracle::ValueKind> bindKinds_;
+    std::vector<sqlite3_stmt*> stmts_;
+    bool returnsRows_ = false;
+    bool done_ = true;
+    std::vector<QString> names_;
+    std::vector<FieldType> types_;
+};
+
+class EmbeddedConnection : public ConnectionBackend {
+public:
+    EmbeddedConnection(sqlite3* db, std::string user) : db_(db), catalog_(db) { state_.userName = std::move(user); }
+    ~EmbeddedConnection() override { sqlite3_close_v2(db_); }
+    std::unique_ptr<StatementBackend> prepare(const QString& sql) override {
+        faults::checkpoint();
+        const oracle::Translation* t = nullptr;
+        try {
+            t = &cache_.get(sql.toStdString(), catalog_);
+        } catch (const oracle::TranslationError& e) {
+            throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
+        }
+        return std::make_unique<EmbeddedStatement>(*this, *t);
+    }
+    QString userName() const override { return QString::fromStdString(state_.userName); }
+
+    sqlite3* db() const { return db_; }
+    SessionState& state() { return state_; }
+    SessionState* statePtr() { return &state_; }
+
+private:
+    sqlite3* db_;
+    SessionState state_;
+    oracle::SqliteCatalog catalog_;
+    oracle::TranslationCache cache_;
+};
+
+EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, const oracle::Translation& t)
+    : conn_(c), bindKinds_(t.bindKinds), returnsRows_(t.returnsRows) {
+    for (const std::string& sql : t.statements) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c.db(), sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+            const DbError e(serverMessage(c.db()));
+            close();
+            throw e;
+        }
+        stmts_.push_back(s);
+    }
+    if (returnsRows_ && !stmts_.empty()) {
+        sqlite3_stmt* s = stmts_.back();
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            names_.push_back(QString::fromUtf8(sqlite3_column_name(s, i)));
+            FieldType ft = typeFromDeclared(sqlite3_column_decltype(s, i));
+            if (ft == FieldType::Unknown && static_cast<size_t>(i) < t.resultKinds.size()) {
+                switch (t.resultKinds[static_cast<size_t>(i)]) {
+                case oracle::ValueKind::Date: ft = FieldType::DateTime; break;
+                case oracle::ValueKind::Number: ft = FieldType::Float; break;
+                case oracle::ValueKind::Text: ft = FieldType::String; break;
+                default: break;
+                }
+            }
+            types_.push_back(ft);
+        }
+    }
+}
+
+void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& values) {
+    const int n = sqlite3_bind_parameter_count(s);
+    for (int i = 1; i <= n && i <= static_cast<int>(values.size()); ++i) {
+        const BoundValue& b = values[static_cast<size_t>(i - 1)];
+        const auto kindIt = bindKinds_.find(i);
+        const oracle::ValueKind kind = kindIt == bindKinds_.end() ? oracle::ValueKind::Unknown : kindIt->second;
+        int rc = SQLITE_OK;
+        if (b.value.isNull() || b.type == ParamType::Null) {
+            rc = sqlite3_bind_null(s, i);
+        } else {
+            switch (b.type) {
+            case ParamType::Float: rc = sqlite3_bind_double(s, i, b.value.toDouble()); break;
+            case ParamType::Integer: rc = sqlite3_bind_int64(s, i, b.value.toLongLong()); break;
+            case ParamType::Date: rc = sqlite3_bind_double(s, i, toDayNumber(b.value.toDate())); break;
+            case ParamType::DateTime: rc = sqlite3_bind_double(s, i, toDayNumber(b.value.toDateTime())); break;
+            default: {
+                const QString text = b.value.toString();
+                if (text.isEmpty()) // the empty string is NULL on the server
+                    rc = sqlite3_bind_null(s, i);
+                else if (kind == oracle::ValueKind::Number)
+                    rc = sqlite3_bind_double(s, i, nlsNumber(text, conn_.state()));
+                else if (kind == oracle::ValueKind::Date)
+                    rc = sqlite3_bind_double(s, i, nlsDate(text, conn_.state()));
+                else {
+                    const QByteArray u = text.toUtf8();
+                    rc = sqlite3_bind_text(s, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+                }
+            }
+            }
+        }
+        if (rc != SQLITE_OK) raise(conn_.db());
+    }
+}
+
+void EmbeddedStatement::execute(const std::vector<BoundValue>& values) {
+    faults::checkpoint();
+    conn_.state().statementClock = serverClock(conn_.db());
+    for (sqlite3_stmt* s : stmts_) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    done_ = false;
+    for (size_t k = 0; k < stmts_.size(); ++k) {
+        sqlite3_stmt* s = stmts_[k];
+        bind(s, values);
+        if (returnsRows_ && k + 1 == stmts_.size()) return; // rows come with fetch()
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const DbError e(serverMessage(conn_.db()));
+            sqlite3_reset(s);
+            throw e;
+        }
+        sqlite3_reset(s);
+    }
+    done_ = true;
+}
+
+bool EmbeddedStatement::fetch() {
+    if (done_ || stmts_.empty()) return false;
+    faults::checkpoint();
+    sqlite3_stmt* s = stmts_.back();
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        const DbError e(serverMessage(conn_.db()));
+        sqlite3_reset(s);
+        throw e;
+    }
+    sqlite3_reset(s);
+    return false;
+}
+
+QVariant EmbeddedStatement::columnValue(int c) const {
+    sqlite3_stmt* s = stmts_.back();
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER: // every Oracle number is a NUMBER: no integer fields on this connection
+    case SQLITE_FLOAT: return sqlite3_column_double(s, c);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    default: return {};
+    }
+}
+
+void EmbeddedStatement::close() {
+    for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
+    stmts_.clear();
+    done_ = true;
+}
+
+void registerEngineFunctions(sqlite3* db, SessionState* state) {
+    const int flags = SQLITE_UTF8;
+    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, flags, state, sqlSysdate, nullptr, nullptr, nullptr) ||
+        sqlite3_create_function_v2(db, "zdb_user", 0, flags, state, sqlUser, nullptr, nullptr, nullptr) ||
+        sqlite3_create_function_v2(db, "zdb_set_role", 2, flags, state, sqlSetRole, nullptr, nullptr, nullptr) ||
+        sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, nullptr))
+        raise(db);
+}
+
+} // namespace
+
+std::unique_ptr<ConnectionBackend> EmbeddedBackend::connect(const ParamList& params) {
+    faults::checkpoint();
+    const QString file = params.value(QStringLiteral("SERVER NAME"));
+    if (file.isEmpty() || (!file.startsWith(QLatin1String("file:")) && !QFileInfo::exists(file)))
+        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+    sqlite3* db = nullptr;
+    const QByteArray path = file.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+    }
+    auto conn = std::make_unique<EmbeddedConnection>(db, params.value(QStringLiteral("USER NAME")).toUpper().toStdString());
+    try {
+        registerEngineFunctions(db, conn->statePtr());
+        oracle::registerFunctions(db, conn->statePtr());
+        for (ServerModule m : modules_) m(db, conn->statePtr());
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(QStringLiteral("ORA-20000: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return conn;
+}
+
+} // namespace zdb::embedded

@@ -1,0 +1,49 @@
+#include "SqlSections.h"
+
+#include "Query.h"
+
+QString SubstituiTexto(const QString& Texto, const QString& Procura, const QString& Troca) {
+    if (Procura.isEmpty()) return Texto;
+    QString out;
+    out.reserve(Texto.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = Texto.indexOf(Procura, from, Qt::CaseSensitive);
+        if (at < 0) break;
+        out += QStringView(Texto).mid(from, at - from);
+        out += Troca;
+        from = at + Procura.size();
+    }
+    out += QStringView(Texto).mid(from);
+    return out;
+}
+
+QString AlternaSecoesTexto(const QString& text, const QStringList& Nomes, bool Ativar) {
+    QString s = text;
+    for (const QString& n : Nomes) {
+        const QString searchStart = Ativar ? QStringLiteral("/*") + n + QStringLiteral("(R)") : QStringLiteral("/*") + n + QStringLiteral("(I)*/");
+        const QString searchEnd = Ativar ? n + QStringLiteral("(R)*/") : QStringLiteral("/*") + n + QStringLiteral("(F)*/");
+        const QString newStart = Ativar ? QStringLiteral("/*") + n + QStringLiteral("(I)*/") : QStringLiteral("/*") + n + QStringLiteral("(R)");
+        const QString newEnd = Ativar ? QStringLiteral("/*") + n + QStringLiteral("(F)*/") : n + QStringLiteral("(R)*/");
+        for (;;) {
+            const qsizetype start = s.indexOf(searchStart);
+            const qsizetype endAt = s.indexOf(searchEnd);
+            if (start < 0 || endAt < 0) break;
+            const qsizetype end = endAt + searchEnd.size();
+            // A well-formed text has the end after the start; anything else is left alone rather than
+            // cut into pieces.
+            if (end <= start) break;
+            QString section = s.mid(start, end - start);
+            section = SubstituiTexto(section, searchStart, newStart);
+            section = SubstituiTexto(section, searchEnd, newEnd);
+            section = Ativar ? SubstituiTexto(section, QStringLiteral("::"), QStringLiteral(":"))
+                             : SubstituiTexto(section, QStringLiteral(":"), QStringLiteral("::"));
+            s = s.left(start) + section + s.mid(end);
+        }
+    }
+    return s;
+}
+
+void AlternaSecoesSQL(zdb::Query& query, const QStringList& Nomes, bool Ativar) {
+    query.setText(AlternaSecoesTexto(query.text(), Nomes, Ativar));
+}
