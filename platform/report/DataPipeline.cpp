@@ -1,0 +1,7 @@
+#include "report/DataPipeline.h"
+
+namespace report {
+
+DataPipeline::~DataPipeline() = default;
+
+} // namespace report

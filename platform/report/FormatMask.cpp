@@ -1,0 +1,296 @@
+#include "report/FormatMask.h"
+
+#include <QDateTime>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace report {
+namespace {
+
+constexpr int kMaxDecimals = 18;
+
+bool isNumericType(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateType(const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
+}
+
+// Reads a number from a numeric variant or from a text holding a number written with '.' or the
+// locale's decimal separator.
+bool toNumber(const QVariant& v, const QLocale& locale, double& out) {
+    if (isNumericType(v)) {
+        out = v.toDouble();
+        return true;
+    }
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return false;
+    bool ok = false;
+    out = QLocale::c().toDouble(s, &ok);
+    if (!ok) out = locale.toDouble(s, &ok);
+    return ok;
+}
+
+// Splits a mask on ';' outside quotes.
+std::vector<QString> splitSections(const QString& mask) {
+    std::vector<QString> parts(1);
+    QChar quote;
+    for (QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back().append(c);
+    }
+    return parts;
+}
+
+struct NumberSection {
+    QString prefix, suffix;
+    bool grouping = false;
+    int minInt = 0;
+    int minFrac = 0;
+    int maxFrac = 0;
+    bool hasPlaceholder = false;
+};
+
+// Copies literal text, dropping the quotes around quoted parts.
+void appendLiteral(QString& out, const QString& text, int& i) {
+    const QChar c = text[i];
+    if (c == u'\'' || c == u'"') {
+        int j = i + 1;
+        while (j < text.size() && text[j] != c) out.append(text[j++]);
+        i = j; // on the closing quote (or past the end)
+    } else {
+        out.append(c);
+    }
+}
+
+NumberSection parseSection(const QString& s) {
+    NumberSection sec;
+    int i = 0;
+    const int n = int(s.size());
+    auto isFormat = [](QChar c) { return c == u'0' || c == u'#' || c == u',' || c == u'.'; };
+    for (; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == u'0' || c == u'#' || ((c == u',' || c == u'.') && i + 1 < n && isFormat(s[i + 1])))
+            break;
+        appendLiteral(sec.prefix, s, i);
+    }
+    bool inFrac = false;
+    for (; i < n && isFormat(s[i]); ++i) {
+        const QChar c = s[i];
+        if (c == u'.') {
+            if (inFrac) break;
+            inFrac = true;
+        } else if (c == u',') {
+            if (!inFrac) sec.grouping = true;
+        } else {
+            sec.hasPlaceholder = true;
+            if (inFrac) {
+                sec.maxFrac = std::min(sec.maxFrac + 1, kMaxDecimals);
+                if (c == u'0') sec.minFrac = sec.maxFrac;
+            } else if (c == u'0') {
+                sec.minInt = std::min(sec.minInt + 1, 64);
+            }
+        }
+    }
+    for (; i < n; ++i) appendLiteral(sec.suffix, s, i);
+    return sec;
+}
+
+// Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450".
+QString roundedDigits(double absValue, int decimals) {
+    // A few ulps up so that 2.675 (stored as 2.67499999...) rounds as written.
+    const double nudged = absValue * (1.0 + 8 * DBL_EPSILON);
+    return QString::number(nudged, 'f', decimals);
+}
+
+QString formatNumber(const NumberSection& sec, double absValue, const QLocale& locale) {
+    QString digits = roundedDigits(absValue, sec.maxFrac);
+    QString intPart = digits.section(u'.', 0, 0);
+    QString fracPart = digits.section(u'.', 1, 1);
+    while (fracPart.size() > sec.minFrac && fracPart.endsWith(u'0')) fracPart.chop(1);
+    if (intPart == u"0" && sec.minInt == 0) intPart.clear();
+    while (intPart.size() < sec.minInt) intPart.prepend(u'0');
+    if (sec.grouping && intPart.size() > 3) {
+        const QString group = locale.groupSeparator();
+        QString grouped;
+        const int len = int(intPart.size());
+        for (int k = 0; k < len; ++k) {
+            if (k > 0 && (len - k) % 3 == 0) grouped += group;
+            grouped += intPart[k];
+        }
+        intPart = grouped;
+    }
+    QString out = sec.prefix + intPart;
+    if (!fracPart.isEmpty()) out += locale.decimalPoint() + fracPart;
+    return out + sec.suffix;
+}
+
+QString formatNumeric(const QString& mask, double value, const QLocale& locale) {
+    if (std::isnan(value) || std::isinf(value)) return locale.toString(value);
+    const std::vector<QString> sections = splitSections(mask);
+    const NumberSection pos = parseSection(sections[0]);
+    // The section is chosen on the rounded value, so -0.0001 with three decimals is no negative.
+    const double rounded = roundedDigits(std::fabs(value), pos.maxFrac).toDouble();
+    if (rounded == 0.0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatNumber(parseSection(sections[2]), 0.0, locale);
+    if (value < 0 && rounded != 0.0) {
+        if (sections.size() >= 2 && !sections[1].isEmpty())
+            return formatNumber(parseSection(sections[1]), std::fabs(value), locale);
+        return u'-' + formatNumber(pos, std::fabs(value), locale);
+    }
+    return formatNumber(pos, std::fabs(value), locale);
+}
+
+QChar separatorIn(const QString& format, QChar fallback) {
+    for (QChar c : format)
+        if (!c.isLetter() && !c.isSpace()) return c;
+    return fallback;
+}
+
+QString formatDateTime(const QString& mask, const QDateTime& dt, const QLocale& locale) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const QChar dateSep = separatorIn(locale.dateFormat(QLocale::ShortFormat), u'/');
+    const QChar timeSep = separatorIn(locale.timeFormat(QLocale::ShortFormat), u':');
+    QString out;
+    bool afterHour = false;
+    const int n = int(mask.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = mask[i].toLower();
+        int run = 1;
+        while (i + run < n && mask[i + run].toLower() == c) ++run;
+        auto pad = [](int value, int width) { return QString::number(value).rightJustified(width, u'0'); };
+        if (c == u'd') {
+            if (run == 1) out += QString::number(d.day());
+            else if (run == 2) out += pad(d.day(), 2);
+            else if (run == 3) out += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            afterHour = false;
+        } else if (c == u'm') {
+            if (afterHour && run <= 2) out += run == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+            else if (run == 1) out += QString::number(d.month());
+            else if (run == 2) out += pad(d.month(), 2);
+            else if (run == 3) out += locale.monthName(d.month(), QLocale::ShortFormat);
+            else out += locale.monthName(d.month(), QLocale::LongFormat);
+            afterHour = false;
+        } else if (c == u'y') {
+            out += run <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
+            afterHour = false;
+        } else if (c == u'h') {
+            out += run == 1 ? QString::number(t.hour()) : pad(t.hour(), 2);
+            afterHour = true;
+        } else if (c == u'n') {
+            out += run == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+        } else if (c == u's') {
+            out += run == 1 ? QString::number(t.second()) : pad(t.second(), 2);
+        } else if (c == u'z') {
+            out += run == 1 ? QString::number(t.msec()) : pad(t.msec(), 3);
+        } else {
+            run = 1;
+            if (c == u'/') out += dateSep;
+            else if (c == u':') out += timeSep;
+            else appendLiteral(out, mask, i);
+        }
+        if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u's' || c == u'z')
+            i += run - 1;
+    }
+    return out;
+}
+
+QDateTime toDateTime(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default:
+        return v.toDateTime();
+    }
+}
+
+// A day number (days since 1899-12-30, time as the fraction) as a date and time.
+QDateTime fromDayNumber(double days) {
+    const qint64 ms = qint64(std::llround(days * 86400000.0));
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
+}
+
+bool looksLikeDateMask(const QString& mask) {
+    bool date = false;
+    QChar quote;
+    for (QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') quote = c;
+        else if (c == u'0' || c == u'#') return false;
+        else if (QStringLiteral("dmyhnsDMYHNS").contains(c)) date = true;
+    }
+    return date;
+}
+
+} // namespace
+
+bool isZeroValue(const QVariant& v) {
+    double d = 0;
+    return !v.isNull() && toNumber(v, QLocale::c(), d) && d == 0.0;
+}
+
+QString formatMask(const QString& mask, const QVariant& v, const QLocale& locale) {
+    if (!v.isValid() || v.isNull()) return QString();
+    if (isDateType(v)) {
+        const QDateTime dt = toDateTime(v);
+        if (!dt.isValid()) return QString();
+        if (mask.isEmpty()) {
+            QString s = formatDateTime(QStringLiteral("dd/mm/yyyy"), dt, locale);
+            if (dt.time() != QTime(0, 0)) s += u' ' + formatDateTime(QStringLiteral("hh:nn:ss"), dt, locale);
+            return s;
+        }
+        return formatDateTime(mask, dt, locale);
+    }
+    double number = 0;
+    if (!toNumber(v, locale, number)) return v.toString();
+    if (mask.isEmpty()) {
+        if (isNumericType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) {
+            QLocale plain = locale;
+            plain.setNumberOptions(QLocale::OmitGroupSeparator);
+            return plain.toString(v.toLongLong());
+        }
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(number, 'g', 15);
+    }
+    if (looksLikeDateMask(mask)) {
+        if (std::isfinite(number) && std::fabs(number) < 3.0e6)
+            return formatDateTime(mask, fromDayNumber(number), locale);
+        return v.toString();
+    }
+    return formatNumeric(mask, number, locale);
+}
+
+} // namespace report

@@ -1,0 +1,29 @@
+#include "report/PrintRange.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace report {
+
+PrintDialogHook standardPrintDialog() {
+    return [](QPrinter& printer, PrintRange& range) {
+        printer.setFromTo(range.fromPage, range.toPage);
+        printer.setCopyCount(range.copies);
+        QPrintDialog dialog(&printer);
+        dialog.setMinMax(range.minPage, range.maxPage);
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange |
+                                                           QAbstractPrintDialog::PrintShowPageSize |
+                                                           QAbstractPrintDialog::PrintCollateCopies;
+        if (range.allowPrintToFile) options |= QAbstractPrintDialog::PrintToFile;
+        dialog.setOptions(options);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (printer.printRange() == QPrinter::PageRange) {
+            range.fromPage = printer.fromPage();
+            range.toPage = printer.toPage();
+        }
+        range.copies = std::max(1, printer.copyCount());
+        return true;
+    };
+}
+
+} // namespace report

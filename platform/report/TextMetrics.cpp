@@ -1,0 +1,95 @@
+#include "report/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+
+namespace report {
+namespace {
+
+// Measuring happens at a fixed, fine resolution so results do not depend on the screen.
+constexpr double kMeasureDpi = 1200.0;
+constexpr double kMmPerPx = 25.4 / kMeasureDpi;
+
+QPaintDevice* measureDevice() {
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(int(kMeasureDpi / 0.0254 + 0.5));
+        img.setDotsPerMeterY(int(kMeasureDpi / 0.0254 + 0.5));
+        return img;
+    }();
+    return &image;
+}
+
+struct CachedMetrics {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const CachedMetrics& cached(const FontSpec& spec) {
+    static QHash<QString, CachedMetrics*> cache; // fonts are few; entries live for the process
+    const QString key = spec.family + u'|' + QString::number(spec.sizePt) + u'|' + QChar(spec.bold ? '1' : '0') +
+                        QChar(spec.italic ? '1' : '0');
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return **it;
+    QFont f = TextMetrics::font(spec);
+    auto* entry = new CachedMetrics{f, QFontMetricsF(f, measureDevice())};
+    cache.insert(key, entry);
+    return *entry;
+}
+
+} // namespace
+
+QFont TextMetrics::font(const FontSpec& spec) {
+    QFont f(spec.family);
+    f.setPointSizeF(spec.sizePt > 0 ? spec.sizePt : 8.0);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    // Same glyph positions on every device: no hinting towards the screen's pixel grid.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double TextMetrics::widthMm(const FontSpec& spec, const QString& text) {
+    return cached(spec).metrics.horizontalAdvance(text) * kMmPerPx;
+}
+
+double TextMetrics::lineHeightMm(const FontSpec& spec) { return cached(spec).metrics.height() * kMmPerPx; }
+
+double TextMetrics::lineSpacingMm(const FontSpec& spec) {
+    return cached(spec).metrics.lineSpacing() * kMmPerPx;
+}
+
+QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double widthMm) {
+    QStringList lines;
+    if (text.isEmpty()) return lines;
+    const CachedMetrics& m = cached(spec);
+    const double widthPx = std::max(0.0, widthMm / kMmPerPx);
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList paragraphs = normalized.split(u'\n');
+    for (const QString& para : paragraphs) {
+        if (para.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(para, m.font, measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            QString piece = para.mid(line.textStart(), line.textLength());
+            while (piece.endsWith(u' ')) piece.chop(1);
+            lines << piece;
+        }
+        layout.endLayout();
+    }
+    // A text ending in a line break does not print an extra empty line.
+    while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace report

@@ -1,0 +1,26 @@
+#pragma once
+#include "report/Page.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace report {
+
+// Text measured in millimetres, independent of any screen: the layout uses it so that every device
+// gets the same page.
+class TextMetrics {
+public:
+    // The QFont for `spec` with its size in points (devices scale points by their own resolution).
+    static QFont font(const FontSpec& spec);
+    // Width of `text` in one line.
+    static double widthMm(const FontSpec& spec, const QString& text);
+    // Height of one line (ascent + descent).
+    static double lineHeightMm(const FontSpec& spec);
+    // Distance from one line to the next.
+    static double lineSpacingMm(const FontSpec& spec);
+    // `text` broken into lines no wider than `widthMm`, at word boundaries only (a word longer than
+    // the width stays whole); explicit line breaks are kept; an empty text gives no lines.
+    static QStringList wrap(const FontSpec& spec, const QString& text, double widthMm);
+};
+
+} // namespace report

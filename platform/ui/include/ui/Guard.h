@@ -1,0 +1,54 @@
+#pragma once
+// The handler guard: every event handler of the library runs through guard(),
+// so no exception ever leaves a handler into Qt's event loop.
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include <QObject>
+
+namespace ui {
+
+// Runs `handler`. An exception leaving it goes to handleException(); the silent
+// abort is dropped. Never throws. Returns true when the handler ran to its end.
+bool guard(const std::function<void()>& handler) noexcept;
+
+// Hands `e` to the library application's exception handler (the plain message
+// box when none is installed or no application object exists). Never throws.
+void handleException(const std::exception& e) noexcept;
+
+// connect() whose slot runs through guard(). `context` ends the connection when
+// destroyed, as with QObject::connect. The slot takes either all of the
+// signal's arguments or none.
+template <typename Sender, typename Signal, typename Functor>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context,
+                                       Functor slot,
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(
+        sender, signal, context,
+        [slot = std::move(slot)](auto&&... args) mutable {
+            guard([&] {
+                if constexpr (std::is_invocable_v<Functor&, decltype(args)...>)
+                    slot(std::forward<decltype(args)>(args)...);
+                else
+                    slot();
+            });
+        },
+        type);
+}
+
+// Same as above with a slot taking no arguments, whatever the signal carries.
+template <typename Sender, typename Signal, typename Functor>
+QMetaObject::Connection connectGuarded0(Sender* sender, Signal signal, const QObject* context,
+                                        Functor slot,
+                                        Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(
+        sender, signal, context, [slot = std::move(slot)]() mutable { guard([&] { slot(); }); },
+        type);
+}
+
+}  // namespace ui

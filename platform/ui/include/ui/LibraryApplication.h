@@ -1,0 +1,74 @@
+#pragma once
+// The library's application object: owner of every form and long-lived object
+// the library creates, and holder of its exception handler. Distinct from the
+// host's application object; there is at most one per process.
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+class QApplication;
+
+namespace ui {
+
+class LibraryApplication : public QObject {
+    Q_OBJECT
+
+public:
+    using ExceptionHandler = std::function<void(const std::exception&)>;
+
+    // The application object, or nullptr before startUp() / after shutDown().
+    static LibraryApplication* instance();
+
+    // Creates the application object (once; later calls return the same one).
+    // Creates a QApplication when the process has none and remembers that it did.
+    static LibraryApplication& startUp();
+
+    // Releases every owned object still alive, in the order they were adopted,
+    // then the application object, then the QApplication if startUp() created it.
+    static void shutDown();
+
+    // Takes ownership of `object` (a form, a dialog, a data module). Owned
+    // objects are released in adoption order by shutDown(). Returns `object`.
+    template <typename T>
+    T* adopt(T* object)
+    {
+        adoptObject(object);
+        return object;
+    }
+
+    // Releases one owned object now (nothing when it is not owned or already gone).
+    void release(QObject* object);
+
+    // Owned objects still alive, in adoption order.
+    QList<QObject*> ownedObjects() const;
+
+    // True when startUp() created the QApplication.
+    bool createdQApplication() const { return ownApp_ != nullptr; }
+
+    // Installs the handler that receives every exception leaving an event
+    // handler; an empty function restores the default plain message box.
+    void setExceptionHandler(ExceptionHandler handler);
+    bool hasExceptionHandler() const { return bool(handler_); }
+
+    // Hands `e` to the installed handler, or shows the plain message box.
+    // Never throws: a failing handler falls back to the plain message box.
+    void handleException(const std::exception& e) noexcept;
+
+    // The plain message box shown when no handler is installed.
+    static void showException(const std::exception& e) noexcept;
+
+private:
+    explicit LibraryApplication(QApplication* ownApp);
+    ~LibraryApplication() override;
+    void adoptObject(QObject* object);
+
+    QApplication* ownApp_ = nullptr;
+    std::vector<QPointer<QObject>> owned_;
+    ExceptionHandler handler_;
+};
+
+}  // namespace ui
