@@ -12,6 +12,6 @@ status=0
 for b in build/bin/bench_*; do
   [ -x "$b" ] || continue
   echo "# $(basename "$b")"
-  "$b" $quick --workdir build/bench-work || status=1
+  (cd build/bench-work && "../bin/$(basename "$b")" $quick) || status=1
 done
 exit $status
