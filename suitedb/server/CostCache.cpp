@@ -81,7 +81,10 @@ bool CostCache::triggersPresent() {
 bool CostCache::stale() {
     if (!built_) return true;
     unsigned fileVersion = 0;
-    const bool known = sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion) == SQLITE_OK;
+    // The file's version is current only inside a read transaction; a call outside one (a statement
+    // that reads no table) takes the full check below.
+    const bool known = sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE &&
+                       sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion) == SQLITE_OK;
     if (known && fileVersion == fileVersion_ && ownChanges_ == ownChangesAtBuild_) return false;
     // The file changed: by another connection (data_version moves), by a schema change, or by a
     // write of this connection, which the triggers report when they touch boxes or costs. A write
