@@ -85,22 +85,27 @@ bool CostCache::stale() {
     // that reads no table) takes the full check below.
     const bool known = sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE &&
                        sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion) == SQLITE_OK;
-    if (known && fileVersion == fileVersion_ && ownChanges_ == ownChangesAtBuild_) return false;
-    // The file changed: by another connection (data_version moves), by a schema change, or by a
-    // write of this connection, which the triggers report when they touch boxes or costs. A write
-    // rolled back after the cache was rebuilt inside its transaction is not seen; the suite's
-    // screens never do that.
+    // Row changes of this connection move total_changes at once, even inside a transaction, where the
+    // file's version moves only at commit.
+    const long long total = sqlite3_total_changes64(db_);
+    if (known && fileVersion == fileVersion_ && total == totalChanges_ && ownChanges_ == ownChangesAtBuild_)
+        return false;
+    // Something was written: by another connection (data_version moves), by a schema change, or by
+    // this connection, which the triggers report when it touches boxes or costs. A write rolled back
+    // after the cache was rebuilt inside its transaction is not seen; the suite's screens never do that.
     fileVersion_ = fileVersion;
+    totalChanges_ = total;
     const long long other = singleInteger(db_, "PRAGMA main.data_version");
     const long long schema = singleInteger(db_, "PRAGMA main.schema_version");
     if (other != otherVersion_ || schema != schemaVersion_) return true;
-    if (!trustTriggers_ || !known) return true;
+    if (!trustTriggers_) return true;
     return ownChanges_ != ownChangesAtBuild_;
 }
 
 void CostCache::rebuild() {
     ownChangesAtBuild_ = ownChanges_;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion_);
+    totalChanges_ = sqlite3_total_changes64(db_);
     otherVersion_ = singleInteger(db_, "PRAGMA main.data_version");
     schemaVersion_ = singleInteger(db_, "PRAGMA main.schema_version");
     trustTriggers_ = triggersPresent();

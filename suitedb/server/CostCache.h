@@ -40,6 +40,7 @@ private:
     std::uint64_t ownChanges_ = 0;
     std::uint64_t ownChangesAtBuild_ = 0;
     unsigned fileVersion_ = 0;
+    long long totalChanges_ = -1;
     long long otherVersion_ = -1;
     long long schemaVersion_ = -1;
     std::uint64_t builds_ = 0;

@@ -144,8 +144,20 @@ TEST_F(SmallPlant, CostPerBoxComesFromItsProduct) {
     EXPECT_NE(e->find("ORA-01722"), std::string::npos);
 }
 
-TEST_F(SmallPlant, CostFollowsChangesOfThisAndOtherConnections) {
-    const std::string cost = "SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(1)";
+// Asked as the report asks: inside a statement that reads the boxes.
+std::string costOf(long long box) {
+    return "SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(NUMERO_CAIXA) "
+           "FROM zepra_pcp__lote_entrada WHERE NUMERO_CAIXA = " + std::to_string(box);
+}
+
+// With the change triggers (routines installed on a database that has its tables) and without them
+// (installed before the tables existed), the values follow every change.
+class CostChanges : public SmallPlant, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CostChanges, CostFollowsChangesOfThisAndOtherConnections) {
+    if (GetParam()) installServerRoutines(conn->db(), &conn->session());
+    EXPECT_EQ(conn->integer("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'"), GetParam() ? 5 : 0);
+    const std::string cost = costOf(1);
     box(1, 45000);
     EXPECT_EQ(conn->value(cost), Cell(20.5));
     conn->exec("UPDATE zepra_cst__custo_produto_acabado SET VALOR_KG = 30 WHERE SEQUENCIAL_PRODUTO = 10");
@@ -155,18 +167,25 @@ TEST_F(SmallPlant, CostFollowsChangesOfThisAndOtherConnections) {
     conn->exec("INSERT INTO zepra_cst__custo_produto_acabado VALUES (11, 7.25)");
     EXPECT_EQ(conn->value(cost), Cell(7.25));
     box(5, 45000, 0, 0, 0, 101, 10);
-    EXPECT_EQ(conn->value("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(5)"), Cell(30.0));
+    EXPECT_EQ(conn->value(costOf(5)), Cell(30.0));
     // Writes elsewhere (the IN-clause table) change nothing.
     conn->exec("INSERT INTO zepra__clausula_in (CHAVE, NUMERO) VALUES (2, 1234)");
     EXPECT_EQ(conn->value(cost), Cell(7.25));
+    // Inside an open transaction too.
+    conn->exec("BEGIN; UPDATE zepra_cst__custo_produto_acabado SET VALOR_KG = 8 WHERE SEQUENCIAL_PRODUTO = 11");
+    EXPECT_EQ(conn->value(cost), Cell(8.0));
+    conn->exec("COMMIT");
 
     Connection other(file);
     other.exec("DELETE FROM zepra_cst__custo_produto_acabado WHERE SEQUENCIAL_PRODUTO = 11");
     EXPECT_EQ(conn->value(cost), Cell());
     other.exec("INSERT INTO zepra_pcp__lote_entrada (NUMERO_CAIXA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
                "VALUES (900000000, 10, 101)");
+    EXPECT_EQ(conn->value(costOf(900000000)), Cell(30.0));
     EXPECT_EQ(conn->value("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(900000000)"), Cell(30.0));
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTriggers, CostChanges, ::testing::Bool());
 
 TEST(ServerRoutines, CostOfEveryDemoBoxEqualsItsProductsCost) {
     Connection c(demoFile());
