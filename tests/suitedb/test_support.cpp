@@ -65,6 +65,11 @@ TEST(Sha256, KnownDigests) {
 
 namespace {
 
+std::string envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
 // Sets or clears ZEPRA_ROLE_PASSWORD for one test and puts the old value back.
 class RoleEnv {
 public:
@@ -114,7 +119,7 @@ TEST(RolePassword, EnvironmentFirstThenTheConfigurationFile) {
 
 TEST(RolePassword, ShippedDemoSettingHas29UpperCaseLettersAndDigits) {
     RoleEnv env(nullptr);
-    const auto p = rolePasswordSetting(std::filesystem::path(std::getenv("EST_SOURCE_DIR")) / "suitedb");
+    const auto p = rolePasswordSetting(std::filesystem::path(envOr("EST_SOURCE_DIR", SUITEDB_TEST_SOURCE_DIR)) / "suitedb");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->size(), 29u);
     for (char ch : *p) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << ch;
@@ -129,7 +134,7 @@ struct ToolRun {
 
 ToolRun runTool(const std::string& args, const TempDir& dir) {
     const auto out = dir.path() / "out.txt";
-    const std::string cmd = std::string(std::getenv("EST_BIN_DIR")) + "/suitedb " + args + " >" + out.string() + " 2>&1";
+    const std::string cmd = envOr("EST_BIN_DIR", SUITEDB_TEST_BIN_DIR) + "/suitedb " + args + " >" + out.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out)};
 }
