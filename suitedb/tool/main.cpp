@@ -1,11 +1,13 @@
 // suitedb: tools for the suite database of the embedded backend.
 //   suitedb create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
+//     (--today defaults to the day of creation)
 
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/DayNumber.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -63,6 +65,14 @@ int create(const Args& args) {
         }
     }
     if (file.empty()) throw std::runtime_error("create needs a FILE");
+    if (options.today == 0) {
+        // The plant's "today" is the day of creation, so stock ages read as they would in a plant;
+        // --today pins it for files that must come out identical on any day.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        options.today = suitedb::dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
     const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
     if (!password)
         throw std::runtime_error("the ZEPRA_USER role password is not configured: set ZEPRA_ROLE_PASSWORD or put "
