@@ -59,6 +59,7 @@ bool isAtomic(const Expr& e) {
     case EK::Sysdate:
     case EK::User:
     case EK::Star: return true;
+    case EK::Binary: return e.op == "||" || e.op == "/"; // emitted as function calls
     default: return false;
     }
 }
@@ -382,7 +383,7 @@ private:
             s += " WHERE ";
             for (std::size_t i = 0; i < where.size(); ++i) {
                 if (i) s += " AND ";
-                s += operand(*where[i], &sc);
+                s += conjunct(*where[i], &sc);
             }
         }
         if (!sel.groupBy.empty()) {
@@ -505,7 +506,7 @@ private:
                 const auto& conds = on[idx];
                 for (std::size_t j = 0; j < conds.size(); ++j) {
                     if (j) s += " AND ";
-                    s += operand(*conds[j], &sc);
+                    s += conjunct(*conds[j], &sc);
                 }
             }
         }
@@ -571,6 +572,12 @@ private:
         return isAtomic(e) ? s : "(" + s + ")";
     }
 
+    // One term of an AND chain: only an OR needs parentheses there.
+    std::string conjunct(const Expr& e, const Scope* sc) {
+        const std::string s = expr(e, sc);
+        return e.kind == EK::Or ? "(" + s + ")" : s;
+    }
+
     std::string list(const std::vector<std::unique_ptr<Expr>>& args, std::size_t from, const Scope* sc) {
         std::string s;
         for (std::size_t i = from; i < args.size(); ++i) s += (i > from ? ", " : "") + expr(*args[i], sc);
@@ -616,11 +623,15 @@ private:
         case EK::Compare:
             noteComparison(*e.args[0], *e.args[1], sc);
             return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
-        case EK::And:
-        case EK::Or: {
+        case EK::And: {
             std::string s;
-            for (std::size_t i = 0; i < e.args.size(); ++i)
-                s += (i ? (e.kind == EK::And ? " AND " : " OR ") : "") + operand(*e.args[i], sc);
+            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " AND " : "") + conjunct(*e.args[i], sc);
+            return s;
+        }
+        case EK::Or: {
+            // AND binds tighter than OR in both dialects
+            std::string s;
+            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " OR " : "") + expr(*e.args[i], sc);
             return s;
         }
         case EK::Not: return "NOT " + operand(*e.args[0], sc);
