@@ -59,6 +59,16 @@ public:
 private:
     const std::vector<Token>& t_;
     std::size_t i_ = 0;
+    int depth_ = 0;
+
+    // Bounds the recursion so that a hostile text cannot exhaust the stack.
+    struct Nest {
+        int& d;
+        explicit Nest(int& depth) : d(depth) {
+            if (++d > 200) throw TranslationError("statement nested too deeply");
+        }
+        ~Nest() { --d; }
+    };
 
     const Token& peek(std::size_t ahead = 0) const {
         const std::size_t k = i_ + ahead;
@@ -263,6 +273,7 @@ private:
     // ---- queries ----
 
     std::unique_ptr<Query> query() {
+        Nest nest(depth_);
         auto q = std::make_unique<Query>();
         if (acceptWord("WITH")) {
             do {
@@ -452,6 +463,7 @@ private:
     }
 
     ExprPtr notExpr() {
+        Nest nest(depth_);
         if (acceptWord("NOT")) {
             auto e = make(EK::Not);
             e->args.push_back(notExpr());
@@ -571,6 +583,7 @@ private:
     }
 
     ExprPtr unary() {
+        Nest nest(depth_);
         if (isOp("-") || isOp("+")) {
             const std::string op = peek().text;
             ++i_;

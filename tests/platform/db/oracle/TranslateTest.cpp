@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 using namespace zdb::oracle;
@@ -280,5 +282,45 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"declare x number; begin null; end;", "unsupported Oracle construct: DECLARE block"},
         ErrorCase{"create table x (a number)", "unsupported statement: CREATE"},
         ErrorCase{"select a from t where", "syntax error: expected an expression near end of statement"}));
+
+} // namespace
+
+namespace {
+
+TEST(Translate, DeepNestingIsRefusedNotACrash) {
+    const MapCatalog cat = suiteCatalog();
+    const std::string deep = "select " + std::string(5000, '(') + "1" + std::string(5000, ')') + " x from dual";
+    EXPECT_THROW(translate(deep, cat), TranslationError);
+    const std::string fine = "select " + std::string(50, '(') + "1" + std::string(50, ')') + " x from dual";
+    EXPECT_EQ(translate(fine, cat).statements.at(0), "SELECT 1 AS \"X\"");
+}
+
+} // namespace
+
+namespace {
+
+// Every statement the library sends, exactly as its screens and routines write it (parameters already scanned).
+TEST(Translate, EveryStatementOfTheLibraryTranslates) {
+    std::ifstream in(std::string(ORACLE_FIXTURE_DIR) + "/suite_statements.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string all = ss.str();
+    std::vector<std::string> statements;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t sep = all.find("\n====\n", pos);
+        statements.push_back(all.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos));
+        if (sep == std::string::npos) break;
+        pos = sep + 6;
+    }
+    ASSERT_GE(statements.size(), 15u);
+    const MapCatalog cat = suiteCatalog();
+    for (const std::string& s : statements) {
+        SCOPED_TRACE(s);
+        Translation t;
+        ASSERT_NO_THROW(t = translate(s, cat));
+        EXPECT_FALSE(t.statements.empty());
+    }
+}
 
 } // namespace
