@@ -42,7 +42,9 @@ std::string literal(const std::string& s) {
 // quoted in upper case (SQLite compares identifiers without regard to ASCII case).
 std::string ident(const Ident& id) {
     if (id.quoted) return quoted(id.text);
-    if (sqlite3_keyword_check(id.text.data(), int(id.text.size()))) return quoted(upper(id.text));
+    if (sqlite3_keyword_check(id.text.data(), int(id.text.size())) ||
+        id.text.find('#') != std::string::npos)
+        return quoted(upper(id.text));
     return id.text;
 }
 
@@ -614,7 +616,11 @@ private:
                 std::vector<const Expr*> parts;
                 concatOperands(e, parts);
                 std::string s = "zdb_concat(";
-                for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + expr(*parts[i], sc);
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    // a date in text takes the session's date format, as on the server
+                    const bool date = kindOf(*parts[i], sc) == ValueKind::Date;
+                    s += (i ? ", " : "") + (date ? "zdb_date_to_char(" + expr(*parts[i], sc) + ")" : expr(*parts[i], sc));
+                }
                 return s + ")";
             }
             if (e.op == "/") return "zdb_div(" + expr(*e.args[0], sc) + ", " + expr(*e.args[1], sc) + ")";

@@ -34,6 +34,8 @@ std::optional<ValueKind> SqliteCatalog::columnKind(std::string_view object, std:
             }
         }
         sqlite3_finalize(st);
+        // an object that does not exist yet is asked again next time
+        if (cols.empty()) return std::nullopt;
         it = cache_.emplace(obj, std::move(cols)).first;
     }
     auto c = it->second.find(detail::upper(column));

@@ -119,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
              "\"T\", zdb_trunc(2.5) AS \"N\""},
         // identifiers SQLite reserves are quoted
         Case{"select t.order from zepra_ven.linha t", "SELECT t.\"ORDER\" AS \"ORDER\" FROM zepra_ven__linha AS t"},
-        Case{"select a from x minus select a from y", "SELECT a AS \"A\" FROM x EXCEPT SELECT a AS \"A\" FROM y"}));
+        Case{"select a from x minus select a from y", "SELECT a AS \"A\" FROM x EXCEPT SELECT a AS \"A\" FROM y"},
+        Case{"select l.descricao from zepra_ven.linha l join zepra_fis.empresa e on e.codigo_empresa = l.codigo_linha",
+             "SELECT l.descricao AS \"DESCRICAO\" FROM zepra_ven__linha AS l JOIN zepra_fis__empresa AS e "
+             "ON e.codigo_empresa = l.codigo_linha"},
+        Case{"with x as (select 1 a from dual) select a from x", "WITH x AS (SELECT 1 AS \"A\") SELECT a AS \"A\" FROM x"},
+        Case{"select 'em ' || sysdate x from dual", "SELECT zdb_concat('em ', zdb_date_to_char(zdb_sysdate())) AS \"X\""},
+        Case{"select t.cod# from zepra_ven.linha t", "SELECT t.\"COD#\" AS \"COD#\" FROM zepra_ven__linha AS t"}));
 
 TEST(Translate, OuterJoinsBecomeLeftJoinsAfterTheTablesTheyNeed) {
     const MapCatalog cat = suiteCatalog();
