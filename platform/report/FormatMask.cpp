@@ -1,7 +1,6 @@
 #include "report/FormatMask.h"
 
 #include <QDateTime>
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -121,11 +120,33 @@ NumberSection parseSection(const QString& s) {
     return sec;
 }
 
-// Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450".
+// Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
+// on the shortest decimal form of the double, so 2.675 rounds as written (2.68), not as stored.
 QString roundedDigits(double absValue, int decimals) {
-    // A few ulps up so that 2.675 (stored as 2.67499999...) rounds as written.
-    const double nudged = absValue * (1.0 + 8 * DBL_EPSILON);
-    return QString::number(nudged, 'f', decimals);
+    const QString shortest = QString::number(absValue, 'f', QLocale::FloatingPointShortest);
+    QString intPart = shortest.section(u'.', 0, 0);
+    QString frac = shortest.section(u'.', 1, 1);
+    bool roundUp = false;
+    if (frac.size() > decimals) {
+        roundUp = frac[decimals] >= u'5';
+        frac.truncate(decimals);
+    }
+    while (frac.size() < decimals) frac.append(u'0');
+    QString all = intPart + frac;
+    if (roundUp) {
+        int i = int(all.size()) - 1;
+        for (; i >= 0; --i) {
+            if (all[i] == u'9') {
+                all[i] = u'0';
+            } else {
+                all[i] = QChar(all[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) all.prepend(u'1');
+    }
+    const int intLen = int(all.size()) - decimals;
+    return decimals > 0 ? all.left(intLen) + u'.' + all.mid(intLen) : all;
 }
 
 QString formatNumber(const NumberSection& sec, double absValue, const QLocale& locale) {
