@@ -61,6 +61,19 @@ double TextMetrics::lineSpacingMm(const FontSpec& spec) {
     return cached(spec).metrics.lineSpacing() * kMmPerPx;
 }
 
+QString TextMetrics::fitPrefix(const FontSpec& spec, const QString& text, double widthMm) {
+    const QFontMetricsF& m = cached(spec).metrics;
+    const double widthPx = widthMm / kMmPerPx;
+    if (m.horizontalAdvance(text) <= widthPx) return text;
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (m.horizontalAdvance(text.left(mid)) <= widthPx) lo = mid;
+        else hi = mid - 1;
+    }
+    return text.left(lo);
+}
+
 QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double widthMm) {
     QStringList lines;
     if (text.isEmpty()) return lines;

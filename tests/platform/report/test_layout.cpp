@@ -389,3 +389,31 @@ TEST_F(Layout, ImagesLinesAndBoxesLandInPageCoordinates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Layout, FixedBoxesCutLongTextButNeverNumbers) {
+    MemoryPipeline data({"NOME", "VALOR"});
+    data.addRow({"PRODUTO CORTE ESPECIAL EMBALADO A VACUO", 123456789.5});
+    Report r;
+    r.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    r.setPipeline(&data);
+    r.detail().setHeight(4);
+    auto& nome = r.detail().add<DBText>("nome", "NOME");
+    nome.setGeometry(0, 0, 20, 3.5);
+    nome.setFont("Arial", 6);
+    auto& valor = r.detail().add<DBText>("valor", "VALOR");
+    valor.setGeometry(30, 0, 5, 3.5);
+    valor.setAlignment(Qt::AlignRight);
+    valor.setDisplayFormat("#,0.000;-#,0.000");
+    r.layoutAll();
+    const auto n = fixture::named(r.pages(), 1, "nome");
+    ASSERT_EQ(n.size(), 1u);
+    const FontSpec f{"Arial", 6, false, false};
+    EXPECT_TRUE(QString("PRODUTO CORTE ESPECIAL EMBALADO A VACUO").startsWith(n[0].text));
+    EXPECT_LE(TextMetrics::widthMm(f, n[0].text), 20.0);
+    EXPECT_GT(TextMetrics::widthMm(f, QString("PRODUTO CORTE ESPECIAL EMBALADO A VACUO").left(n[0].text.size() + 1)), 20.0);
+    EXPECT_EQ(fixture::textsOf(fixture::named(r.pages(), 1, "valor")), QStringList({"123.456.789,500"}));
+}
+
+} // namespace
