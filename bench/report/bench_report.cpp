@@ -31,9 +31,9 @@ using namespace report;
 namespace {
 
 std::unique_ptr<MemoryPipeline> makeRows(int n) {
-    auto p = std::make_unique<MemoryPipeline>(QStringList{"SEQUENCIAL_LINHA", "DESCRICAO_LINHA", "SEQUENCIAL_PRODUTO",
-                                                          "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "RAZAO_SOCIAL",
-                                                          "CAIXAS", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL"});
+    auto p = std::make_unique<MemoryPipeline>(
+        QStringList{"SEQUENCIAL_LINHA", "DESCRICAO_LINHA", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO",
+                    "DESCRICAO_PRODUTO", "RAZAO_SOCIAL", "CAIXAS", "PESO", "VALOR_UNITARIO", "VALOR_TOTAL"});
     for (int i = 0; i < n; ++i) {
         const int line = i / 500;
         const int product = i / 25;
@@ -46,8 +46,8 @@ std::unique_ptr<MemoryPipeline> makeRows(int n) {
     return p;
 }
 
-DBText& numberCell(Band& b, const QString& name, const QString& field, double left, double width, const QString& mask,
-                   bool blank, double size = 7) {
+DBText& numberCell(Band& b, const QString& name, const QString& field, double left, double width,
+                   const QString& mask, bool blank, double size = 7) {
     auto& t = b.add<DBText>(name, field);
     t.setGeometry(left, 0, width, 3.5);
     t.setAlignment(Qt::AlignRight);
@@ -57,7 +57,8 @@ DBText& numberCell(Band& b, const QString& name, const QString& field, double le
     return t;
 }
 
-DBCalc& sumCell(Band& b, const QString& name, const QString& field, double left, double width, const QString& mask) {
+DBCalc& sumCell(Band& b, const QString& name, const QString& field, double left, double width,
+                const QString& mask) {
     auto& t = b.add<DBCalc>(name, field);
     t.setGeometry(left, 0.5, width, 3.5);
     t.setAlignment(Qt::AlignRight);
@@ -66,8 +67,8 @@ DBCalc& sumCell(Band& b, const QString& name, const QString& field, double left,
     return t;
 }
 
-Label& label(Band& b, const QString& name, const QString& caption, double left, double top, double size, bool bold = false,
-             bool italic = false) {
+Label& label(Band& b, const QString& name, const QString& caption, double left, double top, double size,
+             bool bold = false, bool italic = false) {
     auto& l = b.add<Label>(name, caption);
     l.setGeometry(left, top, 0, 0);
     l.setFont("Arial", size, bold, italic);
@@ -199,7 +200,8 @@ void drawDirect(const PageList& pages, const QString& file) {
                 font.setBold(t->font.bold);
                 font.setItalic(t->font.italic);
                 painter.setFont(font);
-                const QRectF r(t->rect.left() * k, t->rect.top() * k, t->rect.width() * k, t->rect.height() * k);
+                const QRectF r(t->rect.left() * k, t->rect.top() * k, t->rect.width() * k,
+                               t->rect.height() * k);
                 painter.drawText(r, int(t->align) | Qt::AlignTop | Qt::TextDontClip,
                                  PagePainter::displayText(*t, n, pages.count()));
             } else if (const auto* l = std::get_if<LineItem>(&item)) {
@@ -245,8 +247,10 @@ int main(int argc, char** argv) {
     QString samplePdf;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == "--quick") quick = true;
-        else if (a == "--pdf" && i + 1 < argc) samplePdf = QString::fromLocal8Bit(argv[++i]);
+        if (a == "--quick")
+            quick = true;
+        else if (a == "--pdf" && i + 1 < argc)
+            samplePdf = QString::fromLocal8Bit(argv[++i]);
     }
     const int big = quick ? 2000 : 20000;
     const int small = quick ? 20 : 200;
@@ -261,8 +265,9 @@ int main(int argc, char** argv) {
         r->layoutAll();
         const long after = kbFromStatus("VmRSS:");
         const long peak = kbFromStatus("VmHWM:");
-        std::printf("memory layout of %d rows (%d pages): pages_mb=%.1f data_mb=%.1f process_peak_mb=%.1f\n", big,
-                    r->pages().count(), (after - withData) / 1024.0, (withData - before) / 1024.0, peak / 1024.0);
+        std::printf("memory layout of %d rows (%d pages): pages_mb=%.1f data_mb=%.1f process_peak_mb=%.1f\n",
+                    big, r->pages().count(), (after - withData) / 1024.0, (withData - before) / 1024.0,
+                    peak / 1024.0);
     }
 
     {
@@ -276,12 +281,13 @@ int main(int argc, char** argv) {
         t.start();
         drawDirect(r->pages(), dir.filePath("direct.pdf"));
         const double direct = t.nsecsElapsed() / 1e6;
-        std::printf("layout+pdf of %d grouped rows: engine_ms=%.0f direct_ms=%.0f ratio=%.2f target=2\n", big, engine,
-                    direct, engine / direct);
+        std::printf("layout+pdf of %d grouped rows: engine_ms=%.0f direct_ms=%.0f ratio=%.2f target=2\n", big,
+                    engine, direct, engine / direct);
     }
 
     for (int rows : {small, big})
-        std::printf("first page laid out and painted, %d rows: ms=%.1f target=150\n", rows, firstPageMs(rows));
+        std::printf("first page laid out and painted, %d rows: ms=%.1f target=150\n", rows,
+                    firstPageMs(rows));
 
     if (!samplePdf.isEmpty()) {
         auto data = makeRows(small);

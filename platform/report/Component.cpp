@@ -21,8 +21,10 @@ double TextComponent::emitText(const QString& text, bool pageTemplate, std::vect
     double w = width();
     if (autoSize() && !pageTemplate) {
         const double textW = TextMetrics::widthMm(font_, text);
-        if (align_ & Qt::AlignRight) x = left() + width() - textW;
-        else if (align_ & Qt::AlignHCenter) x = left() + (width() - textW) / 2;
+        if (align_ & Qt::AlignRight)
+            x = left() + width() - textW;
+        else if (align_ & Qt::AlignHCenter)
+            x = left() + (width() - textW) / 2;
         w = textW;
     }
     const double h = std::max(height(), lineH);

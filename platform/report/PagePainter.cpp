@@ -34,7 +34,8 @@ QString PagePainter::displayText(const TextItem& item, int pageNumber, int pageC
     return s;
 }
 
-void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPointF originPx, int pageCount) {
+void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPointF originPx,
+                        int pageCount) {
     const Mapper map{pxPerMm, originPx};
     // Fonts are sized in points and the device turns points into its own pixels; this factor makes
     // the text follow the zoom instead.

@@ -36,7 +36,9 @@ constexpr double kRegionFooterH = 5.0;
 constexpr double kSummaryH = 6.0;
 constexpr double kFooterH = 5.0;
 
-inline QStringList fields() { return {"REGIAO", "LINHA", "CODIGO", "DESCRICAO", "CAIXAS", "PESO", "OBS"}; }
+inline QStringList fields() {
+    return {"REGIAO", "LINHA", "CODIGO", "DESCRICAO", "CAIXAS", "PESO", "OBS"};
+}
 
 struct Built {
     std::unique_ptr<report::Report> report;
@@ -162,8 +164,9 @@ inline std::unique_ptr<report::MemoryPipeline> smallData() {
 inline std::unique_ptr<report::MemoryPipeline> manyRows(int n) {
     auto p = std::make_unique<report::MemoryPipeline>(fields());
     for (int i = 0; i < n; ++i)
-        p->addRow({QString("R%1").arg(i / 40, 3, 10, QChar('0')), QString("L%1").arg(i / 10, 4, 10, QChar('0')),
-                   1000 + i, QString("Produto %1").arg(i), 1, 0.5, QVariant()});
+        p->addRow({QString("R%1").arg(i / 40, 3, 10, QChar('0')),
+                   QString("L%1").arg(i / 10, 4, 10, QChar('0')), 1000 + i, QString("Produto %1").arg(i), 1,
+                   0.5, QVariant()});
     return p;
 }
 
@@ -180,8 +183,9 @@ inline std::vector<PlacedText> texts(const report::PageList& pages, int pageNo) 
     const report::Page& page = pages.page(pageNo);
     for (const auto& item : page.items)
         if (const auto* t = std::get_if<report::TextItem>(&item))
-            out.push_back({report::PagePainter::displayText(*t, page.number, pages.complete ? pages.count() : 0),
-                           t->name, t->rect, t->align});
+            out.push_back(
+                {report::PagePainter::displayText(*t, page.number, pages.complete ? pages.count() : 0),
+                 t->name, t->rect, t->align});
     return out;
 }
 
@@ -194,7 +198,8 @@ inline std::vector<PlacedText> named(const report::PageList& pages, int pageNo, 
 
 inline QStringList textsOf(const std::vector<PlacedText>& items) {
     QStringList l;
-    for (const auto& t : items) l << t.text;
+    for (const auto& t : items)
+        l << t.text;
     return l;
 }
 

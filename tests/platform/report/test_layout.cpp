@@ -64,7 +64,8 @@ TEST_F(Layout, SmallReportPutsEachTextAtItsPlace) {
     for (const Expect& e : table) {
         const auto items = fixture::named(pages, 1, e.name);
         const auto* t = first(items, QString::fromUtf8(e.text));
-        ASSERT_NE(t, nullptr) << e.name << " " << e.text << " in " << fixture::textsOf(items).join('|').toStdString();
+        ASSERT_NE(t, nullptr) << e.name << " " << e.text << " in "
+                              << fixture::textsOf(items).join('|').toStdString();
         EXPECT_NEAR(t->rect.left(), e.left, kTol) << e.name << " " << e.text;
         EXPECT_NEAR(t->rect.top(), e.top, kTol) << e.name << " " << e.text;
     }
@@ -128,7 +129,8 @@ TEST_F(Layout, RowsFlowOverPagesWithoutLossOrRepetition) {
             }
         }
     ASSERT_EQ(codes.size(), n);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(codes[i], QString::number(1000 + i));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(codes[i], QString::number(1000 + i));
     const int last = pages.count();
     EXPECT_EQ(fixture::textsOf(fixture::named(pages, last, "totalCaixas")), QStringList({"200"}));
     EXPECT_EQ(fixture::textsOf(fixture::named(pages, last, "totalPeso")), QStringList({"100,000"}));
@@ -139,7 +141,8 @@ std::unique_ptr<MemoryPipeline> oneGroup(int n, int memoRow) {
     auto p = std::make_unique<MemoryPipeline>(fixture::fields());
     for (int i = 0; i < n; ++i)
         p->addRow({"R", "L", 1000 + i, "Produto", 1, 0.5,
-                   i == memoRow ? QVariant("primeira linha da observação\nsegunda linha\nterceira linha") : QVariant()});
+                   i == memoRow ? QVariant("primeira linha da observação\nsegunda linha\nterceira linha")
+                                : QVariant()});
     return p;
 }
 
@@ -185,7 +188,8 @@ TEST_F(Layout, StretchingMemoGrowsItsBandAndPushesTheDetailToTheNextPage) {
 
 TEST_F(Layout, MemoTallerThanAPageContinuesOnTheNextPages) {
     QStringList lines;
-    for (int i = 1; i <= 300; ++i) lines << QString("linha %1").arg(i);
+    for (int i = 1; i <= 300; ++i)
+        lines << QString("linha %1").arg(i);
     auto data = std::make_unique<MemoryPipeline>(fixture::fields());
     data->addRow({"R", "L", 1, "Produto", 1, 0.5, lines.join('\n')});
     data->addRow({"R", "L", 2, "Produto", 1, 0.5, QVariant()});
@@ -229,7 +233,8 @@ TEST_F(Layout, BeforePrintEventsSetVisibilityCaptionsAndCheckStates) {
         return -1;
     };
     for (int p = 1; p <= 3; ++p) {
-        EXPECT_EQ(fixture::textsOf(fixture::named(pages, p, "lblTitulo")), QStringList({"Título definido ao imprimir"}));
+        EXPECT_EQ(fixture::textsOf(fixture::named(pages, p, "lblTitulo")),
+                  QStringList({"Título definido ao imprimir"}));
         EXPECT_EQ(fixture::named(pages, p, "lblFiltro").size(), p % 2 == 1 ? 1u : 0u) << p;
         EXPECT_EQ(checkState(p), p == 1 ? 1 : 0) << p;
     }
@@ -339,13 +344,17 @@ TEST_F(Layout, ListingWithCustomPaperAndStretchingDescription) {
     descLines.pop_back();
     QString joined;
     for (const auto& l : descLines) {
-        EXPECT_LE(TextMetrics::widthMm(FontSpec{"Arial", 8, false, false}, l.text), 85.461 + kTol) << l.text.toStdString();
+        EXPECT_LE(TextMetrics::widthMm(FontSpec{"Arial", 8, false, false}, l.text), 85.461 + kTol)
+            << l.text.toStdString();
         joined += l.text + ' ';
     }
     EXPECT_EQ(joined.simplified(), longText.simplified()); // the whole text, nothing cut
     const auto emp = fixture::named(pages, 1, "emp");
     ASSERT_EQ(emp.size(), 2u);
-    EXPECT_NEAR(emp[1].rect.top() - emp[0].rect.top(), descLines.back().rect.top() + TextMetrics::lineSpacingMm(desc.font()) - descLines.front().rect.top(), kTol);
+    EXPECT_NEAR(emp[1].rect.top() - emp[0].rect.top(),
+                descLines.back().rect.top() + TextMetrics::lineSpacingMm(desc.font()) -
+                    descLines.front().rect.top(),
+                kTol);
     const auto pagina = fixture::named(pages, 1, "pagina");
     ASSERT_EQ(pagina.size(), 1u);
     EXPECT_EQ(pagina[0].text, "1");
@@ -412,7 +421,9 @@ TEST_F(Layout, FixedBoxesCutLongTextButNeverNumbers) {
     const FontSpec f{"Arial", 6, false, false};
     EXPECT_TRUE(QString("PRODUTO CORTE ESPECIAL EMBALADO A VACUO").startsWith(n[0].text));
     EXPECT_LE(TextMetrics::widthMm(f, n[0].text), 20.0);
-    EXPECT_GT(TextMetrics::widthMm(f, QString("PRODUTO CORTE ESPECIAL EMBALADO A VACUO").left(n[0].text.size() + 1)), 20.0);
+    EXPECT_GT(TextMetrics::widthMm(
+                  f, QString("PRODUTO CORTE ESPECIAL EMBALADO A VACUO").left(n[0].text.size() + 1)),
+              20.0);
     EXPECT_EQ(fixture::textsOf(fixture::named(r.pages(), 1, "valor")), QStringList({"123.456.789,500"}));
 }
 

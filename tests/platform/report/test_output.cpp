@@ -50,7 +50,8 @@ TEST_F(Output, PdfFileHasTheSamePagesAndTextsAsThePageList) {
     EXPECT_EQ(pdfPages(r.TextFileName), pages.count());
     for (int p = 1; p <= pages.count(); ++p) {
         const QString text = pdfText(r.TextFileName, p);
-        for (const auto& t : fixture::texts(pages, p)) EXPECT_TRUE(text.contains(t.text)) << p << " " << t.text.toStdString();
+        for (const auto& t : fixture::texts(pages, p))
+            EXPECT_TRUE(text.contains(t.text)) << p << " " << t.text.toStdString();
     }
     const QString last = pdfText(r.TextFileName, pages.count());
     EXPECT_TRUE(last.contains(QString("Página %1 de %1").arg(pages.count())));

@@ -22,7 +22,8 @@ protected:
     }
     // Lets the event loop lay out the remaining pages; bounded by page count, not by time.
     void finishLayout() {
-        for (int i = 0; i < 10000 && !built.report->layoutComplete(); ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 10000 && !built.report->layoutComplete(); ++i)
+            QCoreApplication::processEvents();
         ASSERT_TRUE(built.report->layoutComplete());
     }
     fixture::Built built;
@@ -54,10 +55,12 @@ TEST_F(ViewerTest, NavigatesAndSignalsEveryPageChange) {
         std::function<void()> action;
         int expected;
     } steps[] = {
-        {[&] { viewer->nextPage(); }, 2},  {[&] { viewer->nextPage(); }, 3}, {[&] { viewer->priorPage(); }, 2},
-        {[&] { viewer->lastPage(); }, n},  {[&] { viewer->nextPage(); }, n}, {[&] { viewer->firstPage(); }, 1},
-        {[&] { viewer->priorPage(); }, 1}, {[&] { viewer->gotoPage(3); }, 3}, {[&] { viewer->gotoPage(n + 50); }, n},
-        {[&] { viewer->gotoPage(0); }, 1}, {[&] { viewer->gotoPage(-4); }, 1},
+        {[&] { viewer->nextPage(); }, 2},       {[&] { viewer->nextPage(); }, 3},
+        {[&] { viewer->priorPage(); }, 2},      {[&] { viewer->lastPage(); }, n},
+        {[&] { viewer->nextPage(); }, n},       {[&] { viewer->firstPage(); }, 1},
+        {[&] { viewer->priorPage(); }, 1},      {[&] { viewer->gotoPage(3); }, 3},
+        {[&] { viewer->gotoPage(n + 50); }, n}, {[&] { viewer->gotoPage(0); }, 1},
+        {[&] { viewer->gotoPage(-4); }, 1},
     };
     QList<int> expectedSignals;
     int current = 1;
@@ -68,7 +71,8 @@ TEST_F(ViewerTest, NavigatesAndSignalsEveryPageChange) {
         current = s.expected;
     }
     QList<int> got;
-    for (const auto& args : pages) got << args.at(0).toInt();
+    for (const auto& args : pages)
+        got << args.at(0).toInt();
     EXPECT_EQ(got, expectedSignals);
     EXPECT_EQ(status.count(), expectedSignals.size());
     EXPECT_EQ(viewer->status(), QString("Página 1 de %1").arg(n));
@@ -115,7 +119,8 @@ TEST_F(ViewerTest, ScrollBarsCoverThePageAtTheZoom) {
     QScrollBar* v = viewer->verticalScrollBar();
     QScrollBar* h = viewer->horizontalScrollBar();
     EXPECT_EQ(v->maximum(), page.height() + 2 * viewer->pageSpacing() - viewer->clientHeight());
-    EXPECT_EQ(h->maximum(), std::max(0, page.width() + 2 * viewer->pageSpacing() - viewer->viewport()->width()));
+    EXPECT_EQ(h->maximum(),
+              std::max(0, page.width() + 2 * viewer->pageSpacing() - viewer->viewport()->width()));
     v->setValue(100);
     EXPECT_EQ(viewer->pageRect().top(), viewer->pageSpacing() - 100);
 }
@@ -177,7 +182,8 @@ TEST_F(ViewerTest, AFailingRunShowsItsErrorInTheStatus) {
     built.report->setPipeline(&failing);
     QSignalSpy failed(built.report.get(), &Report::layoutFailed);
     built.report->PrintToDevices();
-    for (int i = 0; i < 1000 && failed.isEmpty(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 1000 && failed.isEmpty(); ++i)
+        QCoreApplication::processEvents();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_TRUE(viewer->status().contains("conexão perdida"));
     EXPECT_GE(viewer->pageCount(), 1);
