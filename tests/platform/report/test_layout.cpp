@@ -3,6 +3,7 @@
 #include "report/TextMetrics.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace report;
 using fixture::kMargin;
@@ -16,10 +17,10 @@ protected:
     void SetUp() override { fixture::ensureApp(); }
 };
 
-const fixture::PlacedText* first(const std::vector<fixture::PlacedText>& v, const QString& text) {
+std::optional<fixture::PlacedText> first(const std::vector<fixture::PlacedText>& v, const QString& text) {
     for (const auto& t : v)
-        if (t.text == text) return &t;
-    return nullptr;
+        if (t.text == text) return t;
+    return std::nullopt;
 }
 
 TEST_F(Layout, SmallReportPutsEachTextAtItsPlace) {
@@ -63,14 +64,15 @@ TEST_F(Layout, SmallReportPutsEachTextAtItsPlace) {
     };
     for (const Expect& e : table) {
         const auto items = fixture::named(pages, 1, e.name);
-        const auto* t = first(items, QString::fromUtf8(e.text));
-        ASSERT_NE(t, nullptr) << e.name << " " << e.text << " in "
-                              << fixture::textsOf(items).join('|').toStdString();
+        const auto t = first(items, QString::fromUtf8(e.text));
+        ASSERT_TRUE(t.has_value()) << e.name << " " << e.text << " in "
+                                   << fixture::textsOf(items).join('|').toStdString();
         EXPECT_NEAR(t->rect.left(), e.left, kTol) << e.name << " " << e.text;
         EXPECT_NEAR(t->rect.top(), e.top, kTol) << e.name << " " << e.text;
     }
     // Right-aligned fixed boxes keep their right edge wherever the text ends.
-    const auto* peso = first(fixture::named(pages, 1, "txtPeso"), "1.234,500");
+    const auto peso = first(fixture::named(pages, 1, "txtPeso"), "1.234,500");
+    ASSERT_TRUE(peso.has_value());
     EXPECT_NEAR(peso->rect.right(), kMargin + 140.01 + 15.88, kTol);
     EXPECT_EQ(peso->align, Qt::AlignRight);
 }
