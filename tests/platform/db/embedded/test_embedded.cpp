@@ -220,3 +220,23 @@ TEST_F(EmbeddedTest, ErrorMessageFunctionAndInconsistencyPackage) {
 }
 
 } // namespace
+
+#include "QueryCsv.h"
+
+namespace {
+
+TEST_F(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting) {
+    valueFormat().decimalSeparator = u','; // the library's format must not leak into the file
+    auto q = open({"select 1.5 \"Número\", 'a,\"b\"' texto, TRUNC(SYSDATE) - 0 dia, TRUNC(SYSDATE) data, NULL vazio from dual"});
+    QString text;
+    QTextStream out(&text);
+    EXPECT_EQ(writeCsv(*q, out), 1);
+    out.flush();
+    const QStringList lines = text.split(u'\n');
+    EXPECT_EQ(lines[0], "Número,TEXTO,DIA,DATA,VAZIO");
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_TRUE(lines[1].startsWith("1.5,\"a,\"\"b\"\"\",")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("," + today + " 00:00:00,")) << lines[1].toStdString();
+}
+
+} // namespace
