@@ -1,6 +1,7 @@
 #include "NumEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -210,6 +211,8 @@ void TNumEdit::KeyPress(QChar key)
         return;
     }
 
+    bool shortened = false;  // a rule below removed characters for this key
+
     // 3. Decimal separator key.
     if (key == sep && !AllSelected()) {
         const QString t = text();
@@ -223,6 +226,7 @@ void TNumEdit::KeyPress(QChar key)
             // At most Decimals digits may follow the separator about to be typed.
             setText(t.left(caret + FDecimals));
             setCursorPosition(caret);
+            shortened = true;
         }
     }
 
@@ -237,10 +241,24 @@ void TNumEdit::KeyPress(QChar key)
             if (caret < t.size()) {
                 setText(t.left(t.size() - 1));
                 setCursorPosition(caret);
+                shortened = true;
             } else {
                 Beep();
                 return;
             }
+        }
+    }
+
+    // The edit does not scroll: what would not fit in its width is refused.
+    if (!shortened && (k == kPaste || !addsNothing)) {
+        const QString added = k == kPaste ? QGuiApplication::clipboard()->text() : QString(key);
+        QString candidate = text();
+        if (hasSelectedText())
+            candidate.remove(selectionStart(), int(selectedText().size()));
+        candidate.insert(hasSelectedText() ? selectionStart() : cursorPosition(), added);
+        if (!Fits(candidate)) {
+            Beep();
+            return;
         }
     }
 
@@ -251,6 +269,16 @@ void TNumEdit::KeyPress(QChar key)
     case kBackspace: backspace(); break;
     default: insert(QString(key)); break;
     }
+}
+
+bool TNumEdit::Fits(const QString& candidate) const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    // Room for the margins on both sides and the caret.
+    const int room = r.width() - 2 * kLineEditHorizontalMargin - 1;
+    return fontMetrics().horizontalAdvance(candidate) <= room;
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event)

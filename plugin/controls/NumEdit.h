@@ -6,7 +6,9 @@
 // toggles the sign; the decimal separator key jumps over the separator; a full
 // decimal part pushes its last digit out; leaving the edit checks the range.
 //
-// Where this edit differs from a plain QLineEdit, on purpose:
+// Details worth knowing:
+//  - the edit never scrolls: a typed or pasted text that would not fit in its
+//    width is refused;
 //  - copy, cut and backspace never push a decimal digit out (they add nothing);
 //  - every refused key beeps and emits beeped().
 
@@ -84,6 +86,8 @@ private:
     void KeyPress(QChar key);
     void Beep();
     QString FixedText(double value) const;
+    // True when `candidate` fits in the edit's width (the edit never scrolls).
+    bool Fits(const QString& candidate) const;
     bool AllSelected() const;
     QChar DecimalSeparator() const;
 

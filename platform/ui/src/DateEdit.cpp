@@ -169,6 +169,9 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
                 guard([this] { showCalendar(); });
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonRelease && isEmpty() && !edit_->hasSelectedText()) {
+            // An empty mask is filled from its start, wherever it was clicked.
+            edit_->setCursorPosition(0);
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // Window switches and popups (our own calendar included) are not a departure.

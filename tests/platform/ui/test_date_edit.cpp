@@ -81,6 +81,21 @@ TEST_F(DateEditTest, TypingDigitsFillsTheMask)
     }
 }
 
+TEST_F(DateEditTest, AClickAnywhereInAnEmptyEditTypesFromTheStart)
+{
+    other->setFocus();
+    QTest::mouseClick(edit->lineEdit(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(edit->lineEdit()->width() - 5, edit->lineEdit()->height() / 2));
+    ASSERT_TRUE(edit->lineEdit()->hasFocus());
+    type("01022024");
+    EXPECT_EQ(edit->date(), QDate(2024, 2, 1));
+
+    // In a filled edit the click places the caret where it lands.
+    QTest::mouseClick(edit->lineEdit(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(edit->lineEdit()->width() - 3, edit->lineEdit()->height() / 2));
+    EXPECT_GT(edit->lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(DateEditTest, ValueChangesAreSignalled)
 {
     QSignalSpy spy(edit, &ui::DateEdit::dateChanged);

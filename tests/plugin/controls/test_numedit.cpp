@@ -198,6 +198,31 @@ TEST_F(NumEditTest, PasteIntoAFullDecimalPartPushesTheLastDigitOut)
     EXPECT_EQ(edit->text(), "12,37");
 }
 
+TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull)
+{
+    edit->setFixedWidth(60);
+    prepare("", 0);
+    QSignalSpy beeps(edit, &TNumEdit::beeped);
+    QTest::keyClicks(edit, QString(40, QLatin1Char('8')));
+    const int typed = int(edit->text().size());
+    EXPECT_GT(typed, 2);
+    EXPECT_LT(typed, 40);
+    EXPECT_EQ(beeps.count(), 40 - typed);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), 60);
+
+    // A full box still takes a digit that replaces a selection.
+    edit->setSelection(0, 1);
+    QTest::keyClick(edit, '1');
+    EXPECT_EQ(edit->text().size(), typed);
+    EXPECT_EQ(edit->text().front(), QLatin1Char('1'));
+
+    // Pasting what does not fit is refused as a whole.
+    QGuiApplication::clipboard()->setText("123456");
+    edit->setCursorPosition(typed);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text().size(), typed);
+}
+
 TEST_F(NumEditTest, KeyPressHandlerMayChangeOrClearTheKey)
 {
     edit->setOnKeyPress([](QObject*, QChar& k) {
