@@ -138,6 +138,14 @@ TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationSta
     EXPECT_NE(QApplication::instance(), nullptr);
 }
 
+TEST_F(GuardTest, CreatedFormsAreOwned)
+{
+    QPushButton* form = app->create<QPushButton>(QStringLiteral("F_Erro"));
+    EXPECT_EQ(form->text(), "F_Erro");
+    ASSERT_EQ(app->ownedObjects().size(), 1);
+    EXPECT_EQ(app->ownedObjects().first(), form);
+}
+
 TEST_F(GuardTest, StartUpTwiceGivesTheSameObject)
 {
     EXPECT_EQ(&LibraryApplication::startUp(), app);

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -38,6 +39,13 @@ public:
     {
         adoptObject(object);
         return object;
+    }
+
+    // The form-creation call: makes a T with `args` and adopts it.
+    template <typename T, typename... Args>
+    T* create(Args&&... args)
+    {
+        return adopt(new T(std::forward<Args>(args)...));
     }
 
     // Releases one owned object now (nothing when it is not owned or already gone).
