@@ -17,16 +17,13 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
+void check(bool condition) {
+    if (!condition) std::abort();
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
         ui::formatSettings().loadSeparatorsFrom(QLocale(QLocale::Portuguese, QLocale::Brazil));
         return true;
@@ -62,11 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDate d;
     if (ui::tryStrToDate(text, d)) {
         check(d.isValid());
-        if (d.year() >= 1000)
-            check(ui::strToDate(ui::dateToStr(d)) == d);
+        if (d.year() >= 1000) check(ui::strToDate(ui::dateToStr(d)) == d);
     }
     QDateTime dt;
-    if (ui::tryStrToDateTime(text, dt))
-        check(dt.isValid());
+    if (ui::tryStrToDateTime(text, dt)) check(dt.isValid());
     return 0;
 }

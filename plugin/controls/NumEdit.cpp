@@ -16,11 +16,11 @@
 namespace {
 
 // Character codes of the keys that the rules treat as characters.
-constexpr char16_t kCopy = 3;       // Ctrl+C
+constexpr char16_t kCopy = 3; // Ctrl+C
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
-constexpr char16_t kPaste = 22;     // Ctrl+V
-constexpr char16_t kCut = 24;       // Ctrl+X
+constexpr char16_t kPaste = 22; // Ctrl+V
+constexpr char16_t kCut = 24;   // Ctrl+X
 constexpr char16_t kEscape = 27;
 
 // QLineEdit draws its text this far inside its contents rectangle.
@@ -28,106 +28,91 @@ constexpr int kLineEditHorizontalMargin = 2;
 
 // Focus changes caused by switching windows or opening menus are not a
 // departure from the control: no enter/exit handling, no range check.
-bool IsWindowOrPopupReason(Qt::FocusReason reason)
-{
+bool IsWindowOrPopupReason(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-Qt::Alignment ToQt(TNumEdit::TAlignment a)
-{
+Qt::Alignment ToQt(TNumEdit::TAlignment a) {
     switch (a) {
-    case TNumEdit::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-    case TNumEdit::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TNumEdit::taRightJustify: break;
+    case TNumEdit::taLeftJustify:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case TNumEdit::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TNumEdit::taRightJustify:
+        break;
     }
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
-}  // namespace
+} // namespace
 
-TNumEdit::TNumEdit(QWidget* owner) : QLineEdit(owner)
-{
+TNumEdit::TNumEdit(QWidget* owner) : QLineEdit(owner) {
     QLineEdit::setAlignment(ToQt(FAlignment));
 }
 
 TNumEdit::~TNumEdit() = default;
 
-QChar TNumEdit::DecimalSeparator() const { return ui::formatSettings().decimalSeparator; }
+QChar TNumEdit::DecimalSeparator() const {
+    return ui::formatSettings().decimalSeparator;
+}
 
-double TNumEdit::Value() const
-{
+double TNumEdit::Value() const {
     const QString t = text();
-    if (!objectName().isEmpty() && t == objectName())
-        return 0;
+    if (!objectName().isEmpty() && t == objectName()) return 0;
     return ReadNumEditValue(t, DecimalSeparator());
 }
 
-QString TNumEdit::FixedText(double value) const
-{
+QString TNumEdit::FixedText(double value) const {
     return ui::formatFloat(value, ui::FloatFormat::Fixed, 20, FDecimals);
 }
 
-void TNumEdit::setValue(double value)
-{
+void TNumEdit::setValue(double value) {
     setText(FixedText(value));
-    if (hasFocus())
-        selectAll();
+    if (hasFocus()) selectAll();
     update();
 }
 
-void TNumEdit::setDecimals(int decimals)
-{
+void TNumEdit::setDecimals(int decimals) {
     FDecimals = std::uint8_t(qBound(0, decimals, 255));
     setValue(Value());
 }
 
-void TNumEdit::setAlignment(TAlignment alignment)
-{
-    if (alignment == FAlignment)
-        return;
+void TNumEdit::setAlignment(TAlignment alignment) {
+    if (alignment == FAlignment) return;
     FAlignment = alignment;
     QLineEdit::setAlignment(ToQt(alignment));
-    if (hasFocus())
-        selectAll();
+    if (hasFocus()) selectAll();
     update();
 }
 
-void TNumEdit::setShowSeparator(bool show)
-{
-    if (show == FShowSeparator)
-        return;
+void TNumEdit::setShowSeparator(bool show) {
+    if (show == FShowSeparator) return;
     FShowSeparator = show;
     update();
 }
 
-QString TNumEdit::DisplayText() const
-{
+QString TNumEdit::DisplayText() const {
     return ui::formatFloat(Value(), FShowSeparator ? ui::FloatFormat::Number : ui::FloatFormat::Fixed, 20,
                            FDecimals);
 }
 
-bool TNumEdit::InRange() const
-{
-    if (FMaxValue == 0 && FMinValue == 0)
-        return true;
+bool TNumEdit::InRange() const {
+    if (FMaxValue == 0 && FMinValue == 0) return true;
     const double v = Value();
     return FMinValue <= v && v <= FMaxValue;
 }
 
-bool TNumEdit::AllSelected() const
-{
+bool TNumEdit::AllSelected() const {
     const QString t = text();
     return t.isEmpty() || (hasSelectedText() && selectedText().size() == t.size());
 }
 
-void TNumEdit::Beep()
-{
+void TNumEdit::Beep() {
     QApplication::beep();
     emit beeped();
 }
 
-void TNumEdit::keyPressEvent(QKeyEvent* event)
-{
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
     QChar key;
     if (event->matches(QKeySequence::Copy))
         key = QChar(kCopy);
@@ -165,21 +150,17 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     KeyPress(key);
 }
 
-void TNumEdit::KeyPress(QChar key)
-{
+void TNumEdit::KeyPress(QChar key) {
     if (FOnKeyPress) {
         // A failing handler clears the key.
-        if (!ui::guard([&] { FOnKeyPress(this, key); }))
-            key = QChar();
+        if (!ui::guard([&] { FOnKeyPress(this, key); })) key = QChar();
     }
-    if (key.isNull())
-        return;
+    if (key.isNull()) return;
 
     const QChar sep = DecimalSeparator();
 
     // 1. Filter.
-    if (key == QLatin1Char(',') || key == QLatin1Char('.'))
-        key = sep;
+    if (key == QLatin1Char(',') || key == QLatin1Char('.')) key = sep;
     const char16_t k = key.unicode();
     const bool allowed = k == kCopy || k == kBackspace || k == kPaste || k == kCut || key == sep ||
                          key == QLatin1Char('-') || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
@@ -189,8 +170,7 @@ void TNumEdit::KeyPress(QChar key)
         return;
     }
     if (isReadOnly()) {
-        if (k == kCopy)
-            copy();
+        if (k == kCopy) copy();
         return;
     }
 
@@ -211,7 +191,7 @@ void TNumEdit::KeyPress(QChar key)
         return;
     }
 
-    bool shortened = false;  // a rule below removed characters for this key
+    bool shortened = false; // a rule below removed characters for this key
 
     // 3. Decimal separator key.
     if (key == sep && !AllSelected()) {
@@ -253,8 +233,7 @@ void TNumEdit::KeyPress(QChar key)
     if (!shortened && (k == kPaste || !addsNothing)) {
         const QString added = k == kPaste ? QGuiApplication::clipboard()->text() : QString(key);
         QString candidate = text();
-        if (hasSelectedText())
-            candidate.remove(selectionStart(), int(selectedText().size()));
+        if (hasSelectedText()) candidate.remove(selectionStart(), int(selectedText().size()));
         candidate.insert(hasSelectedText() ? selectionStart() : cursorPosition(), added);
         if (!Fits(candidate)) {
             Beep();
@@ -263,30 +242,38 @@ void TNumEdit::KeyPress(QChar key)
     }
 
     switch (k) {
-    case kCopy: copy(); break;
-    case kPaste: paste(); break;
-    case kCut: cut(); break;
-    case kBackspace: backspace(); break;
-    default: insert(QString(key)); break;
+    case kCopy:
+        copy();
+        break;
+    case kPaste:
+        paste();
+        break;
+    case kCut:
+        cut();
+        break;
+    case kBackspace:
+        backspace();
+        break;
+    default:
+        insert(QString(key));
+        break;
     }
 }
 
-bool TNumEdit::Fits(const QString& candidate) const
-{
+bool TNumEdit::Fits(const QString& candidate) const {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    const QRect r =
+        style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
     // Room for the margins on both sides and the caret.
     const int room = r.width() - 2 * kLineEditHorizontalMargin - 1;
     return fontMetrics().horizontalAdvance(candidate) <= room;
 }
 
-void TNumEdit::focusInEvent(QFocusEvent* event)
-{
+void TNumEdit::focusInEvent(QFocusEvent* event) {
     if (refocusing_ || IsWindowOrPopupReason(event->reason())) {
         QLineEdit::focusInEvent(event);
-        if (refocusing_)
-            selectAll();
+        if (refocusing_) selectAll();
         return;
     }
     setText(FixedText(Value()));
@@ -297,16 +284,13 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     selectOnMousePress_ = event->reason() == Qt::MouseFocusReason;
 }
 
-void TNumEdit::mousePressEvent(QMouseEvent* event)
-{
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    if (selectOnMousePress_ && event->button() == Qt::LeftButton)
-        selectAll();
+    if (selectOnMousePress_ && event->button() == Qt::LeftButton) selectAll();
     selectOnMousePress_ = false;
 }
 
-void TNumEdit::focusOutEvent(QFocusEvent* event)
-{
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
     selectOnMousePress_ = false;
     if (refocusing_ || IsWindowOrPopupReason(event->reason()) || !isVisible() || !isEnabled()) {
         QLineEdit::focusOutEvent(event);
@@ -330,8 +314,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     refocusing_ = false;
 }
 
-void TNumEdit::paintEvent(QPaintEvent* event)
-{
+void TNumEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QLineEdit::paintEvent(event);
         return;
@@ -349,7 +332,7 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     const QFontMetrics fm(font());
     const int width = fm.horizontalAdvance(shown);
     const int margin = kLineEditHorizontalMargin;
-    const int right = r.x() + r.width();  // exclusive
+    const int right = r.x() + r.width(); // exclusive
     int x = r.x() + margin;
     if (FAlignment == taRightJustify)
         x = right - width - margin - 1;

@@ -69,9 +69,9 @@ public:
     bool InRange() const;
 
 signals:
-    void entered();  // OnEnter: focus gained from another control
-    void exited();   // OnExit: focus left and the range check passed
-    void beeped();   // a key was refused or the range check failed without a handler
+    void entered(); // OnEnter: focus gained from another control
+    void exited();  // OnExit: focus left and the range check passed
+    void beeped();  // a key was refused or the range check failed without a handler
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

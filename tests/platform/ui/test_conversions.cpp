@@ -11,17 +11,14 @@ namespace {
 
 class ConversionsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui::resetFormatSettings();
         ui::formatSettings().loadSeparatorsFrom(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     void TearDown() override { ui::resetFormatSettings(); }
 };
 
-template <typename F>
-QString errorOf(F&& f)
-{
+template <typename F> QString errorOf(F&& f) {
     try {
         f();
     } catch (const ui::ConvertError& e) {
@@ -30,8 +27,7 @@ QString errorOf(F&& f)
     return QStringLiteral("<no error>");
 }
 
-TEST_F(ConversionsTest, BrazilianLocaleGivesCommaAndPeriod)
-{
+TEST_F(ConversionsTest, BrazilianLocaleGivesCommaAndPeriod) {
     EXPECT_EQ(ui::formatSettings().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(ui::formatSettings().thousandSeparator, QLatin1Char('.'));
     EXPECT_EQ(ui::formatSettings().shortDateFormat, "dd/mm/yyyy");
@@ -39,12 +35,11 @@ TEST_F(ConversionsTest, BrazilianLocaleGivesCommaAndPeriod)
 
 struct IntCase {
     const char* text;
-    qint64 value;  // ignored when error is set
+    qint64 value; // ignored when error is set
     const char* error;
 };
 
-TEST_F(ConversionsTest, StrToInt)
-{
+TEST_F(ConversionsTest, StrToInt) {
     const IntCase cases[] = {
         {"12", 12, nullptr},
         {"-7", -7, nullptr},
@@ -84,15 +79,25 @@ struct FloatCase {
     bool ok;
 };
 
-TEST_F(ConversionsTest, StrToFloat)
-{
+TEST_F(ConversionsTest, StrToFloat) {
     const FloatCase cases[] = {
-        {"1234,56", 1234.56, true},  {"-0,5", -0.5, true},    {",5", 0.5, true},
-        {"5,", 5.0, true},           {" 12,5 ", 12.5, true},  {"1,5E3", 1500.0, true},
-        {"2e-2", 0.02, true},        {"+3", 3.0, true},       {"1.234,56", 0, false},
-        {"12.5", 0, false},          {"abc", 0, false},       {"", 0, false},
-        {",", 0, false},             {"1,2,3", 0, false},     {"1e", 0, false},
-        {"1e999", 0, false},         {"- 1", 0, false},
+        {"1234,56", 1234.56, true},
+        {"-0,5", -0.5, true},
+        {",5", 0.5, true},
+        {"5,", 5.0, true},
+        {" 12,5 ", 12.5, true},
+        {"1,5E3", 1500.0, true},
+        {"2e-2", 0.02, true},
+        {"+3", 3.0, true},
+        {"1.234,56", 0, false},
+        {"12.5", 0, false},
+        {"abc", 0, false},
+        {"", 0, false},
+        {",", 0, false},
+        {"1,2,3", 0, false},
+        {"1e", 0, false},
+        {"1e999", 0, false},
+        {"- 1", 0, false},
     };
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,11 +112,10 @@ TEST_F(ConversionsTest, StrToFloat)
 
 struct DateCase {
     const char* text;
-    QDate date;  // invalid: an error is expected
+    QDate date; // invalid: an error is expected
 };
 
-TEST_F(ConversionsTest, StrToDate)
-{
+TEST_F(ConversionsTest, StrToDate) {
     const int year = QDate::currentDate().year();
     const DateCase cases[] = {
         {"25/12/2024", QDate(2024, 12, 25)},
@@ -136,23 +140,25 @@ TEST_F(ConversionsTest, StrToDate)
         if (c.date.isValid())
             EXPECT_EQ(ui::strToDate(text), c.date);
         else
-            EXPECT_EQ(errorOf([&] { ui::strToDate(text); }), QStringLiteral("'%1' is not a valid date").arg(text));
+            EXPECT_EQ(errorOf([&] { ui::strToDate(text); }),
+                      QStringLiteral("'%1' is not a valid date").arg(text));
     }
 }
 
-TEST_F(ConversionsTest, TwoDigitYearsFollowTheCenturyWindow)
-{
+TEST_F(ConversionsTest, TwoDigitYearsFollowTheCenturyWindow) {
     const int current = QDate::currentDate().year();
     // Exactly `window` years back is still this side of the window; one more wraps forward.
     const int oldest = current - 50;
-    EXPECT_EQ(ui::strToDate(QStringLiteral("01/01/%1").arg(oldest % 100, 2, 10, QLatin1Char('0'))).year(), oldest);
-    EXPECT_EQ(ui::strToDate(QStringLiteral("01/01/%1").arg((oldest - 1) % 100, 2, 10, QLatin1Char('0'))).year(),
-              oldest - 1 + 100);
-    EXPECT_EQ(ui::strToDate(QStringLiteral("01/01/%1").arg(current % 100, 2, 10, QLatin1Char('0'))).year(), current);
+    EXPECT_EQ(ui::strToDate(QStringLiteral("01/01/%1").arg(oldest % 100, 2, 10, QLatin1Char('0'))).year(),
+              oldest);
+    EXPECT_EQ(
+        ui::strToDate(QStringLiteral("01/01/%1").arg((oldest - 1) % 100, 2, 10, QLatin1Char('0'))).year(),
+        oldest - 1 + 100);
+    EXPECT_EQ(ui::strToDate(QStringLiteral("01/01/%1").arg(current % 100, 2, 10, QLatin1Char('0'))).year(),
+              current);
 }
 
-TEST_F(ConversionsTest, StrToDateTime)
-{
+TEST_F(ConversionsTest, StrToDateTime) {
     EXPECT_EQ(ui::strToDateTime("25/12/2024 13:45:10"), QDateTime(QDate(2024, 12, 25), QTime(13, 45, 10)));
     EXPECT_EQ(ui::strToDateTime("25/12/2024 8:05"), QDateTime(QDate(2024, 12, 25), QTime(8, 5)));
     EXPECT_EQ(ui::strToDateTime("25/12/2024"), QDateTime(QDate(2024, 12, 25), QTime(0, 0)));
@@ -170,8 +176,7 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST_F(ConversionsTest, FormatFloat)
-{
+TEST_F(ConversionsTest, FormatFloat) {
     using F = ui::FloatFormat;
     const FormatCase cases[] = {
         {1234.0, F::Fixed, 2, "1234,00"},
@@ -186,7 +191,7 @@ TEST_F(ConversionsTest, FormatFloat)
         {999.995, F::Number, 2, "1.000,00"},
         {0.0, F::Number, 3, "0,000"},
         {123.0, F::Number, 0, "123"},
-        {0.1, F::Fixed, 20, "0,100000000000000000"},  // at most 18 decimals
+        {0.1, F::Fixed, 20, "0,100000000000000000"}, // at most 18 decimals
         {1e20, F::Number, 0, "100.000.000.000.000.000.000"},
     };
     for (const FormatCase& c : cases) {
@@ -195,12 +200,14 @@ TEST_F(ConversionsTest, FormatFloat)
     }
 }
 
-TEST_F(ConversionsTest, FloatToStrUsesShortestGeneralForm)
-{
+TEST_F(ConversionsTest, FloatToStrUsesShortestGeneralForm) {
     const std::pair<double, const char*> cases[] = {
-        {1234.5, "1234,5"},   {0.1, "0,1"},      {-2.0, "-2"},        {0.0, "0"},
-        {1e20, "1E20"},       {1e-5, "1E-5"},    {0.0001, "0,0001"},  {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},       {1.0 / 3, "0,333333333333333"},      {-1.5e-7, "-1,5E-7"},
+        {1234.5, "1234,5"},   {0.1, "0,1"},
+        {-2.0, "-2"},         {0.0, "0"},
+        {1e20, "1E20"},       {1e-5, "1E-5"},
+        {0.0001, "0,0001"},   {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},       {1.0 / 3, "0,333333333333333"},
+        {-1.5e-7, "-1,5E-7"},
     };
     for (const auto& [v, expected] : cases) {
         SCOPED_TRACE(expected);
@@ -208,13 +215,13 @@ TEST_F(ConversionsTest, FloatToStrUsesShortestGeneralForm)
     }
 }
 
-TEST_F(ConversionsTest, DatesAndVariantsAsText)
-{
+TEST_F(ConversionsTest, DatesAndVariantsAsText) {
     EXPECT_EQ(ui::dateToStr(QDate(2024, 3, 5)), "05/03/2024");
     EXPECT_EQ(ui::dateToStr(QDate()), "");
     EXPECT_EQ(ui::dateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "05/03/2024 07:08:09");
     EXPECT_EQ(ui::dateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), "05/03/2024");
-    EXPECT_EQ(ui::formatDateTime("d/m/yy h:nn 'h'", QDateTime(QDate(2024, 3, 5), QTime(7, 8))), "5/3/24 7:08 h");
+    EXPECT_EQ(ui::formatDateTime("d/m/yy h:nn 'h'", QDateTime(QDate(2024, 3, 5), QTime(7, 8))),
+              "5/3/24 7:08 h");
     EXPECT_EQ(ui::formatDateTime("hh:mm", QDateTime(QDate(2024, 3, 5), QTime(7, 8))), "07:08");
 
     EXPECT_EQ(ui::variantToText(QVariant()), "");
@@ -226,11 +233,10 @@ TEST_F(ConversionsTest, DatesAndVariantsAsText)
     EXPECT_EQ(ui::variantToText(QVariant(true)), "True");
 }
 
-TEST_F(ConversionsTest, ChangedShortDateFormatIsFollowedBothWays)
-{
+TEST_F(ConversionsTest, ChangedShortDateFormatIsFollowedBothWays) {
     ui::formatSettings().shortDateFormat = QStringLiteral("yyyy/mm/dd");
     EXPECT_EQ(ui::dateToStr(QDate(2024, 3, 5)), "2024/03/05");
     EXPECT_EQ(ui::strToDate("2024/3/5"), QDate(2024, 3, 5));
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,9 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ namespace {
 
 class DateEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         app = &ui::LibraryApplication::startUp();
         app->setExceptionHandler([this](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
         auto* layout = new QVBoxLayout(&window);
@@ -43,8 +42,7 @@ protected:
     QLineEdit* other = nullptr;
 };
 
-TEST_F(DateEditTest, StartsEmptyWithTheNullDate)
-{
+TEST_F(DateEditTest, StartsEmptyWithTheNullDate) {
     EXPECT_TRUE(edit->isEmpty());
     EXPECT_EQ(edit->text(), "");
     EXPECT_TRUE(edit->date().isNull());
@@ -56,19 +54,18 @@ TEST_F(DateEditTest, StartsEmptyWithTheNullDate)
 struct TypingCase {
     const char* keys;
     const char* text;
-    QDate date;  // null when the text is no date
+    QDate date; // null when the text is no date
 };
 
-TEST_F(DateEditTest, TypingDigitsFillsTheMask)
-{
+TEST_F(DateEditTest, TypingDigitsFillsTheMask) {
     const TypingCase cases[] = {
         {"25122024", "25/12/2024", QDate(2024, 12, 25)},
         {"29022024", "29/02/2024", QDate(2024, 2, 29)},
         {"01011900", "01/01/1900", QDate(1900, 1, 1)},
         {"31022024", "31/02/2024", QDate()},
         {"1203", "12/03/", QDate()},
-        {"120324", "12/03/24", QDate()},  // a two-digit year is not accepted in a date edit
-        {"ab", "", QDate()},              // letters do not enter the mask
+        {"120324", "12/03/24", QDate()}, // a two-digit year is not accepted in a date edit
+        {"ab", "", QDate()},             // letters do not enter the mask
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -81,8 +78,7 @@ TEST_F(DateEditTest, TypingDigitsFillsTheMask)
     }
 }
 
-TEST_F(DateEditTest, AClickAnywhereInAnEmptyEditTypesFromTheStart)
-{
+TEST_F(DateEditTest, AClickAnywhereInAnEmptyEditTypesFromTheStart) {
     other->setFocus();
     QTest::mouseClick(edit->lineEdit(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(edit->lineEdit()->width() - 5, edit->lineEdit()->height() / 2));
@@ -96,11 +92,10 @@ TEST_F(DateEditTest, AClickAnywhereInAnEmptyEditTypesFromTheStart)
     EXPECT_GT(edit->lineEdit()->cursorPosition(), 0);
 }
 
-TEST_F(DateEditTest, ValueChangesAreSignalled)
-{
+TEST_F(DateEditTest, ValueChangesAreSignalled) {
     QSignalSpy spy(edit, &ui::DateEdit::dateChanged);
     type("2512202");
-    EXPECT_EQ(spy.count(), 0);  // not a date yet
+    EXPECT_EQ(spy.count(), 0); // not a date yet
     type("4");
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toDate(), QDate(2024, 12, 25));
@@ -109,20 +104,18 @@ TEST_F(DateEditTest, ValueChangesAreSignalled)
     EXPECT_TRUE(spy.at(1).at(0).toDate().isNull());
 }
 
-TEST_F(DateEditTest, LeavingWithAnInvalidDateReportsItAndKeepsTheFocus)
-{
+TEST_F(DateEditTest, LeavingWithAnInvalidDateReportsItAndKeepsTheFocus) {
     type("31022024");
     QTest::keyClick(edit->lineEdit(), Qt::Key_Tab);
     EXPECT_EQ(handled, QStringList({"'31/02/2024' is not a valid date"}));
     EXPECT_TRUE(edit->lineEdit()->hasFocus());
     EXPECT_EQ(edit->lineEdit()->selectedText(), "31/02/2024");
-    EXPECT_EQ(edit->text(), "31/02/2024");  // the typed text is kept for correcting
+    EXPECT_EQ(edit->text(), "31/02/2024"); // the typed text is kept for correcting
 
     EXPECT_THROW(edit->validate(), ui::ConvertError);
 }
 
-TEST_F(DateEditTest, LeavingEmptyOrValidIsQuiet)
-{
+TEST_F(DateEditTest, LeavingEmptyOrValidIsQuiet) {
     QTest::keyClick(edit->lineEdit(), Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus());
     edit->setFocus();
@@ -132,8 +125,7 @@ TEST_F(DateEditTest, LeavingEmptyOrValidIsQuiet)
     EXPECT_TRUE(handled.isEmpty());
 }
 
-TEST_F(DateEditTest, SetDateAndNullDate)
-{
+TEST_F(DateEditTest, SetDateAndNullDate) {
     edit->setDate(QDate(2023, 7, 4));
     EXPECT_EQ(edit->text(), "04/07/2023");
     EXPECT_EQ(edit->date(), QDate(2023, 7, 4));
@@ -142,11 +134,10 @@ TEST_F(DateEditTest, SetDateAndNullDate)
     EXPECT_TRUE(edit->date().isNull());
 }
 
-TEST_F(DateEditTest, TimePartIsShownOnlyWhenAsked)
-{
+TEST_F(DateEditTest, TimePartIsShownOnlyWhenAsked) {
     edit->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(13, 14, 15)));
     EXPECT_EQ(edit->text(), "02/01/2024");
-    EXPECT_EQ(edit->dateTime(), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));  // no time kept
+    EXPECT_EQ(edit->dateTime(), QDateTime(QDate(2024, 1, 2), QTime(0, 0))); // no time kept
 
     edit->setTimeShown(true);
     EXPECT_EQ(edit->text(), "02/01/2024 00:00:00");
@@ -159,8 +150,7 @@ TEST_F(DateEditTest, TimePartIsShownOnlyWhenAsked)
     EXPECT_FALSE(edit->hasValidValue());
 }
 
-TEST_F(DateEditTest, DisabledEditTakesNoInput)
-{
+TEST_F(DateEditTest, DisabledEditTakesNoInput) {
     edit->setEnabled(false);
     type("01012024");
     EXPECT_TRUE(edit->isEmpty());
@@ -168,8 +158,7 @@ TEST_F(DateEditTest, DisabledEditTakesNoInput)
     EXPECT_FALSE(edit->isCalendarVisible());
 }
 
-TEST_F(DateEditTest, CalendarPicksTodayAClickedDayOrClears)
-{
+TEST_F(DateEditTest, CalendarPicksTodayAClickedDayOrClears) {
     edit->setDate(QDate(2024, 5, 10));
     QTest::keyClick(edit->lineEdit(), Qt::Key_F4);
     ASSERT_TRUE(edit->isCalendarVisible());
@@ -194,8 +183,7 @@ TEST_F(DateEditTest, CalendarPicksTodayAClickedDayOrClears)
     EXPECT_TRUE(handled.isEmpty());
 }
 
-TEST_F(DateEditTest, EscapeClosesTheCalendarWithoutChange)
-{
+TEST_F(DateEditTest, EscapeClosesTheCalendarWithoutChange) {
     edit->setDate(QDate(2024, 5, 10));
     edit->showCalendar();
     ASSERT_TRUE(edit->isCalendarVisible());
@@ -206,4 +194,4 @@ TEST_F(DateEditTest, EscapeClosesTheCalendarWithoutChange)
     EXPECT_EQ(edit->date(), QDate(2024, 5, 10));
 }
 
-}  // namespace
+} // namespace

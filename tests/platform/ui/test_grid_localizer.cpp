@@ -14,22 +14,20 @@
 
 namespace {
 
-const QByteArray kGoodFile =
-    "; grid and editor texts\n"
-    "[English]\n"
-    "DateEdit.Today=Today\n"
-    "DateEdit.Clear=Clear\n"
-    "\n"
-    "[Português (Brasil)]\r\n"
-    "DateEdit.Today=Hoje\r\n"
-    "DateEdit.Clear = Limpar\r\n"
-    "Grid.NoData=\"  <Nenhum registro>  \"\r\n"
-    "Unknown.Id=ignorado\r\n"
-    "[Español]\n"
-    "DateEdit.Today=Hoy\n";
+const QByteArray kGoodFile = "; grid and editor texts\n"
+                             "[English]\n"
+                             "DateEdit.Today=Today\n"
+                             "DateEdit.Clear=Clear\n"
+                             "\n"
+                             "[Português (Brasil)]\r\n"
+                             "DateEdit.Today=Hoje\r\n"
+                             "DateEdit.Clear = Limpar\r\n"
+                             "Grid.NoData=\"  <Nenhum registro>  \"\r\n"
+                             "Unknown.Id=ignorado\r\n"
+                             "[Español]\n"
+                             "DateEdit.Today=Hoy\n";
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -37,14 +35,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 class GridLocalizerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         app = &ui::LibraryApplication::startUp();
         app->setExceptionHandler([this](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ui::gridLocalizer().deactivate();
         ui::LibraryApplication::shutDown();
     }
@@ -57,8 +53,7 @@ protected:
     ui::ScopedDialogService scoped{dialogs};
 };
 
-TEST_F(GridLocalizerTest, FileBesideTheExecutableGivesItsSecondLanguage)
-{
+TEST_F(GridLocalizerTest, FileBesideTheExecutableGivesItsSecondLanguage) {
     const QString path = ui::GridLocalizer::defaultFilePath();
     EXPECT_EQ(path, QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini"));
     writeFile(path, kGoodFile);
@@ -73,7 +68,7 @@ TEST_F(GridLocalizerTest, FileBesideTheExecutableGivesItsSecondLanguage)
     EXPECT_EQ(ui::gridText("DateEdit.Today"), "Hoje");
     EXPECT_EQ(ui::gridText("DateEdit.Clear"), "Limpar");
     EXPECT_EQ(ui::gridText("Grid.NoData"), "  <Nenhum registro>  ");
-    EXPECT_EQ(ui::gridText("Navigator.Next"), "Next");  // not in the file: built-in
+    EXPECT_EQ(ui::gridText("Navigator.Next"), "Next"); // not in the file: built-in
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_TRUE(dialogs->messages.empty());
 
@@ -87,8 +82,7 @@ TEST_F(GridLocalizerTest, FileBesideTheExecutableGivesItsSecondLanguage)
     edit.hideCalendar();
 }
 
-TEST_F(GridLocalizerTest, MissingFileIsSilentAndKeepsBuiltInTexts)
-{
+TEST_F(GridLocalizerTest, MissingFileIsSilentAndKeepsBuiltInTexts) {
     ui::GridLocalizer loc;
     EXPECT_FALSE(loc.loadOptional(dir.filePath("traducaodevexpress.ini")));
     EXPECT_FALSE(loc.isActive());
@@ -102,13 +96,13 @@ TEST_F(GridLocalizerTest, MissingFileIsSilentAndKeepsBuiltInTexts)
 struct BrokenCase {
     const char* name;
     QByteArray content;
-    const char* error;  // expected part of the message
+    const char* error; // expected part of the message
 };
 
-TEST_F(GridLocalizerTest, BrokenFilesGoToTheExceptionHandlerAndLeaveTheLocalizerInactive)
-{
+TEST_F(GridLocalizerTest, BrokenFilesGoToTheExceptionHandlerAndLeaveTheLocalizerInactive) {
     const BrokenCase cases[] = {
-        {"text before any language", "DateEdit.Today=Hoje\n[A]\n[B]\n", "line 1: text outside a language section"},
+        {"text before any language", "DateEdit.Today=Hoje\n[A]\n[B]\n",
+         "line 1: text outside a language section"},
         {"line without equals sign", "[A]\n[B]\nHoje\n", "line 3: expected id=text"},
         {"unclosed section", "[A]\n[B\n", "line 2: malformed section header"},
         {"repeated language", "[A]\n[B]\n[a]\n", "line 3: language 'a' defined twice"},
@@ -137,8 +131,7 @@ TEST_F(GridLocalizerTest, BrokenFilesGoToTheExceptionHandlerAndLeaveTheLocalizer
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(GridLocalizerTest, UnreadableFileIsAFailureNotASilentSkip)
-{
+TEST_F(GridLocalizerTest, UnreadableFileIsAFailureNotASilentSkip) {
     // A directory of that name exists but cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir("traducaodevexpress.ini"));
     ui::GridLocalizer loc;
@@ -147,8 +140,7 @@ TEST_F(GridLocalizerTest, UnreadableFileIsAFailureNotASilentSkip)
     EXPECT_TRUE(handled[0].contains("cannot be read")) << handled[0].toStdString();
 }
 
-TEST_F(GridLocalizerTest, BeforeAnyHandlerTheFailureIsAPlainMessage)
-{
+TEST_F(GridLocalizerTest, BeforeAnyHandlerTheFailureIsAPlainMessage) {
     app->setExceptionHandler({});
     const QString path = dir.filePath("traducaodevexpress.ini");
     writeFile(path, "[only one]\n");
@@ -159,4 +151,4 @@ TEST_F(GridLocalizerTest, BeforeAnyHandlerTheFailureIsAPlainMessage)
     EXPECT_TRUE(dialogs->messages[0].text.contains("defines 1 language(s)"));
 }
 
-}  // namespace
+} // namespace

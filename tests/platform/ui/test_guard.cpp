@@ -20,8 +20,7 @@ using ui::testing::RecordingDialogService;
 
 class GuardTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui::resetMessageWords();
         app = &LibraryApplication::startUp();
     }
@@ -32,8 +31,7 @@ protected:
     LibraryApplication* app = nullptr;
 };
 
-TEST_F(GuardTest, ExceptionFromAClickReachesTheInstalledHandlerAndTheLoopGoesOn)
-{
+TEST_F(GuardTest, ExceptionFromAClickReachesTheInstalledHandlerAndTheLoopGoesOn) {
     QStringList handled;
     app->setExceptionHandler([&](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
     QPushButton button;
@@ -51,8 +49,7 @@ TEST_F(GuardTest, ExceptionFromAClickReachesTheInstalledHandlerAndTheLoopGoesOn)
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(GuardTest, SilentAbortShowsNothingAndReachesNoHandler)
-{
+TEST_F(GuardTest, SilentAbortShowsNothingAndReachesNoHandler) {
     int handled = 0;
     app->setExceptionHandler([&](const std::exception&) { ++handled; });
     QPushButton button;
@@ -68,8 +65,7 @@ TEST_F(GuardTest, SilentAbortShowsNothingAndReachesNoHandler)
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(GuardTest, WithoutAHandlerThePlainMessageBoxShowsTheError)
-{
+TEST_F(GuardTest, WithoutAHandlerThePlainMessageBoxShowsTheError) {
     ASSERT_FALSE(app->hasExceptionHandler());
     EXPECT_FALSE(ui::guard([] { throw ui::ConvertError("'abc' is not a valid integer value"); }));
     ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -80,30 +76,26 @@ TEST_F(GuardTest, WithoutAHandlerThePlainMessageBoxShowsTheError)
     EXPECT_EQ(m.buttons, ui::MessageButtons(ui::MessageButton::Ok));
 }
 
-TEST_F(GuardTest, AFailingHandlerFallsBackToThePlainMessageBox)
-{
+TEST_F(GuardTest, AFailingHandlerFallsBackToThePlainMessageBox) {
     app->setExceptionHandler([](const std::exception&) { throw std::runtime_error("dialog broken"); });
     EXPECT_NO_THROW(ui::guard([] { throw std::runtime_error("first"); }));
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "dialog broken.");
 }
 
-TEST_F(GuardTest, NonStandardExceptionsAreCaughtToo)
-{
+TEST_F(GuardTest, NonStandardExceptionsAreCaughtToo) {
     QStringList handled;
     app->setExceptionHandler([&](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
     EXPECT_FALSE(ui::guard([] { throw 42; }));
     EXPECT_EQ(handled, QStringList({"Unknown error"}));
 }
 
-TEST_F(GuardTest, GuardReportsWhetherTheHandlerFinished)
-{
+TEST_F(GuardTest, GuardReportsWhetherTheHandlerFinished) {
     EXPECT_TRUE(ui::guard([] {}));
     EXPECT_FALSE(ui::guard([] { throw ui::Abort(); }));
 }
 
-TEST_F(GuardTest, ClearingTheHandlerRestoresThePlainMessageBox)
-{
+TEST_F(GuardTest, ClearingTheHandlerRestoresThePlainMessageBox) {
     int handled = 0;
     app->setExceptionHandler([&](const std::exception&) { ++handled; });
     app->setExceptionHandler({});
@@ -112,8 +104,7 @@ TEST_F(GuardTest, ClearingTheHandlerRestoresThePlainMessageBox)
     EXPECT_EQ(dialogs->lastMessage(), "x.");
 }
 
-TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationStays)
-{
+TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationStays) {
     QStringList order;
     auto track = [&](QObject* o, const char* name) {
         o->setObjectName(QString::fromLatin1(name));
@@ -125,7 +116,7 @@ TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationSta
     QObject* gone = app->adopt(track(new QWidget, "released early"));
     app->adopt(track(new QObject, "DataModule_Library"));
     QObject* deletedElsewhere = app->adopt(new QObject);
-    delete deletedElsewhere;  // owner must cope with objects already gone
+    delete deletedElsewhere; // owner must cope with objects already gone
 
     app->release(gone);
     EXPECT_EQ(order, QStringList({"released early"}));
@@ -133,23 +124,22 @@ TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationSta
     EXPECT_FALSE(app->createdQApplication());
 
     LibraryApplication::shutDown();
-    EXPECT_EQ(order, QStringList({"released early", "F_PesquisaGlobal", "F_PesquisaGlobal2", "DataModule_Library"}));
+    EXPECT_EQ(order,
+              QStringList({"released early", "F_PesquisaGlobal", "F_PesquisaGlobal2", "DataModule_Library"}));
     EXPECT_EQ(LibraryApplication::instance(), nullptr);
     EXPECT_NE(QApplication::instance(), nullptr);
 }
 
-TEST_F(GuardTest, CreatedFormsAreOwned)
-{
+TEST_F(GuardTest, CreatedFormsAreOwned) {
     QPushButton* form = app->create<QPushButton>(QStringLiteral("F_Erro"));
     EXPECT_EQ(form->text(), "F_Erro");
     ASSERT_EQ(app->ownedObjects().size(), 1);
     EXPECT_EQ(app->ownedObjects().first(), form);
 }
 
-TEST_F(GuardTest, StartUpTwiceGivesTheSameObject)
-{
+TEST_F(GuardTest, StartUpTwiceGivesTheSameObject) {
     EXPECT_EQ(&LibraryApplication::startUp(), app);
     EXPECT_EQ(LibraryApplication::instance(), app);
 }
 
-}  // namespace
+} // namespace

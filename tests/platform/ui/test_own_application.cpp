@@ -1,13 +1,12 @@
 // A process without any QApplication: the library brings its own and removes it.
 #include <QApplication>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "ui/LibraryApplication.h"
 
-TEST(OwnApplication, CreatedWhenMissingAndDeletedAfterTheForms)
-{
+TEST(OwnApplication, CreatedWhenMissingAndDeletedAfterTheForms) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
     ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);

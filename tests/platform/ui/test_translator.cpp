@@ -15,8 +15,7 @@
 class TF_Base_Report : public QDialog {
     Q_OBJECT
 public:
-    TF_Base_Report()
-    {
+    TF_Base_Report() {
         setObjectName("F_Base_Report");
         auto* view = new QPushButton("&Visualiza", this);
         view->setObjectName("B_Visualiza");
@@ -27,8 +26,9 @@ public:
         translator = new ui::Translator(this);
         translator->setTexts("TF_Base_Report", "Caption", {"Relatorio", "Reporte", "Report"});
         translator->setTexts("B_Visualiza", "Caption", {"&Visualiza", "&Ver", "&View"});
-        translator->setTexts("B_Visualiza", "Hint",
-                             {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
+        translator->setTexts(
+            "B_Visualiza", "Hint",
+            {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
         translator->setTexts("B_Sair", "Caption", {"&Sair", "&Salir", "E&xit"});
         translator->setTexts("B_Sair", "Hint", {"Fechar a janela", "Cierre la ventana", "Close the window"});
         translator->setTexts("A_Sair", "Caption", {"&Sair", "&Salir", "E&xit"});
@@ -45,8 +45,7 @@ public:
 class TF_Stock_Report : public TF_Base_Report {
     Q_OBJECT
 public:
-    TF_Stock_Report()
-    {
+    TF_Stock_Report() {
         setObjectName("F_Stock_Report");
         auto* label = new QLabel("Empresa", this);
         label->setObjectName("lblEmpresa");
@@ -56,8 +55,12 @@ public:
 
 namespace {
 
-QString caption(QWidget* form, const char* name) { return form->findChild<QPushButton*>(name)->text(); }
-QString hint(QWidget* form, const char* name) { return form->findChild<QPushButton*>(name)->toolTip(); }
+QString caption(QWidget* form, const char* name) {
+    return form->findChild<QPushButton*>(name)->text();
+}
+QString hint(QWidget* form, const char* name) {
+    return form->findChild<QPushButton*>(name)->toolTip();
+}
 
 class TranslatorTest : public ::testing::Test {
 protected:
@@ -65,8 +68,7 @@ protected:
     void TearDown() override { ui::resetMessageWords(); }
 };
 
-TEST_F(TranslatorTest, DispatcherHasThreeLanguagesStartingWithPortuguese)
-{
+TEST_F(TranslatorTest, DispatcherHasThreeLanguagesStartingWithPortuguese) {
     ui::LanguageDispatcher d;
     EXPECT_EQ(d.languageCount(), 3);
     EXPECT_EQ(d.activeLanguage(), 1);
@@ -76,8 +78,7 @@ TEST_F(TranslatorTest, DispatcherHasThreeLanguagesStartingWithPortuguese)
     EXPECT_EQ(d.languageName(4), "");
 }
 
-TEST_F(TranslatorTest, SwitchingTheLanguageChangesTwoBoundFormsAtOnce)
-{
+TEST_F(TranslatorTest, SwitchingTheLanguageChangesTwoBoundFormsAtOnce) {
     ui::LanguageDispatcher d;
     TF_Base_Report base;
     TF_Stock_Report stock;
@@ -112,8 +113,7 @@ TEST_F(TranslatorTest, SwitchingTheLanguageChangesTwoBoundFormsAtOnce)
     }
 }
 
-TEST_F(TranslatorTest, BindingAppliesTheActiveLanguageAndUnboundFormsStay)
-{
+TEST_F(TranslatorTest, BindingAppliesTheActiveLanguageAndUnboundFormsStay) {
     ui::LanguageDispatcher d;
     d.setActiveLanguage(3);
     TF_Base_Report bound;
@@ -125,8 +125,7 @@ TEST_F(TranslatorTest, BindingAppliesTheActiveLanguageAndUnboundFormsStay)
     EXPECT_EQ(caption(&unbound, "B_Sair"), "&Sair");
 }
 
-TEST_F(TranslatorTest, LanguageOutOfRangeSelectsPortuguese)
-{
+TEST_F(TranslatorTest, LanguageOutOfRangeSelectsPortuguese) {
     ui::LanguageDispatcher d;
     TF_Base_Report form;
     form.translator->setDispatcher(&d);
@@ -138,8 +137,7 @@ TEST_F(TranslatorTest, LanguageOutOfRangeSelectsPortuguese)
     }
 }
 
-TEST_F(TranslatorTest, UntranslatedPropertiesAreLeftAlone)
-{
+TEST_F(TranslatorTest, UntranslatedPropertiesAreLeftAlone) {
     ui::LanguageDispatcher d;
     TF_Base_Report form;
     form.translator->setUntranslatedProperties({"Hint", "DisplayFormat"});
@@ -149,8 +147,7 @@ TEST_F(TranslatorTest, UntranslatedPropertiesAreLeftAlone)
     EXPECT_EQ(hint(&form, "B_Visualiza"), "");
 }
 
-TEST_F(TranslatorTest, OtherPropertiesAreSetByName)
-{
+TEST_F(TranslatorTest, OtherPropertiesAreSetByName) {
     ui::LanguageDispatcher d;
     TF_Base_Report form;
     form.translator->setTexts("B_Sair", "whatsThis", {"sair", "salir", "exit"});
@@ -161,15 +158,14 @@ TEST_F(TranslatorTest, OtherPropertiesAreSetByName)
     EXPECT_FALSE(form.findChild<QPushButton*>("B_Sair")->property("noSuchProperty").isValid());
 }
 
-TEST_F(TranslatorTest, DestroyedFormsAndDispatchersAreForgotten)
-{
+TEST_F(TranslatorTest, DestroyedFormsAndDispatchersAreForgotten) {
     auto* d = new ui::LanguageDispatcher;
     auto* form = new TF_Base_Report;
     form->translator->setDispatcher(d);
     EXPECT_EQ(d->translators().size(), 1);
     delete form;
     EXPECT_TRUE(d->translators().isEmpty());
-    d->setActiveLanguage(2);  // must not touch the deleted form
+    d->setActiveLanguage(2); // must not touch the deleted form
 
     TF_Base_Report survivor;
     survivor.translator->setDispatcher(d);
@@ -177,8 +173,7 @@ TEST_F(TranslatorTest, DestroyedFormsAndDispatchersAreForgotten)
     EXPECT_EQ(survivor.translator->dispatcher(), nullptr);
 }
 
-TEST_F(TranslatorTest, MessageBoxesUseTheActiveLanguagesCaptionAndButtons)
-{
+TEST_F(TranslatorTest, MessageBoxesUseTheActiveLanguagesCaptionAndButtons) {
     auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped(dialogs);
     ui::LanguageDispatcher d;
@@ -213,8 +208,7 @@ TEST_F(TranslatorTest, MessageBoxesUseTheActiveLanguagesCaptionAndButtons)
     }
 }
 
-TEST_F(TranslatorTest, AnExplicitCaptionWinsOverTheIconsWord)
-{
+TEST_F(TranslatorTest, AnExplicitCaptionWinsOverTheIconsWord) {
     auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped(dialogs);
     ui::messageDlg("texto", ui::MessageIcon::Error, ui::MessageButton::Ok, "Relatorio");
@@ -222,6 +216,6 @@ TEST_F(TranslatorTest, AnExplicitCaptionWinsOverTheIconsWord)
     EXPECT_EQ(dialogs->messages[0].caption, "Relatorio");
 }
 
-}  // namespace
+} // namespace
 
 #include "test_translator.moc"

@@ -6,13 +6,10 @@ namespace {
 
 class QtEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            app_ = new QApplication(argc_, argv_);
+    void SetUp() override {
+        if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete app_;
         app_ = nullptr;
     }
@@ -26,4 +23,4 @@ private:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-}  // namespace
+} // namespace

@@ -26,13 +26,25 @@ struct ReadCase {
     double value;
 };
 
-TEST(ReadNumEditValue, KeepsDigitsAndTheFirstSeparatorOnly)
-{
+TEST(ReadNumEditValue, KeepsDigitsAndTheFirstSeparatorOnly) {
     const ReadCase cases[] = {
-        {"1.234,56", 1234.56}, {"", 0},         {"-", 0},         {"-12,5", -12.5},  {"1-2", 12},
-        {"1,2,3", 1.23},       {"abc", 0},      {" 12 ", 12},     {"12a3", 123},     {",5", 0.5},
-        {"-,5", -0.5},         {"5,", 5},       {"--3", -3},      {"+3", 3},         {"00012,50", 12.5},
-        {"-0", 0},             {"1 000 000", 1000000},
+        {"1.234,56", 1234.56},
+        {"", 0},
+        {"-", 0},
+        {"-12,5", -12.5},
+        {"1-2", 12},
+        {"1,2,3", 1.23},
+        {"abc", 0},
+        {" 12 ", 12},
+        {"12a3", 123},
+        {",5", 0.5},
+        {"-,5", -0.5},
+        {"5,", 5},
+        {"--3", -3},
+        {"+3", 3},
+        {"00012,50", 12.5},
+        {"-0", 0},
+        {"1 000 000", 1000000},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,8 +65,7 @@ TEST(ReadNumEditValue, KeepsDigitsAndTheFirstSeparatorOnly)
 
 class NumEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui::LibraryApplication::startUp();
         ui::formatSettings().loadSeparatorsFrom(QLocale(QLocale::Portuguese, QLocale::Brazil));
         window.resize(240, 90);
@@ -70,16 +81,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         other->setFocus();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ui::resetFormatSettings();
         ui::LibraryApplication::shutDown();
     }
 
     // Focuses the edit, then puts `text` in it with the caret at `caret`
     // (-1: all text selected).
-    void prepare(const QString& text, int caret)
-    {
+    void prepare(const QString& text, int caret) {
         edit->setFocus(Qt::TabFocusReason);
         edit->setText(text);
         if (caret < 0)
@@ -100,24 +109,27 @@ protected:
 struct Stroke {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    char ascii = 0;  // when set, the key is typed as this character
+    char ascii = 0; // when set, the key is typed as this character
 };
-Stroke ch(char c) { return {Qt::Key_unknown, Qt::NoModifier, c}; }
-Stroke key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return {k, m, 0}; }
+Stroke ch(char c) {
+    return {Qt::Key_unknown, Qt::NoModifier, c};
+}
+Stroke key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {k, m, 0};
+}
 
 struct KeyCase {
     const char* name;
     int decimals;
     const char* text;
-    int caret;  // -1: all selected
+    int caret; // -1: all selected
     std::vector<Stroke> keys;
     const char* expected;
-    int expectedCaret;  // -1: not checked
+    int expectedCaret; // -1: not checked
     int beeps;
 };
 
-TEST_F(NumEditTest, KeyRules)
-{
+TEST_F(NumEditTest, KeyRules) {
     const KeyCase cases[] = {
         {"digits are typed", 2, "", 0, {ch('1'), ch('2'), ch('3'), ch('4')}, "1234", 4, 0},
         {"comma refused without decimals", 0, "12", 2, {ch(',')}, "12", 2, 1},
@@ -133,8 +145,22 @@ TEST_F(NumEditTest, KeyRules)
         {"digit behind the minus is typed", 0, "-5", 1, {ch('3')}, "-35", 2, 0},
         {"digit into a full decimal part pushes the last out", 2, "12,34", 4, {ch('9')}, "12,39", 5, 0},
         {"digit at the end of a full decimal part refused", 2, "12,34", 5, {ch('9')}, "12,34", 5, 1},
-        {"backspace at the end deletes the last digit", 2, "12,34", 5, {key(Qt::Key_Backspace)}, "12,3", 4, 0},
-        {"backspace inside a full decimal part deletes one digit", 2, "12,34", 4, {key(Qt::Key_Backspace)}, "12,4", 3, 0},
+        {"backspace at the end deletes the last digit",
+         2,
+         "12,34",
+         5,
+         {key(Qt::Key_Backspace)},
+         "12,3",
+         4,
+         0},
+        {"backspace inside a full decimal part deletes one digit",
+         2,
+         "12,34",
+         4,
+         {key(Qt::Key_Backspace)},
+         "12,4",
+         3,
+         0},
         {"digit into a decimal part with room", 2, "12,3", 4, {ch('7')}, "12,37", 5, 0},
         {"separator jumps behind the existing one", 2, "12,34", 1, {ch(',')}, "12,34", 3, 0},
         {"period jumps as well", 2, "12,34", 0, {ch('.')}, "12,34", 3, 0},
@@ -148,9 +174,30 @@ TEST_F(NumEditTest, KeyRules)
         {"keypad Enter refused", 2, "12", 2, {key(Qt::Key_Enter, Qt::KeypadModifier)}, "12", 2, 1},
         {"Esc refused", 2, "12", 2, {key(Qt::Key_Escape)}, "12", 2, 1},
         {"Ctrl+A refused", 2, "12", 2, {key(Qt::Key_A, Qt::ControlModifier)}, "12", 2, 1},
-        {"copy changes nothing, even in a full decimal part", 2, "12,34", 4, {key(Qt::Key_C, Qt::ControlModifier)}, "12,34", 4, 0},
-        {"copy at the end of a full decimal part", 2, "12,34", 5, {key(Qt::Key_C, Qt::ControlModifier)}, "12,34", 5, 0},
-        {"cut with nothing selected changes nothing", 2, "12,34", 4, {key(Qt::Key_X, Qt::ControlModifier)}, "12,34", 4, 0},
+        {"copy changes nothing, even in a full decimal part",
+         2,
+         "12,34",
+         4,
+         {key(Qt::Key_C, Qt::ControlModifier)},
+         "12,34",
+         4,
+         0},
+        {"copy at the end of a full decimal part",
+         2,
+         "12,34",
+         5,
+         {key(Qt::Key_C, Qt::ControlModifier)},
+         "12,34",
+         5,
+         0},
+        {"cut with nothing selected changes nothing",
+         2,
+         "12,34",
+         4,
+         {key(Qt::Key_X, Qt::ControlModifier)},
+         "12,34",
+         4,
+         0},
         {"arrow keys are not characters", 2, "123", 3, {key(Qt::Key_Left), key(Qt::Key_Home)}, "123", 0, 0},
         {"Delete is not a character key", 2, "12,34", 3, {key(Qt::Key_Delete)}, "12,4", 3, 0},
     };
@@ -173,16 +220,14 @@ TEST_F(NumEditTest, KeyRules)
     }
 }
 
-TEST_F(NumEditTest, MinusIntoAnEmptyBoxReadsZero)
-{
+TEST_F(NumEditTest, MinusIntoAnEmptyBoxReadsZero) {
     prepare("", 0);
     QTest::keyClick(edit, '-');
     EXPECT_EQ(edit->text(), "-");
     EXPECT_EQ(edit->Value(), 0.0);
 }
 
-TEST_F(NumEditTest, PastedTextIsNotFilteredButReadsAsANumber)
-{
+TEST_F(NumEditTest, PastedTextIsNotFilteredButReadsAsANumber) {
     QGuiApplication::clipboard()->setText("ab 1,5x");
     prepare("", 0);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -190,16 +235,14 @@ TEST_F(NumEditTest, PastedTextIsNotFilteredButReadsAsANumber)
     EXPECT_DOUBLE_EQ(edit->Value(), 1.5);
 }
 
-TEST_F(NumEditTest, PasteIntoAFullDecimalPartPushesTheLastDigitOut)
-{
+TEST_F(NumEditTest, PasteIntoAFullDecimalPartPushesTheLastDigitOut) {
     QGuiApplication::clipboard()->setText("7");
     prepare("12,34", 4);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "12,37");
 }
 
-TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull)
-{
+TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull) {
     edit->setFixedWidth(60);
     prepare("", 0);
     QSignalSpy beeps(edit, &TNumEdit::beeped);
@@ -223,8 +266,7 @@ TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull)
     EXPECT_EQ(edit->text().size(), typed);
 }
 
-TEST_F(NumEditTest, KeyPressHandlerMayChangeOrClearTheKey)
-{
+TEST_F(NumEditTest, KeyPressHandlerMayChangeOrClearTheKey) {
     edit->setOnKeyPress([](QObject*, QChar& k) {
         if (k == QLatin1Char('x'))
             k = QLatin1Char('5');
@@ -238,8 +280,7 @@ TEST_F(NumEditTest, KeyPressHandlerMayChangeOrClearTheKey)
     EXPECT_EQ(beeps.count(), 0);
 }
 
-TEST_F(NumEditTest, ReadOnlyEditKeepsItsText)
-{
+TEST_F(NumEditTest, ReadOnlyEditKeepsItsText) {
     edit->setReadOnly(true);
     prepare("12,50", 2);
     QTest::keyClicks(edit, "9-,");
@@ -248,8 +289,7 @@ TEST_F(NumEditTest, ReadOnlyEditKeepsItsText)
 
 // ---------------------------------------------------------------- value and format
 
-TEST_F(NumEditTest, TextEqualToTheNameReadsZero)
-{
+TEST_F(NumEditTest, TextEqualToTheNameReadsZero) {
     edit->setObjectName("NumEdit1");
     edit->setText("NumEdit1");
     EXPECT_EQ(edit->Value(), 0.0);
@@ -257,13 +297,12 @@ TEST_F(NumEditTest, TextEqualToTheNameReadsZero)
     EXPECT_EQ(edit->Value(), 1.0);
 }
 
-TEST_F(NumEditTest, TypedValueIsFormattedWhenUnfocusedAndFixedWhenEntered)
-{
+TEST_F(NumEditTest, TypedValueIsFormattedWhenUnfocusedAndFixedWhenEntered) {
     prepare("", 0);
     QTest::keyClicks(edit, "1234");
     QTest::keyClick(edit, Qt::Key_Tab);
     ASSERT_TRUE(other->hasFocus());
-    EXPECT_EQ(edit->text(), "1234");  // leaving does not rewrite the text
+    EXPECT_EQ(edit->text(), "1234"); // leaving does not rewrite the text
     EXPECT_EQ(edit->DisplayText(), "1.234,00");
     edit->setShowSeparator(false);
     EXPECT_EQ(edit->DisplayText(), "1234,00");
@@ -274,8 +313,7 @@ TEST_F(NumEditTest, TypedValueIsFormattedWhenUnfocusedAndFixedWhenEntered)
     EXPECT_EQ(edit->selectedText(), "1234,00");
 }
 
-TEST_F(NumEditTest, WritingValueOrDecimalsRewritesTheText)
-{
+TEST_F(NumEditTest, WritingValueOrDecimalsRewritesTheText) {
     edit->setValue(-1234.5);
     EXPECT_EQ(edit->text(), "-1234,50");
     EXPECT_EQ(edit->DisplayText(), "-1.234,50");
@@ -292,8 +330,7 @@ TEST_F(NumEditTest, WritingValueOrDecimalsRewritesTheText)
     EXPECT_EQ(edit->selectedText(), "7,00");
 }
 
-TEST_F(NumEditTest, DefaultsOfANewEdit)
-{
+TEST_F(NumEditTest, DefaultsOfANewEdit) {
     TNumEdit fresh;
     EXPECT_EQ(fresh.Alignment(), TNumEdit::taRightJustify);
     EXPECT_EQ(fresh.Decimals(), 2);
@@ -311,12 +348,11 @@ struct RangeCase {
     bool passes;
 };
 
-TEST_F(NumEditTest, RangeCheckOnLeaving)
-{
+TEST_F(NumEditTest, RangeCheckOnLeaving) {
     const RangeCase cases[] = {
-        {1, 10, "11", false}, {1, 10, "10", true},  {1, 10, "1", true},   {1, 10, "0,99", false},
-        {0, 0, "-99999", true}, {5, 0, "3", false}, {5, 0, "0", false},   {-5, -1, "-3", true},
-        {-5, -1, "3", false},
+        {1, 10, "11", false},   {1, 10, "10", true},    {1, 10, "1", true},
+        {1, 10, "0,99", false}, {0, 0, "-99999", true}, {5, 0, "3", false},
+        {5, 0, "0", false},     {-5, -1, "-3", true},   {-5, -1, "3", false},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1..%2 %3").arg(c.min).arg(c.max).arg(c.text).toStdString());
@@ -331,7 +367,7 @@ TEST_F(NumEditTest, RangeCheckOnLeaving)
         EXPECT_EQ(edit->hasFocus(), !c.passes);
         EXPECT_EQ(exits.count(), c.passes ? 1 : 0);
         EXPECT_EQ(beeps.count(), c.passes ? 0 : 1);
-        EXPECT_EQ(enters.count(), 0);  // the focus coming back is no new entry
+        EXPECT_EQ(enters.count(), 0); // the focus coming back is no new entry
         if (!c.passes) {
             EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.text));
         }
@@ -341,8 +377,7 @@ TEST_F(NumEditTest, RangeCheckOnLeaving)
     }
 }
 
-TEST_F(NumEditTest, OutOfRangeHandlerReplacesTheBeep)
-{
+TEST_F(NumEditTest, OutOfRangeHandlerReplacesTheBeep) {
     QObject* sender = nullptr;
     int calls = 0;
     edit->setOnOutOfRange([&](QObject* s) {
@@ -361,8 +396,7 @@ TEST_F(NumEditTest, OutOfRangeHandlerReplacesTheBeep)
     EXPECT_EQ(edit->selectedText(), "11");
 }
 
-TEST_F(NumEditTest, EnteringFiresOnEnterAndSelectsAll)
-{
+TEST_F(NumEditTest, EnteringFiresOnEnterAndSelectsAll) {
     edit->setValue(3);
     QSignalSpy enters(edit, &TNumEdit::entered);
     QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -370,13 +404,12 @@ TEST_F(NumEditTest, EnteringFiresOnEnterAndSelectsAll)
     EXPECT_EQ(edit->selectedText(), "3,00");
 }
 
-TEST_F(NumEditTest, ClickIntoAnUnfocusedEditSelectsAllAndAFocusedClickPlacesTheCaret)
-{
+TEST_F(NumEditTest, ClickIntoAnUnfocusedEditSelectsAllAndAFocusedClickPlacesTheCaret) {
     edit->setValue(1234.5);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, edit->height() / 2));
     ASSERT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->selectedText(), "1234,50");
-    edit->repaint();  // as the event loop would between two clicks: the focused edit lays out its text
+    edit->repaint(); // as the event loop would between two clicks: the focused edit lays out its text
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
     EXPECT_FALSE(edit->hasSelectedText());
     EXPECT_EQ(edit->cursorPosition(), 7);
@@ -385,31 +418,27 @@ TEST_F(NumEditTest, ClickIntoAnUnfocusedEditSelectsAllAndAFocusedClickPlacesTheC
 // ---------------------------------------------------------------- painting
 
 // Columns of `img` holding text pixels (much darker than the background).
-std::pair<int, int> inkColumns(const QImage& img)
-{
+std::pair<int, int> inkColumns(const QImage& img) {
     int first = -1, last = -1;
     const QRgb bg = img.pixel(img.width() / 2, 3);
     // Skip the frame: look inside a 4-pixel border.
     for (int x = 4; x < img.width() - 4; ++x)
         for (int y = 4; y < img.height() - 4; ++y)
             if (qGray(img.pixel(x, y)) + 80 < qGray(bg)) {
-                if (first < 0)
-                    first = x;
+                if (first < 0) first = x;
                 last = x;
                 break;
             }
     return {first, last};
 }
 
-QString picturePath(const char* name)
-{
+QString picturePath(const char* name) {
     const QByteArray bin = qgetenv("EST_BIN_DIR");
     const QString dir = bin.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(bin);
     return QDir(dir).filePath(QStringLiteral("../%1.png").arg(QLatin1String(name)));
 }
 
-TEST_F(NumEditTest, UnfocusedPaintingFollowsTheAlignment)
-{
+TEST_F(NumEditTest, UnfocusedPaintingFollowsTheAlignment) {
     edit->setFixedWidth(200);
     edit->setValue(12);
     struct Row {
@@ -434,15 +463,14 @@ TEST_F(NumEditTest, UnfocusedPaintingFollowsTheAlignment)
     }
 }
 
-TEST_F(NumEditTest, UnfocusedPaintingShowsTheFormattedValueAndFocusedTheRawText)
-{
+TEST_F(NumEditTest, UnfocusedPaintingShowsTheFormattedValueAndFocusedTheRawText) {
     edit->setValue(1234567.5);
     // With separators the display text is wider than without.
     const auto [withFirst, withLast] = inkColumns(edit->grab().toImage());
     const QImage unfocused = edit->grab().toImage();
     edit->setShowSeparator(false);
     const auto [plainFirst, plainLast] = inkColumns(edit->grab().toImage());
-    EXPECT_NEAR(withLast, plainLast, 1);  // right aligned: same right edge (glyph rounding aside)
+    EXPECT_NEAR(withLast, plainLast, 1); // right aligned: same right edge (glyph rounding aside)
     EXPECT_LT(withFirst, plainFirst);
     edit->setShowSeparator(true);
 
@@ -453,8 +481,7 @@ TEST_F(NumEditTest, UnfocusedPaintingShowsTheFormattedValueAndFocusedTheRawText)
     EXPECT_TRUE(focused.save(picturePath("numedit_focused")));
 }
 
-TEST_F(NumEditTest, DisabledEditPaintsGreyText)
-{
+TEST_F(NumEditTest, DisabledEditPaintsGreyText) {
     edit->setValue(88);
     auto darkest = [](const QImage& img) {
         int d = 255;
@@ -470,4 +497,4 @@ TEST_F(NumEditTest, DisabledEditPaintsGreyText)
     EXPECT_GT(darkest(disabledImg), enabled + 40);
 }
 
-}  // namespace
+} // namespace

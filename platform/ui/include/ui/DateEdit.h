@@ -90,4 +90,4 @@ private:
     QDateTime lastValue_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -23,10 +23,8 @@ void handleException(const std::exception& e) noexcept;
 // destroyed, as with QObject::connect. The slot takes either all of the
 // signal's arguments or none.
 template <typename Sender, typename Signal, typename Functor>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context,
-                                       Functor slot,
-                                       Qt::ConnectionType type = Qt::AutoConnection)
-{
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context, Functor slot,
+                                       Qt::ConnectionType type = Qt::AutoConnection) {
     return QObject::connect(
         sender, signal, context,
         [slot = std::move(slot)](auto&&... args) mutable {
@@ -42,13 +40,10 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObj
 
 // Same as above with a slot taking no arguments, whatever the signal carries.
 template <typename Sender, typename Signal, typename Functor>
-QMetaObject::Connection connectGuarded0(Sender* sender, Signal signal, const QObject* context,
-                                        Functor slot,
-                                        Qt::ConnectionType type = Qt::AutoConnection)
-{
+QMetaObject::Connection connectGuarded0(Sender* sender, Signal signal, const QObject* context, Functor slot,
+                                        Qt::ConnectionType type = Qt::AutoConnection) {
     return QObject::connect(
-        sender, signal, context, [slot = std::move(slot)]() mutable { guard([&] { slot(); }); },
-        type);
+        sender, signal, context, [slot = std::move(slot)]() mutable { guard([&] { slot(); }); }, type);
 }
 
-}  // namespace ui
+} // namespace ui

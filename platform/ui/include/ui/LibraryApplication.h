@@ -34,17 +34,13 @@ public:
 
     // Takes ownership of `object` (a form, a dialog, a data module). Owned
     // objects are released in adoption order by shutDown(). Returns `object`.
-    template <typename T>
-    T* adopt(T* object)
-    {
+    template <typename T> T* adopt(T* object) {
         adoptObject(object);
         return object;
     }
 
     // The form-creation call: makes a T with `args` and adopts it.
-    template <typename T, typename... Args>
-    T* create(Args&&... args)
-    {
+    template <typename T, typename... Args> T* create(Args&&... args) {
         return adopt(new T(std::forward<Args>(args)...));
     }
 
@@ -79,4 +75,4 @@ private:
     ExceptionHandler handler_;
 };
 
-}  // namespace ui
+} // namespace ui
