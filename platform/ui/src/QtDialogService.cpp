@@ -64,8 +64,12 @@ MessageButton QtDialogService::messageBox(const MessageRequest& request) {
         made.append({b, list[i]});
         if (list[i] == request.defaultButton || (request.defaultButton == MessageButton::None && i == 0))
             box.setDefaultButton(b);
-        if (list[i] == MessageButton::Cancel || (list.size() == 1)) box.setEscapeButton(b);
     }
+    // Esc answers Cancel, else No, else the only button.
+    for (MessageButton escape : {MessageButton::Cancel, MessageButton::No})
+        for (const auto& [button, kind] : made)
+            if (kind == escape && !box.escapeButton()) box.setEscapeButton(button);
+    if (!box.escapeButton() && made.size() == 1) box.setEscapeButton(made.first().first);
     box.exec();
     for (const auto& [button, kind] : made)
         if (box.clickedButton() == button) return kind;
