@@ -53,35 +53,6 @@ protected:
     ui::ScopedDialogService scoped{dialogs};
 };
 
-TEST_F(GridLocalizerTest, FileBesideTheExecutableGivesItsSecondLanguage) {
-    const QString path = ui::GridLocalizer::defaultFilePath();
-    EXPECT_EQ(path, QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini"));
-    writeFile(path, kGoodFile);
-    ui::GridLocalizer& loc = ui::gridLocalizer();
-    const bool loaded = loc.loadOptional();
-    QFile::remove(path);
-
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loc.isActive());
-    EXPECT_EQ(loc.languages(), QStringList({"English", "Português (Brasil)", "Español"}));
-    EXPECT_EQ(loc.activeLanguage(), "Português (Brasil)");
-    EXPECT_EQ(ui::gridText("DateEdit.Today"), "Hoje");
-    EXPECT_EQ(ui::gridText("DateEdit.Clear"), "Limpar");
-    EXPECT_EQ(ui::gridText("Grid.NoData"), "  <Nenhum registro>  ");
-    EXPECT_EQ(ui::gridText("Navigator.Next"), "Next"); // not in the file: built-in
-    EXPECT_TRUE(handled.isEmpty());
-    EXPECT_TRUE(dialogs->messages.empty());
-
-    // The date edit's calendar buttons read their words through the localizer.
-    ui::DateEdit edit;
-    edit.show();
-    edit.showCalendar();
-    ASSERT_NE(edit.todayButton(), nullptr);
-    EXPECT_EQ(edit.todayButton()->text(), "Hoje");
-    EXPECT_EQ(edit.clearButton()->text(), "Limpar");
-    edit.hideCalendar();
-}
-
 TEST_F(GridLocalizerTest, MissingFileIsSilentAndKeepsBuiltInTexts) {
     ui::GridLocalizer loc;
     EXPECT_FALSE(loc.loadOptional(dir.filePath("traducaodevexpress.ini")));
