@@ -90,6 +90,15 @@ TEST_F(GuardTest, NonStandardExceptionsAreCaughtToo) {
     EXPECT_EQ(handled, QStringList({"Unknown error"}));
 }
 
+TEST_F(GuardTest, GuardValueGivesTheFallbackWhenTheHandlerFails) {
+    QStringList handled;
+    app->setExceptionHandler([&](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
+    EXPECT_TRUE(ui::guardValue([] { return true; }, false));
+    EXPECT_TRUE(ui::guardValue([]() -> bool { throw std::runtime_error("filter failed"); }, true));
+    EXPECT_EQ(ui::guardValue([]() -> int { ui::abort(); }, -1), -1);
+    EXPECT_EQ(handled, QStringList({"filter failed"}));
+}
+
 TEST_F(GuardTest, GuardReportsWhetherTheHandlerFinished) {
     EXPECT_TRUE(ui::guard([] {}));
     EXPECT_FALSE(ui::guard([] { throw ui::Abort(); }));

@@ -15,6 +15,15 @@ namespace ui {
 // abort is dropped. Never throws. Returns true when the handler ran to its end.
 bool guard(const std::function<void()>& handler) noexcept;
 
+// For handlers that answer something (an event filter's "consumed"): the
+// handler's result, or `fallback` when it ended with an exception, which is
+// handled as guard() does.
+template <typename R, typename Handler> R guardValue(Handler&& handler, R fallback) noexcept {
+    R result = fallback;
+    guard([&] { result = handler(); });
+    return result;
+}
+
 // Hands `e` to the library application's exception handler (the plain message
 // box when none is installed or no application object exists). Never throws.
 void handleException(const std::exception& e) noexcept;
