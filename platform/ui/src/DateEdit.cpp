@@ -179,6 +179,8 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
                 edit_->setFocus(Qt::OtherFocusReason);
                 edit_->selectAll();
                 refocusing_ = false;
+                // The edit keeps the focus: it must not see this departure.
+                return true;
             }
         }
     } else if (watched == popup_ && event->type() == QEvent::KeyPress) {
@@ -206,7 +208,6 @@ void DateEdit::showCalendar()
         popup_ = new QFrame(this, Qt::Popup);
         popup_->setObjectName(QStringLiteral("calendarPopup"));
         popup_->setFrameShape(QFrame::StyledPanel);
-        popup_->setAttribute(Qt::WA_DeleteOnClose);
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setObjectName(QStringLiteral("calendar"));
         calendar_->setGridVisible(true);
@@ -232,12 +233,6 @@ void DateEdit::showCalendar()
             clear();
             hideCalendar();
         });
-        connect(popup_, &QObject::destroyed, this, [this] {
-            popup_ = nullptr;
-            calendar_ = nullptr;
-            today_ = nullptr;
-            clear_ = nullptr;
-        });
     }
     const QDate current = date();
     calendar_->setSelectedDate(current.isValid() ? current : QDate::currentDate());
@@ -250,7 +245,7 @@ void DateEdit::showCalendar()
 void DateEdit::hideCalendar()
 {
     if (popup_)
-        popup_->close();
+        popup_->hide();
 }
 
 bool DateEdit::isCalendarVisible() const { return popup_ && popup_->isVisible(); }
