@@ -230,7 +230,10 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     ui::connectGuarded0(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
     ui::connectGuarded0(NumEdit1, &TNumEdit::entered, this, [this] {
         ++enterCount_;
-        NumEdit1Enter(NumEdit1);
+        // While the window is not active yet the entry is the one of the
+        // showing, which showEvent has already made.
+        if (isActiveWindow())
+            NumEdit1Enter(NumEdit1);
     });
     ui::connectGuarded0(NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(NumEdit1); });
     ui::connectGuarded0(AdrockComboBox1, &QComboBox::activated, this,
@@ -265,7 +268,7 @@ void TF_Preview::showEvent(QShowEvent* event)
     // gets no focus event, so the entry is made here in that case.
     const int before = enterCount_;
     NumEdit1->setFocus(Qt::OtherFocusReason);
-    if (enterCount_ == before)
+    if (enterCount_ == before || !isActiveWindow())
         ui::guard([this] { NumEdit1Enter(NumEdit1); });
 }
 

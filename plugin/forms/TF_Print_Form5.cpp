@@ -8,6 +8,7 @@
 #include "FormsLanguage.h"
 #include "TF_Preview.h"
 #include "ui/Errors.h"
+#include "ui/LanguageDispatcher.h"
 #include "ui/LibraryApplication.h"
 #include "ui/Translator.h"
 
