@@ -235,7 +235,7 @@ TEST_F(LookupTest, SearchesAndSortsCombine) {
         typeAndEnter(f.Word_Search, QStringLiteral("ab")); // only this condition applies
         firstCodes = codes();
         QTest::mouseClick(f.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          QPoint(f.DBGrid1->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+                          QPoint(f.DBGrid1->horizontalHeader()->sectionViewportPosition(1) + f.DBGrid1->horizontalHeader()->sectionSize(1) / 2, 5));
         afterSearchSort = codes();
         f.ComboBox1->setCurrentIndex(1);
         typeAndEnter(f.Word_Search, QStringLiteral("a"));
