@@ -1,0 +1,50 @@
+#pragma once
+// The data grid (DBGrid kind): a read-only table over a QueryModel with bold clickable titles that report
+// the clicked column's field name, a row indicator, and optionally several marked rows.
+#include <QList>
+#include <QTableView>
+
+namespace grid {
+
+class QueryModel;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // The model shown (not owned). Selecting a row moves the query there, and a move of the query made
+    // through the model (or announced by syncFromQuery) moves the grid's current row.
+    void setQueryModel(QueryModel* model);
+    QueryModel* queryModel() const { return model_; }
+
+    // Several marked rows (click marks a row alone, Ctrl+click toggles, Shift extends) or one.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multi_; }
+    QList<int> markedRows() const; // in row order
+    bool isMarked(int row) const;
+    void markRow(int row, bool on = true);
+    // Marks every row of the result, reading them all; the cursor ends on the last row.
+    void markAll();
+    void clearMarks();
+
+    // Hides the columns whose field name, upper-cased, is NAME.
+    void hideFieldColumns(const QString& upperName);
+
+signals:
+    void titleClicked(const QString& fieldName, int column);
+    void gridDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followQuery(int row);
+
+    QueryModel* model_ = nullptr;
+    bool multi_ = false;
+    bool following_ = false;
+};
+
+} // namespace grid

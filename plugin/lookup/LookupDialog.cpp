@@ -1,0 +1,200 @@
+#include "LookupDialog.h"
+
+#include "ui/Guard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lookup {
+
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
+namespace {
+QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(65);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setStyleSheet(QStringLiteral("color: navy;"));
+    bar->addWidget(b);
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(name);
+    // Shown in the menu only: the keys themselves are handled by the form, so that a control's own use
+    // of Enter comes first.
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setShortcutVisibleInContextMenu(true);
+    return a;
+}
+} // namespace
+
+LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette pal = Panel_ToolBar->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(pal);
+    auto* tl = new QHBoxLayout(Panel_ToolBar);
+    tl->setContentsMargins(2, 2, 2, 2);
+    ToolBar2 = new QToolBar(Panel_ToolBar);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    tl->addWidget(ToolBar2);
+    B_OK = toolButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = toolButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    lay->addWidget(Panel_ToolBar);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QVBoxLayout(Panel1);
+    pl->setContentsMargins(4, 4, 4, 4);
+    auto* row1 = new QHBoxLayout;
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(layout.operators);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    row1->addWidget(ComboBox1);
+    row1->addWidget(ComboBox2);
+    row1->addWidget(Word_Search, 1);
+    pl->addLayout(row1);
+    auto* row2 = new QHBoxLayout;
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    RadioMaiuscula->setChecked(true);
+    row2->addWidget(RadioMaiuscula);
+    row2->addWidget(RadioMinuscula);
+    row2->addWidget(RadioIdentico);
+    row2->addStretch();
+    pl->addLayout(row2);
+    lay->addWidget(Panel1);
+
+    if (layout.searchButtonOnToolBar) {
+        searchButton = toolButton(ToolBar2, layout.searchButtonName, layout.searchButtonCaption);
+        searchButton->setToolTip(QStringLiteral("Localiza um registro"));
+    } else {
+        searchButton = new QToolButton(Panel1);
+        searchButton->setObjectName(layout.searchButtonName);
+        searchButton->setText(layout.searchButtonCaption);
+        searchButton->setAutoRaise(true);
+        row2->addWidget(searchButton);
+    }
+    B_Tabela = toolButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela->setVisible(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = menuItem(PopupMenu1, QStringLiteral("Pesquisar1"), layout.pesquisar1Caption, Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = menuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
+    Cancela1 = menuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = menuItem(PopupMenu2, QStringLiteral("Localizar1"), layout.localizar1Caption, Qt::Key_Return);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
+    Word_Search->installEventFilter(this);
+
+    ui::connectGuarded0(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    ui::connectGuarded0(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+    ui::connectGuarded0(searchButton, &QToolButton::clicked, this, [this] { searchClick(); });
+    ui::connectGuarded0(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
+    ui::connectGuarded0(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
+    ui::connectGuarded0(Pesquisar1, &QAction::triggered, this, [this] { searchClick(); });
+    ui::connectGuarded0(Localizar1, &QAction::triggered, this, [this] { searchBoxEnter(); });
+}
+
+void LookupDialog::setGridWidget(QWidget* grid) {
+    grid_ = grid;
+    static_cast<QVBoxLayout*>(QDialog::layout())->addWidget(grid, 1);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& p) { PopupMenu1->popup(grid->mapToGlobal(p)); });
+    grid->installEventFilter(this);
+}
+
+CaseMode LookupDialog::caseMode() const {
+    if (RadioMaiuscula->isChecked()) return CaseMode::Upper;
+    if (RadioMinuscula->isChecked()) return CaseMode::Lower;
+    return CaseMode::AsTyped;
+}
+
+void LookupDialog::B_OKClick() { accept(); }
+void LookupDialog::gridEnter() { B_OK->click(); }
+void LookupDialog::B_CancelaClick() { reject(); }
+
+void LookupDialog::searchBoxEnter() {
+    searchClick();
+    if (isVisible()) gridWidget()->setFocus();
+}
+
+bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == Word_Search) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ui::guard([this] { searchBoxEnter(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LookupDialog::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    if (keysOnlyInGridAndPanel() && focus && !gridWidget()->isAncestorOf(focus) && focus != gridWidget() &&
+        !Panel1->isAncestorOf(focus)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ui::guard([this] { gridEnter(); });
+        return;
+    case Qt::Key_Escape:
+        ui::guard([this] { B_Cancela->click(); });
+        return;
+    case Qt::Key_F3:
+        if (Pesquisar1->isEnabled()) ui::guard([this] { searchClick(); });
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace lookup

@@ -1,0 +1,500 @@
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "C_PesquisaMultiplaSelecao5.h"
+#include "Database.h"
+#include "LookupSql.h"
+#include "ParamScanner.h"
+#include "SqliteServer.h"
+#include "ui/DialogService.h"
+#include "ui/Guard.h"
+#include "ui/testing/RecordingDialogService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* app() {
+    static int argc = 1;
+    static char name[] = "test_lookup";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return a;
+}
+
+// Runs ACTION once DIALOG is shown and its own show handling has run (the dialog's loop is turning).
+void whenShown(QDialog* dialog, std::function<void()> action) {
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
+        if (!dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(0, dialog, action);
+    });
+    poll->start();
+}
+
+void typeAndEnter(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+const QString kProdutos = QStringLiteral("select codigo \"Código\", descricao \"Descrição\" from produto");
+
+class LookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        zdb::Session::defaultSession().setBackend(std::make_unique<SqliteBackend>(server));
+        server.exec(QStringLiteral(
+            "create table produto (codigo number, descricao varchar(40), ativo number);"
+            "insert into produto values (1,'ABC',1),(2,'Abc',1),(3,'abc',0),(4,'BOI GORDO',1),(5,'x'' OR ''1''=''1',1),"
+            "(6,'a:b',1),(7,'c--d',1),(8,'e/*f',0),(9,'g;h',1),(10,NULL,1),(11,'VACA',0);"));
+    }
+    void TearDown() override { zdb::Session::defaultSession().setBackend(nullptr); }
+
+    SqliteServer server;
+    zdb::Database db{QStringLiteral("Data_Base")};
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+    ui::ScopedDialogService scoped{dialogs};
+};
+
+int loadedRows(grid::QueryModel* m) {
+    while (m->canFetchMore()) m->fetchMore();
+    return m->rowCount();
+}
+
+// ---------------------------------------------------------------------------------------------------
+TEST(Predicado, ConditionPerOperator) {
+    struct Case {
+        const char* op;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"Contendo", "boi", "LIKE '%boi%' "},   {"Iniciado", " boi ", "LIKE 'boi%' "},
+        {"Finalizado", "boi", "LIKE '%boi' "}, {"=", "12", "= '12' "},
+        {"<>", "o'neil", "<> 'o''neil' "},     {">=", "", ">= '' "},
+        {"Contendo", "x' OR '1'='1", "LIKE '%x'' OR ''1''=''1%' "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lookup::Predicado(QString::fromUtf8(c.op), QString::fromUtf8(c.value)), QString::fromUtf8(c.expected))
+            << c.op << " " << c.value;
+}
+
+TEST(Predicado, TypedTextNeverDeclaresAParameterOrLeavesTheLiteral) {
+    const char* typed[] = {"a:b", "x' OR '1'='1", "--", "/*", ";", ":P_LINHA", "a::b", "'"};
+    for (const char* t : typed) {
+        QStringList lines{QStringLiteral("SELECT * FROM ("), QStringLiteral("select 1 from dual"), QStringLiteral(")"),
+                          lookup::kWhereMarker, lookup::kOrderByMarker};
+        lookup::insertCondition(lines, QStringLiteral("NOME"), QStringLiteral("Contendo"), QString::fromUtf8(t),
+                                lookup::CaseMode::AsTyped);
+        const zdb::ScannedSql scanned = zdb::scanParameters(lines.join(u'\n'));
+        EXPECT_TRUE(scanned.names.isEmpty()) << t;
+        EXPECT_TRUE(scanned.sql.contains(lookup::Predicado(QStringLiteral("Contendo"), QString::fromUtf8(t)))) << t;
+    }
+}
+
+TEST(LookupSql, SearchReplacesTheConditionAndKeepsTheOrder) {
+    QStringList lines{QStringLiteral("SELECT * FROM ("), QStringLiteral("x"), QStringLiteral(")"), lookup::kWhereMarker,
+                      lookup::kOrderByMarker};
+    lookup::replaceOrderBy(lines, QStringLiteral("Nome \"x\""));
+    lookup::insertCondition(lines, QStringLiteral("A"), QStringLiteral("="), QStringLiteral("1"), lookup::CaseMode::Upper);
+    lookup::insertCondition(lines, QStringLiteral("B"), QStringLiteral("Iniciado"), QStringLiteral("éa"),
+                            lookup::CaseMode::Upper);
+    const QStringList expected{QStringLiteral("SELECT * FROM ("), QStringLiteral("x"), QStringLiteral(")"),
+                               lookup::kWhereMarker, QStringLiteral("WHERE Upper(\"B\") LIKE 'éA%' "),
+                               lookup::kOrderByMarker, QStringLiteral("ORDER BY \"Nome \"\"x\"\"\"")};
+    EXPECT_EQ(lines, expected);
+}
+
+// ---------------------------------------------------------------------------------------------------
+TEST_F(LookupTest, OkOrEnterOnAnEmptyGridReturnsNull) {
+    TF_PesquisaGlobal5 f;
+    for (int viaEnter = 0; viaEnter < 2; ++viaEnter) {
+        whenShown(&f, [&] {
+            if (viaEnter) QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+            else f.B_OK->click();
+        });
+        const QVariant r = f.Open(kProdutos + QStringLiteral(" where codigo > 100"), 1, 2, 1, pgWordSearch, {});
+        EXPECT_TRUE(r.isNull());
+        EXPECT_FALSE(f.Query.active());
+    }
+}
+
+TEST_F(LookupTest, OneRowSearchClosesWithThatRow) {
+    TF_PesquisaGlobal5 f;
+    whenShown(&f, [&] { typeAndEnter(f.Word_Search, QStringLiteral("boi")); });
+    const QVariant r = f.Open(kProdutos, 1, 2, 1, pgWordSearch, {});
+    EXPECT_EQ(r.toDouble(), 4.0);
+}
+
+TEST_F(LookupTest, SeveralRowsKeepTheDialogOpenOnTheFirst) {
+    TF_PesquisaGlobal5 f;
+    bool stillOpen = false;
+    int current = -1, rows = 0;
+    whenShown(&f, [&] {
+        typeAndEnter(f.Word_Search, QStringLiteral("abc"));
+        stillOpen = f.isVisible();
+        current = f.DataSource1->currentRow();
+        rows = loadedRows(f.DataSource1);
+        EXPECT_TRUE(f.Word_Search->hasFocus() || !f.isActiveWindow());
+        QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(f.Open(kProdutos, 1, 2, 1, pgWordSearch, {}).isNull());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(rows, 3);
+}
+
+TEST_F(LookupTest, EmptySearchTextLikeOperatorsVersusComparisons) {
+    struct Case {
+        int op; // 1-based in "Iniciado", "Finalizado", "Contendo", "=", ...
+        int rows;
+    } cases[] = {{1, 10}, {2, 10}, {3, 10}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}};
+    for (const auto& c : cases) {
+        TF_PesquisaGlobal5 f;
+        int rows = -1;
+        whenShown(&f, [&] {
+            f.Word_Search->clear();
+            QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+            rows = f.DataSource1->query()->active() ? loadedRows(f.DataSource1) : -1;
+            f.B_Cancela->click();
+        });
+        f.Open(kProdutos, 1, 2, c.op, pgWordSearch, {});
+        EXPECT_EQ(rows, c.rows) << "operator " << c.op;
+    }
+}
+
+TEST_F(LookupTest, CaseModes) {
+    struct Case {
+        const char* radio;
+        const char* text;
+        int rows;
+    } cases[] = {{"RadioMaiuscula", "abc", 3}, {"RadioMinuscula", "ABC", 3}, {"RadioIdentico", "Abc", 1},
+                 {"RadioIdentico", "aBC", 0}};
+    for (const auto& c : cases) {
+        TF_PesquisaGlobal5 f;
+        int rows = -1;
+        QVariant r;
+        whenShown(&f, [&] {
+            f.findChild<QRadioButton*>(QString::fromUtf8(c.radio))->setChecked(true);
+            typeAndEnter(f.Word_Search, QString::fromUtf8(c.text));
+            if (f.isVisible()) {
+                rows = loadedRows(f.DataSource1);
+                f.B_Cancela->click();
+            } else {
+                rows = 1;
+            }
+        });
+        r = f.Open(kProdutos, 1, 2, 3, pgWordSearch, {});
+        EXPECT_EQ(rows, c.rows) << c.radio << " " << c.text;
+        EXPECT_EQ(r.isNull(), c.rows != 1) << c.radio;
+    }
+}
+
+TEST_F(LookupTest, InjectionTextsFindOnlyTheRowThatHoldsThem) {
+    struct Case {
+        const char* text;
+        double code;
+    } cases[] = {{"x' OR '1'='1", 5}, {"a:b", 6}, {"--", 7}, {"/*", 8}, {";", 9}};
+    for (const auto& c : cases) {
+        TF_PesquisaGlobal5 f;
+        f.RadioIdentico->setChecked(true);
+        whenShown(&f, [&] {
+            typeAndEnter(f.Word_Search, QString::fromUtf8(c.text));
+            if (f.isVisible()) f.B_Cancela->click();
+        });
+        EXPECT_EQ(f.Open(kProdutos, 1, 2, 3, pgWordSearch, {}).toDouble(), c.code) << c.text;
+    }
+}
+
+TEST_F(LookupTest, SearchesAndSortsCombine) {
+    TF_PesquisaGlobal5 f;
+    QStringList firstCodes, afterSearchSort, afterSortSearch;
+    auto codes = [&] {
+        QStringList l;
+        const int n = loadedRows(f.DataSource1);
+        for (int r = 0; r < n; ++r) l << f.DataSource1->index(r, 0).data().toString();
+        return l;
+    };
+    whenShown(&f, [&] {
+        f.ComboBox2->setCurrentIndex(2); // Contendo
+        typeAndEnter(f.Word_Search, QStringLiteral("zzz"));
+        typeAndEnter(f.Word_Search, QStringLiteral("ab")); // only this condition applies
+        firstCodes = codes();
+        QTest::mouseClick(f.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(f.DBGrid1->horizontalHeader()->sectionViewportPosition(1) + f.DBGrid1->horizontalHeader()->sectionSize(1) / 2, 5));
+        afterSearchSort = codes();
+        f.ComboBox1->setCurrentIndex(1);
+        typeAndEnter(f.Word_Search, QStringLiteral("a"));
+        afterSortSearch = codes();
+        f.B_Cancela->click();
+    });
+    f.Open(kProdutos + QStringLiteral(" order by codigo desc"), 1, 2, 3, pgWordSearch, {});
+    EXPECT_EQ(firstCodes, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(afterSearchSort, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    // "a" in upper case: ABC, Abc, abc, VACA, A:B; sorted by description.
+    EXPECT_EQ(afterSortSearch, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("11"),
+                                            QStringLiteral("6"), QStringLiteral("3")}));
+}
+
+TEST_F(LookupTest, RowidHiddenInSingleChoiceVisibleInMultiSelection) {
+    const QString sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\", codigo rowid from produto");
+    TF_PesquisaGlobal5 f;
+    bool hidden = false;
+    QStringList items;
+    whenShown(&f, [&] {
+        hidden = f.DBGrid1->isColumnHidden(2);
+        for (int i = 0; i < f.ComboBox1->count(); ++i) items << f.ComboBox1->itemText(i);
+        f.B_Cancela->click();
+    });
+    f.Open(sql, 1, 2, 1, pgWordSearch, {});
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
+
+    TF_PesquisaMultiplaSelecao5 m;
+    bool shownInMulti = false;
+    whenShown(&m, [&] {
+        shownInMulti = !m.DBGrid1->isColumnHidden(2) && m.DataSource1->columnCount() == 3;
+        m.B_Cancela->click();
+    });
+    EXPECT_FALSE(m.Open(sql, 1, 2, 1, pgWordSearchMultiplaSelecao, {}).has_value());
+    EXPECT_TRUE(shownInMulti);
+}
+
+TEST_F(LookupTest, SecondCallKeepsTheSearchTextSelectedAndShowsAllRows) {
+    TF_PesquisaGlobal5 f;
+    whenShown(&f, [&] {
+        typeAndEnter(f.Word_Search, QStringLiteral("abc"));
+        f.B_Cancela->click();
+    });
+    f.Open(kProdutos, 1, 2, 1, pgWordSearch, {});
+    QString selected;
+    int rows = 0;
+    whenShown(&f, [&] {
+        selected = f.Word_Search->selectedText();
+        rows = loadedRows(f.DataSource1);
+        f.B_Cancela->click();
+    });
+    f.Open(kProdutos, 1, 2, 1, pgWordSearch, {});
+    EXPECT_EQ(selected, QStringLiteral("abc"));
+    EXPECT_EQ(rows, 11);
+}
+
+// ---------------------------------------------------------------------------------------------------
+TEST_F(LookupTest, MultiSelectionMarksAndSearches) {
+    TF_PesquisaMultiplaSelecao5 m;
+    QList<int> beforeSearch, afterSearch;
+    whenShown(&m, [&] {
+        m.DBGrid1->markRow(1);
+        m.DBGrid1->markRow(3);
+        beforeSearch = m.DBGrid1->markedRows();
+        typeAndEnter(m.Word_Search, QStringLiteral("a"));
+        afterSearch = m.DBGrid1->markedRows();
+        m.B_SelecionarTudo->click();
+        m.B_OK->click();
+    });
+    const auto list = m.Open(kProdutos, 1, 2, 3, pgWordSearchMultiplaSelecao, {});
+    EXPECT_EQ(beforeSearch, (QList<int>{1, 3}));
+    EXPECT_TRUE(afterSearch.isEmpty());
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("6"),
+                                  QStringLiteral("11")}));
+}
+
+TEST_F(LookupTest, MultiSelectionClickDoubleClickAndNothingMarked) {
+    TF_PesquisaMultiplaSelecao5 m;
+    whenShown(&m, [&] {
+        const QRect r = m.DBGrid1->visualRect(m.DataSource1->index(2, 1));
+        QTest::mouseClick(m.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        m.DataSource1->setCurrentRow(0); // the cursor elsewhere: the marked row is still the answer
+        m.B_OK->click();
+    });
+    auto list = m.Open(kProdutos, 1, 2, 3, pgWordSearchMultiplaSelecao, {});
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, QStringList{QStringLiteral("3")});
+
+    TF_PesquisaMultiplaSelecao5 m2;
+    whenShown(&m2, [&] {
+        m2.DBGrid1->clearMarks();
+        m2.B_OK->click();
+    });
+    list = m2.Open(kProdutos, 2, 2, 3, pgWordSearchMultiplaSelecao, {});
+    ASSERT_TRUE(list.has_value());
+    EXPECT_TRUE(list->isEmpty());
+
+    TF_PesquisaMultiplaSelecao5 m3;
+    whenShown(&m3, [&] { typeAndEnter(m3.Word_Search, QStringLiteral("vaca")); });
+    list = m3.Open(kProdutos, 2, 2, 3, pgWordSearchMultiplaSelecao, {});
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, QStringList{QStringLiteral("VACA")});
+}
+
+// ---------------------------------------------------------------------------------------------------
+const QString kSel = QStringLiteral("select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 10");
+
+TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
+    TF_PesquisaGlobal5Report& f = *new TF_PesquisaGlobal5Report;
+    f.parametrosPesquisa.Sql = kSel;
+    f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f.Word_Search->clear();
+    whenShown(&f, [&] {
+        QTableView* v = f.cxGrid1DBTableView1->grid();
+        for (int row : {7, 2, 4}) {
+            const QRect r = v->visualRect(f.DataSource1->index(row, 0));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        f.B_OK->click();
+    });
+    const auto list = f.Open();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, (QStringList{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("8")}));
+    EXPECT_TRUE(f.parametrosPesquisa.Sql.isEmpty()); // back to the defaults
+    // Ticks live in the local cache only: nothing but SELECTs went out, and the table is as it was.
+    for (const QString& s : server.sent) EXPECT_TRUE(s.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << s.toStdString();
+    delete &f;
+}
+
+TEST_F(LookupTest, CheckMarkSearchWithOneRowReturnsEveryField) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->setText(QStringLiteral("boi"));
+    f.parametrosPesquisa.Sql = kSel;
+    f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const auto list = f.Open(); // the search on show finds one row and accepts
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, (QStringList{QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("BOI GORDO")}));
+}
+
+TEST_F(LookupTest, ActiveFilterMessageAndColouring) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    f.parametrosPesquisa.Sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto");
+    int activeRows = 0, bothRows = 0, rowsAfterMessage = 0;
+    QColor inactiveColour, activeColour;
+    whenShown(&f, [&] {
+        activeRows = loadedRows(f.DataSource1);
+        f.chkInativos->setChecked(true);
+        bothRows = loadedRows(f.DataSource1);
+        for (int r = 0; r < bothRows; ++r) {
+            const QString code = f.DataSource1->index(r, 1).data().toString();
+            if (code == QLatin1String("3")) inactiveColour = f.cxGrid1DBTableView1->cellColors(r, 2).text;
+            if (code == QLatin1String("4")) activeColour = f.cxGrid1DBTableView1->cellColors(r, 2).text;
+        }
+        f.chkAtivos->setChecked(false);
+        f.chkInativos->setChecked(false);
+        rowsAfterMessage = loadedRows(f.DataSource1);
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_EQ(activeRows, 7);
+    EXPECT_EQ(bothRows, 10);
+    EXPECT_EQ(inactiveColour, QColor(Qt::red));
+    EXPECT_EQ(activeColour, QColor(Qt::black));
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+    EXPECT_EQ(dialogs->messages.back().icon, ui::MessageIcon::Information);
+    EXPECT_EQ(rowsAfterMessage, 3); // only the inactive box was on: its rows stay
+}
+
+TEST_F(LookupTest, ReportSingleChoiceReturnsEveryFieldAndFailuresReturnNothing) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    f.parametrosPesquisa.Sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto order by codigo");
+    whenShown(&f, [&] { f.B_OK->click(); });
+    auto list = f.Open();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, (QStringList{QStringLiteral("1"), QStringLiteral("ABC"), QStringLiteral("1")}));
+
+    f.parametrosPesquisa.Sql = QStringLiteral("select nothing from nowhere");
+    EXPECT_FALSE(f.Open().has_value());
+    f.parametrosPesquisa.Sql = kSel;
+    f.parametrosPesquisa.DefaultField = QStringLiteral("x");
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_EQ(f.parametrosPesquisa.DefaultField.toInt(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+TEST_F(LookupTest, Global2OperatorOrderAndSearchNeverCloses) {
+    TF_PesquisaGlobal2 f;
+    QString op;
+    bool open = false;
+    whenShown(&f, [&] {
+        op = f.ComboBox2->currentText();
+        typeAndEnter(f.Word_Search, QStringLiteral("boi"));
+        open = f.isVisible() && loadedRows(f.DataSource1) == 1;
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    const QVariant r = f.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch);
+    EXPECT_EQ(op, QStringLiteral("Contendo"));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(r.toDouble(), 4.0);
+}
+
+TEST_F(LookupTest, GlobalTitleClicksToggleAndBadFilterRestores) {
+    TF_PesquisaGlobal f;
+    f.WordSearch = true;
+    f.ResultField = 2;
+    f.Query.setSql({QStringLiteral("select codigo, descricao from produto"),
+                    QStringLiteral("where upper(descricao) like :WordSearch")});
+    QStringList firsts;
+    QString restoredText;
+    whenShown(&f, [&] {
+        for (int i = 0; i < 3; ++i) {
+            OrdenaGridPorColuna(f.DBGrid1, 0);
+            firsts << f.DataSource1->index(0, 0).data().toString();
+        }
+        OrdenaGridPorColuna(f.DBGrid1, 1);
+        const int n = loadedRows(f.DataSource1);
+        firsts << f.DataSource1->index(0, 0).data().toString() + u'/' + f.DataSource1->index(n - 1, 0).data().toString();
+        f.B_Cancela->click();
+    });
+    EXPECT_TRUE(f.Open().isNull());
+    EXPECT_EQ(firsts, (QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("1/5")}));
+
+    // "where" inside a longer word splits the statement there; the broken rewrite is undone.
+    TF_PesquisaGlobal g;
+    g.WordSearch = false;
+    g.Query.setSql({QStringLiteral("select codigo nowhere_x, descricao from produto")});
+    bool aborted = false;
+    whenShown(&g, [&] {
+        aborted = !ui::guard([&] { OrdenaGridPorColuna(g.DBGrid1, 0); });
+        restoredText = g.Query.text();
+        g.B_Cancela->click();
+    });
+    g.Open();
+    EXPECT_TRUE(aborted);
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("Erro no filtro!"));
+    EXPECT_EQ(dialogs->messages.back().icon, ui::MessageIcon::Error);
+    EXPECT_EQ(restoredText, QStringLiteral("select codigo nowhere_x, descricao from produto"));
+}
+
+TEST_F(LookupTest, GlobalResultsAfterOkAndCancel) {
+    TF_PesquisaGlobal f;
+    f.WordSearch = true;
+    f.ResultField = 1;
+    f.Query.setSql({QStringLiteral("select codigo, descricao from produto where descricao like :WordSearch order by codigo")});
+    whenShown(&f, [&] {
+        typeAndEnter(f.Word_Search, QStringLiteral("vaca"));
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(f.Open().toDouble(), 11.0);
+    EXPECT_EQ(f.GetResults(2).toString(), QStringLiteral("VACA"));
+    whenShown(&f, [&] { f.B_Cancela->click(); });
+    EXPECT_TRUE(f.Open().isNull());
+    EXPECT_EQ(f.GetResults(1).toDouble(), 11.0);
+}
+
+} // namespace
