@@ -33,8 +33,13 @@ QString officeFileUrl(const QString& path)
 {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.startsWith(QLatin1Char('/')))
-        p.remove(0, 1);
+    // "//server/share" is a network path: its host goes right after "file:".
+    QString prefix = QStringLiteral("file:///");
+    if (p.startsWith(QLatin1String("//"))) {
+        prefix = QStringLiteral("file:");
+    } else if (p.startsWith(QLatin1Char('/'))) {
+        prefix = QStringLiteral("file://");
+    }
     QString encoded;
     encoded.reserve(p.size());
     for (const QChar ch : p) {
@@ -46,7 +51,7 @@ QString officeFileUrl(const QString& path)
         default: encoded += ch;
         }
     }
-    return QStringLiteral("file:///") + encoded;
+    return prefix + encoded;
 }
 
 OpenedWith openForUser(const QString& path)

@@ -25,7 +25,8 @@ enum class OpenedWith { Desktop, LibreOffice, Nothing };
 OpenedWith openForUser(const QString& path);
 
 // The URL an office suite loads for `path`: backslashes become slashes and "file:///" goes in
-// front (an absolute Unix path keeps a single leading slash after it). Blanks and the characters
+// front; an absolute Unix path gets "file://" before its own leading slash, a network path
+// "//server/share" gets "file:". Blanks and the characters
 // that would end or escape a URL (%, #, ?) are percent-encoded.
 QString officeFileUrl(const QString& path);
 
