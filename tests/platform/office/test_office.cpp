@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace office;
 using xlsxtest::Cell;
 
