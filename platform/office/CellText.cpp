@@ -4,12 +4,10 @@
 
 namespace office {
 
-CellText readCellText(const QString& text)
-{
+CellText readCellText(const QString& text) {
     CellText r;
     r.text = text;
-    if (text.trimmed().isEmpty())
-        return r;
+    if (text.trimmed().isEmpty()) return r;
     if (ui::tryStrToFloat(text, r.number)) {
         r.kind = CellText::Kind::Number;
         return r;

@@ -9,8 +9,7 @@ namespace office {
 
 namespace {
 
-ProgramLauncher defaultLauncher()
-{
+ProgramLauncher defaultLauncher() {
     return ProgramLauncher{
         [](const QString& name) { return QStandardPaths::findExecutable(name); },
         [](const QString& program, const QStringList& arguments) {
@@ -21,16 +20,16 @@ ProgramLauncher defaultLauncher()
 
 } // namespace
 
-ProgramLauncher& programLauncher()
-{
+ProgramLauncher& programLauncher() {
     static ProgramLauncher launcher = defaultLauncher();
     return launcher;
 }
 
-void resetProgramLauncher() { programLauncher() = defaultLauncher(); }
+void resetProgramLauncher() {
+    programLauncher() = defaultLauncher();
+}
 
-QString officeFileUrl(const QString& path)
-{
+QString officeFileUrl(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // "//server/share" is a network path: its host goes right after "file:".
@@ -44,26 +43,32 @@ QString officeFileUrl(const QString& path)
     encoded.reserve(p.size());
     for (const QChar ch : p) {
         switch (ch.unicode()) {
-        case ' ': encoded += QStringLiteral("%20"); break;
-        case '%': encoded += QStringLiteral("%25"); break;
-        case '#': encoded += QStringLiteral("%23"); break;
-        case '?': encoded += QStringLiteral("%3F"); break;
-        default: encoded += ch;
+        case ' ':
+            encoded += QStringLiteral("%20");
+            break;
+        case '%':
+            encoded += QStringLiteral("%25");
+            break;
+        case '#':
+            encoded += QStringLiteral("%23");
+            break;
+        case '?':
+            encoded += QStringLiteral("%3F");
+            break;
+        default:
+            encoded += ch;
         }
     }
     return prefix + encoded;
 }
 
-OpenedWith openForUser(const QString& path)
-{
+OpenedWith openForUser(const QString& path) {
     try {
-        if (ui::dialogs().openWithDesktop(path))
-            return OpenedWith::Desktop;
+        if (ui::dialogs().openWithDesktop(path)) return OpenedWith::Desktop;
         ProgramLauncher& launcher = programLauncher();
         for (const QString& name : {QStringLiteral("soffice"), QStringLiteral("libreoffice")}) {
             const QString program = launcher.findExecutable ? launcher.findExecutable(name) : QString();
-            if (program.isEmpty())
-                continue;
+            if (program.isEmpty()) continue;
             // The URL form also keeps a file name starting with '-' from being read as an option.
             if (launcher.startDetached && launcher.startDetached(program, {officeFileUrl(path)}))
                 return OpenedWith::LibreOffice;

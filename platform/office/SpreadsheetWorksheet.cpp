@@ -14,14 +14,12 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 } // namespace
 
-void SpreadsheetWorksheet::checkAddress(int row, int column)
-{
+void SpreadsheetWorksheet::checkAddress(int row, int column) {
     if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
         throw XlsxError(QStringLiteral("Cell (%1, %2) is outside the worksheet").arg(row).arg(column));
 }
 
-void SpreadsheetWorksheet::setCell(int row, int column, const QVariant& value)
-{
+void SpreadsheetWorksheet::setCell(int row, int column, const QVariant& value) {
     checkAddress(row, column);
     const auto key = std::make_pair(row, column);
     if (value.isNull()) {
@@ -49,8 +47,7 @@ void SpreadsheetWorksheet::setCell(int row, int column, const QVariant& value)
     }
 }
 
-void SpreadsheetWorksheet::setCellText(int row, int column, const QString& text)
-{
+void SpreadsheetWorksheet::setCellText(int row, int column, const QString& text) {
     const CellText read = readCellText(text);
     switch (read.kind) {
     case CellText::Kind::Number:
@@ -65,27 +62,23 @@ void SpreadsheetWorksheet::setCellText(int row, int column, const QString& text)
     }
 }
 
-QVariant SpreadsheetWorksheet::cell(int row, int column) const
-{
+QVariant SpreadsheetWorksheet::cell(int row, int column) const {
     const auto it = cells_.find(std::make_pair(row, column));
     return it == cells_.end() ? QVariant() : it->second;
 }
 
-double SpreadsheetWorksheet::columnWidth(int column) const
-{
+double SpreadsheetWorksheet::columnWidth(int column) const {
     const auto it = widths_.find(column);
     return it == widths_.end() ? kDefaultColumnWidth : it->second;
 }
 
-void SpreadsheetWorksheet::setColumnWidth(int column, double width)
-{
+void SpreadsheetWorksheet::setColumnWidth(int column, double width) {
     checkAddress(1, column);
     // 255 characters is the widest column a spreadsheet allows.
     widths_[column] = std::clamp(width, 0.0, 255.0);
 }
 
-void SpreadsheetWorksheet::writeTo(XlsxSheet& sheet) const
-{
+void SpreadsheetWorksheet::writeTo(XlsxSheet& sheet) const {
     for (const auto& [column, width] : widths_)
         sheet.setColumnWidth(column - 1, width);
     for (const auto& [address, value] : cells_) {

@@ -17,8 +17,7 @@ namespace {
 
 // libxlsxwriter creates its output only when the workbook is closed, so writing to a fresh name
 // beside the target and renaming it over the target keeps the old file intact on any failure.
-QString tempNameBeside(const QString& fileName)
-{
+QString tempNameBeside(const QString& fileName) {
     const QFileInfo info(fileName);
     return info.dir().filePath(QStringLiteral(".%1.%2.tmp")
                                    .arg(info.fileName())
@@ -27,8 +26,8 @@ QString tempNameBeside(const QString& fileName)
 
 } // namespace
 
-XlsxWorkbook::XlsxWorkbook(QString fileName) : fileName_(std::move(fileName)), tempName_(tempNameBeside(fileName_))
-{
+XlsxWorkbook::XlsxWorkbook(QString fileName)
+    : fileName_(std::move(fileName)), tempName_(tempNameBeside(fileName_)) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     const QByteArray name = QFile::encodeName(tempName_);
@@ -38,24 +37,17 @@ XlsxWorkbook::XlsxWorkbook(QString fileName) : fileName_(std::move(fileName)), t
                             .arg(fileName_, QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))));
 }
 
-XlsxWorkbook::~XlsxWorkbook()
-{
-    if (book_) {
-        // Closing is the only way to free a libxlsxwriter workbook; it writes the temp file, which goes.
-        workbook_close(book_);
-        QFile::remove(tempName_);
-    }
+XlsxWorkbook::~XlsxWorkbook() {
+    // Freed without being written: the temp file is only created by workbook_close().
+    if (book_) lxw_workbook_free(book_);
 }
 
-lxw_workbook* XlsxWorkbook::liveBook() const
-{
-    if (!book_)
-        throw XlsxError(QStringLiteral("Workbook \"%1\" was already saved").arg(fileName_));
+lxw_workbook* XlsxWorkbook::liveBook() const {
+    if (!book_) throw XlsxError(QStringLiteral("Workbook \"%1\" was already saved").arg(fileName_));
     return book_;
 }
 
-XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
-{
+XlsxSheet& XlsxWorkbook::addSheet(const QString& name) {
     lxw_workbook* book = liveBook();
     lxw_worksheet* sheet = nullptr;
     QString actual = name;
@@ -70,14 +62,12 @@ XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
                                 .arg(name, QString::fromUtf8(lxw_strerror(problem))));
         sheet = workbook_add_worksheet(book, utf8.constData());
     }
-    if (!sheet)
-        throw XlsxError(QStringLiteral("Cannot add sheet \"%1\" to \"%2\"").arg(actual, fileName_));
+    if (!sheet) throw XlsxError(QStringLiteral("Cannot add sheet \"%1\" to \"%2\"").arg(actual, fileName_));
     sheets_.push_back(std::make_unique<XlsxSheet>(*this, sheet, actual));
     return *sheets_.back();
 }
 
-lxw_format* XlsxWorkbook::dateFormat()
-{
+lxw_format* XlsxWorkbook::dateFormat() {
     if (!dateFormat_) {
         dateFormat_ = workbook_add_format(liveBook());
         format_set_num_format(dateFormat_, "dd/mm/yyyy");
@@ -85,8 +75,7 @@ lxw_format* XlsxWorkbook::dateFormat()
     return dateFormat_;
 }
 
-lxw_format* XlsxWorkbook::dateTimeFormat()
-{
+lxw_format* XlsxWorkbook::dateTimeFormat() {
     if (!dateTimeFormat_) {
         dateTimeFormat_ = workbook_add_format(liveBook());
         format_set_num_format(dateTimeFormat_, "dd/mm/yyyy hh:mm:ss");
@@ -94,27 +83,28 @@ lxw_format* XlsxWorkbook::dateTimeFormat()
     return dateTimeFormat_;
 }
 
-void XlsxWorkbook::save()
-{
+void XlsxWorkbook::save() {
     lxw_workbook* book = liveBook();
     // A workbook without sheets is not a valid xlsx file.
-    if (sheets_.empty())
-        addSheet();
+    if (sheets_.empty()) addSheet();
     book_ = nullptr;
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tempName_);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, QString::fromUtf8(lxw_strerror(rc))));
+        throw XlsxError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, QString::fromUtf8(lxw_strerror(rc))));
     }
     const QFileInfo old(fileName_);
     QFileDevice::Permissions perms = old.exists() ? QFile::permissions(fileName_)
                                                   : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                      QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(tempName_, perms);
-    if (std::rename(QFile::encodeName(tempName_).constData(), QFile::encodeName(fileName_).constData()) != 0) {
+    if (std::rename(QFile::encodeName(tempName_).constData(), QFile::encodeName(fileName_).constData()) !=
+        0) {
         const int err = errno;
         QFile::remove(tempName_);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, QString::fromLocal8Bit(std::strerror(err))));
+        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2")
+                            .arg(fileName_, QString::fromLocal8Bit(std::strerror(err))));
     }
 }
 

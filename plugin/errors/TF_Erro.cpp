@@ -22,14 +22,12 @@ const QColor kNavy(0, 0, 128);
 const QColor kBand(24, 72, 150);
 const QColor kDisc(10, 36, 99);
 
-TF_Erro::ListagemFactory& listagemFactory()
-{
+TF_Erro::ListagemFactory& listagemFactory() {
     static TF_Erro::ListagemFactory factory;
     return factory;
 }
 
-void executar(const QString& block)
-{
+void executar(const QString& block) {
     zdb::Query q(QStringLiteral("Data_Base"));
     q.clearSql();
     q.addLine(block);
@@ -38,10 +36,11 @@ void executar(const QString& block)
 
 } // namespace
 
-void TF_Erro::setListagemFactory(ListagemFactory factory) { listagemFactory() = std::move(factory); }
+void TF_Erro::setListagemFactory(ListagemFactory factory) {
+    listagemFactory() = std::move(factory);
+}
 
-TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(479, 208);
@@ -107,7 +106,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
     ui::connectGuarded0(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     ui::connectGuarded0(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    ui::connectGuarded0(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    ui::connectGuarded0(Copiarinformaestcnicas1, &QAction::triggered, this,
+                        [this] { Copiarinformaestcnicas1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
 
@@ -116,13 +116,11 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
 TF_Erro::~TF_Erro() = default;
 
-void TF_Erro::installAsExceptionHandler(ui::LibraryApplication& app)
-{
+void TF_Erro::installAsExceptionHandler(ui::LibraryApplication& app) {
     app.setExceptionHandler([this](const std::exception& e) { Translate(e); });
 }
 
-void TF_Erro::Translate(const std::exception& E)
-{
+void TF_Erro::Translate(const std::exception& E) {
     const QString mensagem = QString::fromUtf8(E.what());
     if (mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         contabilizacaoOnline();
@@ -140,59 +138,52 @@ void TF_Erro::Translate(const std::exception& E)
     exec();
 }
 
-void TF_Erro::contabilizacaoOnline()
-{
-    executar(QStringLiteral("BEGIN") + QStringLiteral("  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+void TF_Erro::contabilizacaoOnline() {
+    executar(QStringLiteral("BEGIN") +
+             QStringLiteral("  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
              QStringLiteral("END;"));
 
     std::exception_ptr falha;
     {
         std::unique_ptr<Listagem> listagem;
         try {
-            if (const ListagemFactory& factory = listagemFactory())
-                listagem = factory();
-            if (listagem && listagem->reopenAndCount() > 0)
-                listagem->showModal();
+            if (const ListagemFactory& factory = listagemFactory()) listagem = factory();
+            if (listagem && listagem->reopenAndCount() > 0) listagem->showModal();
         } catch (...) {
             falha = std::current_exception();
         }
     } // the listing is released before the table is cleared
 
-    executar(QStringLiteral("BEGIN") + QStringLiteral("  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+    executar(QStringLiteral("BEGIN") +
+             QStringLiteral("  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
              QStringLiteral("  DELETE ZEPRA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
-    if (falha)
-        std::rethrow_exception(falha);
+    if (falha) std::rethrow_exception(falha);
 }
 
-void TF_Erro::setMemoText(const QString& text)
-{
+void TF_Erro::setMemoText(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Memo1->setPlainText(t);
 }
 
-QString TF_Erro::memoText() const
-{
+QString TF_Erro::memoText() const {
     const QString plain = Memo1->toPlainText();
-    if (plain.isEmpty())
-        return {};
+    if (plain.isEmpty()) return {};
     QString out;
     for (const QString& line : plain.split(QLatin1Char('\n')))
         out += line + QLatin1String("\r\n");
     return out;
 }
 
-void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Erro::SpeedButton1Click() {
+    done(QDialog::Accepted);
+}
 
-void TF_Erro::Copiarinformaestcnicas1Click()
-{
+void TF_Erro::Copiarinformaestcnicas1Click() {
     const QStringList linhas{
-        QStringLiteral("****** Mensagem Exibida ******"),
-        memoText(),
-        QString(),
-        QStringLiteral("****** Mensagem Técnica ******"),
-        sMensagemTecnica,
+        QStringLiteral("****** Mensagem Exibida ******"), memoText(),       QString(),
+        QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica,
     };
     QString texto;
     for (const QString& l : linhas)
@@ -200,8 +191,7 @@ void TF_Erro::Copiarinformaestcnicas1Click()
     ui::dialogs().setClipboardText(texto);
 }
 
-void TF_Erro::keyPressEvent(QKeyEvent* event)
-{
+void TF_Erro::keyPressEvent(QKeyEvent* event) {
     // The read-only memo passes Enter on; it closes the dialog as the "Fechar" item does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         ui::guard([this] { SpeedButton1Click(); });
@@ -210,15 +200,13 @@ void TF_Erro::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TF_Erro::showEvent(QShowEvent* event)
-{
+void TF_Erro::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QPixmap TF_Erro::fundo()
-{
+QPixmap TF_Erro::fundo() {
     QPixmap pm(479, 209);
     pm.fill(Qt::white);
     QPainter p(&pm);
@@ -261,8 +249,7 @@ QPixmap TF_Erro::fundo()
     return pm;
 }
 
-QPixmap TF_Erro::icone()
-{
+QPixmap TF_Erro::icone() {
     QPixmap pm(48, 49);
     pm.fill(Qt::white);
     QPainter p(&pm);

@@ -20,8 +20,7 @@ struct Cell {
     QString numFormat; // format code of the cell's style ("" for General)
     double number() const { return value.toDouble(); }
     // The cell's number as a date-time (serial days since 1899-12-30).
-    QDateTime dateTime() const
-    {
+    QDateTime dateTime() const {
         const double serial = number();
         const qint64 ms = qRound64(serial * 86400000.0);
         return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
@@ -32,20 +31,17 @@ struct Sheet {
     QString name;
     std::map<std::pair<int, int>, Cell> cells; // (row, column) from 1
     QMap<int, double> widths;                  // column from 1
-    const Cell* at(int row, int column) const
-    {
+    const Cell* at(int row, int column) const {
         auto it = cells.find({row, column});
         return it == cells.end() ? nullptr : &it->second;
     }
-    int maxRow() const
-    {
+    int maxRow() const {
         int m = 0;
         for (const auto& [k, v] : cells)
             m = std::max(m, k.first);
         return m;
     }
-    int maxColumn() const
-    {
+    int maxColumn() const {
         int m = 0;
         for (const auto& [k, v] : cells)
             m = std::max(m, k.second);
@@ -53,8 +49,7 @@ struct Sheet {
     }
 };
 
-inline QByteArray part(const QString& file, const QString& name)
-{
+inline QByteArray part(const QString& file, const QString& name) {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -62,16 +57,14 @@ inline QByteArray part(const QString& file, const QString& name)
     return p.readAllStandardOutput();
 }
 
-inline std::pair<int, int> cellRef(const QString& ref)
-{
+inline std::pair<int, int> cellRef(const QString& ref) {
     int col = 0, i = 0;
     while (i < ref.size() && ref[i].isLetter())
         col = col * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
     return {ref.mid(i).toInt(), col};
 }
 
-inline QStringList sharedStrings(const QString& file)
-{
+inline QStringList sharedStrings(const QString& file) {
     QStringList out;
     QByteArray xml;
     try {
@@ -98,8 +91,7 @@ inline QStringList sharedStrings(const QString& file)
 }
 
 // Format code of each cell style index.
-inline QStringList styleFormats(const QString& file)
-{
+inline QStringList styleFormats(const QString& file) {
     const QByteArray xml = part(file, QStringLiteral("xl/styles.xml"));
     QMap<int, QString> codes;
     QStringList out;
@@ -120,8 +112,7 @@ inline QStringList styleFormats(const QString& file)
     return out;
 }
 
-inline QStringList sheetNames(const QString& file)
-{
+inline QStringList sheetNames(const QString& file) {
     QStringList out;
     QXmlStreamReader r(part(file, QStringLiteral("xl/workbook.xml")));
     while (!r.atEnd()) {
@@ -133,8 +124,7 @@ inline QStringList sheetNames(const QString& file)
 }
 
 // Sheet `index` (from 1) of `file`.
-inline Sheet readSheet(const QString& file, int index = 1)
-{
+inline Sheet readSheet(const QString& file, int index = 1) {
     Sheet s;
     s.name = sheetNames(file).value(index - 1);
     const QStringList strings = sharedStrings(file);
@@ -145,8 +135,7 @@ inline Sheet readSheet(const QString& file, int index = 1)
     QString t;
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement())
-            continue;
+        if (!r.isStartElement()) continue;
         if (r.name() == QLatin1String("col")) {
             const int min = r.attributes().value(QLatin1String("min")).toInt();
             const int max = r.attributes().value(QLatin1String("max")).toInt();
@@ -177,15 +166,13 @@ inline Sheet readSheet(const QString& file, int index = 1)
             QString text;
             while (!(r.isEndElement() && r.name() == QLatin1String("is")) && !r.atEnd()) {
                 r.readNext();
-                if (r.isStartElement() && r.name() == QLatin1String("t"))
-                    text += r.readElementText();
+                if (r.isStartElement() && r.name() == QLatin1String("t")) text += r.readElementText();
             }
             cell.value = text;
             s.cells[at] = cell;
         }
     }
-    if (r.hasError())
-        throw std::runtime_error("bad sheet XML: " + r.errorString().toStdString());
+    if (r.hasError()) throw std::runtime_error("bad sheet XML: " + r.errorString().toStdString());
     return s;
 }
 

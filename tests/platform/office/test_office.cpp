@@ -16,7 +16,9 @@
 #include <limits>
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace office;
 using xlsxtest::Cell;
@@ -25,8 +27,7 @@ namespace {
 
 class OfficeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ui::resetFormatSettings();
         ui::formatSettings().decimalSeparator = QLatin1Char(',');
@@ -35,8 +36,7 @@ protected:
     void TearDown() override { ui::resetFormatSettings(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     // Files in the folder other than `keep` (left-over temporaries would show here).
-    QStringList others(const QString& keep) const
-    {
+    QStringList others(const QString& keep) const {
         QStringList l = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         l.removeAll(keep);
         return l;
@@ -44,8 +44,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(OfficeTest, WorkbookWritesTypedCellsSheetsAndWidths)
-{
+TEST_F(OfficeTest, WorkbookWritesTypedCellsSheetsAndWidths) {
     const QString file = path(QStringLiteral("typed.xlsx"));
     {
         XlsxWorkbook book(file);
@@ -61,7 +60,8 @@ TEST_F(OfficeTest, WorkbookWritesTypedCellsSheetsAndWidths)
         book.save();
         EXPECT_TRUE(book.saved());
     }
-    EXPECT_EQ(xlsxtest::sheetNames(file), (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(xlsxtest::sheetNames(file),
+              (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
     const xlsxtest::Sheet s = xlsxtest::readSheet(file);
     ASSERT_TRUE(s.at(1, 1));
     EXPECT_EQ(s.at(1, 1)->type, Cell::Type::Text);
@@ -79,8 +79,7 @@ TEST_F(OfficeTest, WorkbookWritesTypedCellsSheetsAndWidths)
     EXPECT_TRUE(others(QStringLiteral("typed.xlsx")).isEmpty());
 }
 
-TEST_F(OfficeTest, ValuesWithoutAnXlsxFormAreKeptReadable)
-{
+TEST_F(OfficeTest, ValuesWithoutAnXlsxFormAreKeptReadable) {
     const QString file = path(QStringLiteral("odd.xlsx"));
     XlsxWorkbook book(file);
     XlsxSheet& s = book.addSheet();
@@ -100,8 +99,7 @@ TEST_F(OfficeTest, ValuesWithoutAnXlsxFormAreKeptReadable)
     EXPECT_EQ(r.at(1, 5)->value, QStringLiteral("01/05/1850 00:00:00"));
 }
 
-TEST_F(OfficeTest, RefusedSheetNamesRaiseWithTheWritersMessage)
-{
+TEST_F(OfficeTest, RefusedSheetNamesRaiseWithTheWritersMessage) {
     const struct {
         const char* name;
     } cases[] = {{"a/b"}, {"x[1]"}, {"Relatório"}, {"0123456789012345678901234567890123"}};
@@ -124,8 +122,7 @@ TEST_F(OfficeTest, RefusedSheetNamesRaiseWithTheWritersMessage)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("names.xlsx"))));
 }
 
-TEST_F(OfficeTest, CellsBeyondTheSheetRaise)
-{
+TEST_F(OfficeTest, CellsBeyondTheSheetRaise) {
     XlsxWorkbook book(path(QStringLiteral("limits.xlsx")));
     XlsxSheet& s = book.addSheet();
     EXPECT_NO_THROW(s.writeNumber(1048575, 16383, 1));
@@ -139,8 +136,7 @@ TEST_F(OfficeTest, CellsBeyondTheSheetRaise)
     EXPECT_THROW(s.writeText(0, 0, QString(32768, QLatin1Char('x'))), XlsxError);
 }
 
-TEST_F(OfficeTest, AnUnwritablePathRaisesAndLeavesNothingBehind)
-{
+TEST_F(OfficeTest, AnUnwritablePathRaisesAndLeavesNothingBehind) {
     QFile plain(path(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -160,8 +156,7 @@ TEST_F(OfficeTest, AnUnwritablePathRaisesAndLeavesNothingBehind)
     EXPECT_EQ(others(QStringLiteral("plain.txt")), QStringList());
 }
 
-TEST_F(OfficeTest, AFailedReplaceKeepsWhatWasThere)
-{
+TEST_F(OfficeTest, AFailedReplaceKeepsWhatWasThere) {
     // A directory in the way makes the final step fail after the new file was complete.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.xlsx")));
     XlsxWorkbook book(path(QStringLiteral("taken.xlsx")));
@@ -171,8 +166,7 @@ TEST_F(OfficeTest, AFailedReplaceKeepsWhatWasThere)
     EXPECT_TRUE(others(QString()).isEmpty());
 }
 
-TEST_F(OfficeTest, AnUnsavedWorkbookTouchesNothing)
-{
+TEST_F(OfficeTest, AnUnsavedWorkbookTouchesNothing) {
     const QString file = path(QStringLiteral("keep.xlsx"));
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -188,8 +182,7 @@ TEST_F(OfficeTest, AnUnsavedWorkbookTouchesNothing)
     EXPECT_TRUE(others(QStringLiteral("keep.xlsx")).isEmpty());
 }
 
-TEST_F(OfficeTest, SaveReplacesAnExistingFile)
-{
+TEST_F(OfficeTest, SaveReplacesAnExistingFile) {
     const QString file = path(QStringLiteral("again.xlsx"));
     for (int round = 1; round <= 2; ++round) {
         XlsxWorkbook book(file);
@@ -200,8 +193,7 @@ TEST_F(OfficeTest, SaveReplacesAnExistingFile)
     EXPECT_TRUE(others(QStringLiteral("again.xlsx")).isEmpty());
 }
 
-TEST_F(OfficeTest, TypedTextReadsAsASpreadsheetReadsIt)
-{
+TEST_F(OfficeTest, TypedTextReadsAsASpreadsheetReadsIt) {
     using K = CellText::Kind;
     const struct {
         const char* text;
@@ -235,8 +227,7 @@ TEST_F(OfficeTest, TypedTextReadsAsASpreadsheetReadsIt)
     }
 }
 
-TEST_F(OfficeTest, SpreadsheetAppFillsAndSavesAWorkbook)
-{
+TEST_F(OfficeTest, SpreadsheetAppFillsAndSavesAWorkbook) {
     SpreadsheetApp app;
     EXPECT_EQ(app.workbookCount(), 0);
     SpreadsheetWorkbook& book = app.addWorkbook(SpreadsheetApp::kWorksheetTemplate);
@@ -280,8 +271,7 @@ TEST_F(OfficeTest, SpreadsheetAppFillsAndSavesAWorkbook)
     EXPECT_THROW(app.addWorkbook(), XlsxError);
 }
 
-TEST(OfficeFileUrl, TurnsPathsIntoUrls)
-{
+TEST(OfficeFileUrl, TurnsPathsIntoUrls) {
     const struct {
         const char* path;
         const char* url;
@@ -298,8 +288,7 @@ TEST(OfficeFileUrl, TurnsPathsIntoUrls)
         EXPECT_EQ(officeFileUrl(QString::fromUtf8(c.path)), QString::fromUtf8(c.url)) << c.path;
 }
 
-TEST(OpenForUser, TriesTheDesktopThenLibreOffice)
-{
+TEST(OpenForUser, TriesTheDesktopThenLibreOffice) {
     const struct {
         bool desktop;
         const char* found; // programs on PATH, comma-separated
@@ -340,11 +329,9 @@ TEST(OpenForUser, TriesTheDesktopThenLibreOffice)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Test discovery runs the binary outside CTest's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -18,27 +18,29 @@
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
 const QString kTranslate = QStringLiteral("select zepra.pkg_erro.mensagem_erro(?1) mensagem from dual");
-const QString kGrava = QStringLiteral("BEGIN  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-const QString kZera = QStringLiteral("BEGIN  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-                                     "ZEPRA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+const QString kGrava =
+    QStringLiteral("BEGIN  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+const QString kZera =
+    QStringLiteral("BEGIN  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                   "ZEPRA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
 
 // Acts on the dialog once its modal loop runs; a dialog never shown leaves the timer pending.
 class ModalDriver {
 public:
-    ModalDriver(TF_Erro& dialog, std::function<void(TF_Erro&)> act)
-    {
+    ModalDriver(TF_Erro& dialog, std::function<void(TF_Erro&)> act) {
         timer.setSingleShot(true);
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [this, &dialog, act] {
             shown = dialog.isVisible();
             memo = dialog.Memo1->toPlainText();
-            if (!shown)
-                return;
+            if (!shown) return;
             act(dialog);
             if (dialog.isVisible()) {
                 stuck = true;
@@ -55,22 +57,23 @@ public:
     QString memo;
 };
 
-void pressEnter(TF_Erro& d) { QTest::keyClick(d.Memo1, Qt::Key_Return); }
+void pressEnter(TF_Erro& d) {
+    QTest::keyClick(d.Memo1, Qt::Key_Return);
+}
 
 class ErroTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         server.answer = [this](const QString& sql, const std::vector<zdb::BoundValue>& values) {
             ScriptServer::Table t;
             if (sql == kTranslate) {
-                if (!translationError.isEmpty())
-                    throw zdb::DbError(translationError);
+                if (!translationError.isEmpty()) throw zdb::DbError(translationError);
                 t.columns = {QStringLiteral("MENSAGEM")};
                 t.types = {zdb::FieldType::String};
                 const QString raw = values.at(0).value.toString();
-                t.rows.push_back({translations.contains(raw) ? translations.value(raw)
-                                                             : QVariant(QStringLiteral("Traduzido: ") + raw)});
+                t.rows.push_back({translations.contains(raw)
+                                      ? translations.value(raw)
+                                      : QVariant(QStringLiteral("Traduzido: ") + raw)});
             } else if (sql == kGrava) {
                 events << QStringLiteral("grava");
                 if (failRecording)
@@ -89,8 +92,7 @@ protected:
         scoped = std::make_unique<ui::ScopedDialogService>(dialogs);
         dialog = std::make_unique<TF_Erro>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dialog.reset();
         TF_Erro::setListagemFactory({});
         scoped.reset();
@@ -98,8 +100,8 @@ protected:
     }
 
     // Translates `message` and closes the dialog with Enter; returns what the driver saw.
-    std::unique_ptr<ModalDriver> translate(const QString& message, std::function<void(TF_Erro&)> act = pressEnter)
-    {
+    std::unique_ptr<ModalDriver> translate(const QString& message,
+                                           std::function<void(TF_Erro&)> act = pressEnter) {
         auto driver = std::make_unique<ModalDriver>(*dialog, std::move(act));
         dialog->Translate(ui::Error(message));
         return driver;
@@ -109,17 +111,14 @@ protected:
         ErroTest& t;
         explicit FakeListagem(ErroTest& test) : t(test) { t.events << QStringLiteral("criada"); }
         ~FakeListagem() override { t.events << QStringLiteral("liberada"); }
-        int reopenAndCount() override
-        {
+        int reopenAndCount() override {
             t.events << QStringLiteral("reaberta");
-            if (t.failListing)
-                throw zdb::DbError(QStringLiteral("ORA-00942: table or view does not exist"));
+            if (t.failListing) throw zdb::DbError(QStringLiteral("ORA-00942: table or view does not exist"));
             return t.inconsistencias;
         }
         void showModal() override { t.events << QStringLiteral("exibida:%1").arg(t.inconsistencias); }
     };
-    void useFakeListagem()
-    {
+    void useFakeListagem() {
         TF_Erro::setListagemFactory([this] { return std::make_unique<FakeListagem>(*this); });
     }
 
@@ -137,12 +136,9 @@ protected:
     bool failListing = false;
 };
 
-TEST_F(ErroTest, ShowsTheTranslatedTextAndKeepsTheRawOne)
-{
+TEST_F(ErroTest, ShowsTheTranslatedTextAndKeepsTheRawOne) {
     const char* messages[] = {
-        "ORA-00001: unique constraint (ZEPRA.PK_CAIXA) violated",
-        "'abc' is not a valid integer value",
-        "",
+        "ORA-00001: unique constraint (ZEPRA.PK_CAIXA) violated", "'abc' is not a valid integer value", "",
         "ORA-20001: falha ctb_online na contabilização", // the marker only counts in upper case
     };
     for (const char* m : messages) {
@@ -163,14 +159,14 @@ TEST_F(ErroTest, ShowsTheTranslatedTextAndKeepsTheRawOne)
     }
 }
 
-TEST_F(ErroTest, TheReturnedTextFillsTheMemoLineByLine)
-{
+TEST_F(ErroTest, TheReturnedTextFillsTheMemoLineByLine) {
     const struct {
         QVariant returned;
         QString plain;
         QString copied; // the memo's text as the copy takes it
     } cases[] = {
-        {QStringLiteral("Linha 1\r\nLinha 2"), QStringLiteral("Linha 1\nLinha 2"), QStringLiteral("Linha 1\r\nLinha 2\r\n")},
+        {QStringLiteral("Linha 1\r\nLinha 2"), QStringLiteral("Linha 1\nLinha 2"),
+         QStringLiteral("Linha 1\r\nLinha 2\r\n")},
         {QStringLiteral("Só uma"), QStringLiteral("Só uma"), QStringLiteral("Só uma\r\n")},
         {QStringLiteral("a\nb\rc"), QStringLiteral("a\nb\nc"), QStringLiteral("a\r\nb\r\nc\r\n")},
         {QVariant(), QString(), QString()},
@@ -183,8 +179,7 @@ TEST_F(ErroTest, TheReturnedTextFillsTheMemoLineByLine)
     }
 }
 
-TEST_F(ErroTest, EveryWayOfClosingEndsTheDialogWithOk)
-{
+TEST_F(ErroTest, EveryWayOfClosingEndsTheDialogWithOk) {
     const struct {
         const char* name;
         std::function<void(TF_Erro&)> act;
@@ -202,10 +197,10 @@ TEST_F(ErroTest, EveryWayOfClosingEndsTheDialogWithOk)
     }
 }
 
-TEST_F(ErroTest, CopyGivesTheLastPairInTheFiveLineForm)
-{
+TEST_F(ErroTest, CopyGivesTheLastPairInTheFiveLineForm) {
     translate(QStringLiteral("ORA-00054: resource busy"));
-    translations[QStringLiteral("ORA-01722: invalid number")] = QStringLiteral("Número inválido.\nVerifique o valor.");
+    translations[QStringLiteral("ORA-01722: invalid number")] =
+        QStringLiteral("Número inválido.\nVerifique o valor.");
     translate(QStringLiteral("ORA-01722: invalid number"));
     dialogs->clipboard = QStringLiteral("antes");
     dialog->Copiarinformaestcnicas1->trigger();
@@ -216,9 +211,9 @@ TEST_F(ErroTest, CopyGivesTheLastPairInTheFiveLineForm)
                                                  "ORA-01722: invalid number\r\n"));
 }
 
-TEST_F(ErroTest, AFailingTranslationLeavesTheDialogUnshown)
-{
-    translationError = QStringLiteral("ORA-00904: \"ZEPRA\".\"PKG_ERRO\".\"MENSAGEM_ERRO\": invalid identifier");
+TEST_F(ErroTest, AFailingTranslationLeavesTheDialogUnshown) {
+    translationError =
+        QStringLiteral("ORA-00904: \"ZEPRA\".\"PKG_ERRO\".\"MENSAGEM_ERRO\": invalid identifier");
     {
         ModalDriver driver(*dialog, pressEnter);
         EXPECT_THROW(dialog->Translate(ui::Error(QStringLiteral("ORA-00001"))), zdb::DbError);
@@ -235,8 +230,7 @@ TEST_F(ErroTest, AFailingTranslationLeavesTheDialogUnshown)
     app.setExceptionHandler({});
 }
 
-TEST_F(ErroTest, TheGuardHandsCaughtExceptionsToTranslate)
-{
+TEST_F(ErroTest, TheGuardHandsCaughtExceptionsToTranslate) {
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
     dialog->installAsExceptionHandler(app);
     ModalDriver driver(*dialog, pressEnter);
@@ -251,8 +245,7 @@ TEST_F(ErroTest, TheGuardHandsCaughtExceptionsToTranslate)
     app.setExceptionHandler({});
 }
 
-TEST_F(ErroTest, TheAccountingMarkerTakesTheAccountingPath)
-{
+TEST_F(ErroTest, TheAccountingMarkerTakesTheAccountingPath) {
     const struct {
         const char* name;
         int recorded;
@@ -285,8 +278,7 @@ TEST_F(ErroTest, TheAccountingMarkerTakesTheAccountingPath)
     }
 }
 
-TEST_F(ErroTest, TheAccountingPathWithoutAListingStillClears)
-{
+TEST_F(ErroTest, TheAccountingPathWithoutAListingStillClears) {
     recorded = 4;
     dialog->Translate(ui::Error(QStringLiteral("CTB_ONLINE")));
     EXPECT_EQ(events, (QStringList{QStringLiteral("grava"), QStringLiteral("zera")}));
@@ -300,16 +292,14 @@ TEST_F(ErroTest, TheAccountingPathWithoutAListingStillClears)
     EXPECT_EQ(events, (QStringList{QStringLiteral("grava"), QStringLiteral("zera")}));
 }
 
-TEST_F(ErroTest, AFailedRecordingStopsBeforeTheListing)
-{
+TEST_F(ErroTest, AFailedRecordingStopsBeforeTheListing) {
     useFakeListagem();
     failRecording = true;
     EXPECT_THROW(dialog->Translate(ui::Error(QStringLiteral("x CTB_ONLINE y"))), zdb::DbError);
     EXPECT_EQ(events, QStringList{QStringLiteral("grava")});
 }
 
-TEST_F(ErroTest, TheDialogIsLaidOutAsDesigned)
-{
+TEST_F(ErroTest, TheDialogIsLaidOutAsDesigned) {
     EXPECT_EQ(dialog->size(), QSize(479, 208));
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Mensagem"));
@@ -328,6 +318,13 @@ TEST_F(ErroTest, TheDialogIsLaidOutAsDesigned)
     EXPECT_EQ(dialog->Fechar1->shortcut(), QKeySequence(Qt::Key_Return));
     EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")), dialog->Memo1);
 
+    // The memo's context menu is PopupMenu1.
+    dialog->show();
+    emit dialog->Memo1->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(dialog->PopupMenu1->isVisible());
+    dialog->PopupMenu1->hide();
+    dialog->hide();
+
     const QImage fundo = TF_Erro::fundo().toImage();
     EXPECT_EQ(fundo.size(), QSize(479, 209));
     EXPECT_GT(fundo.pixelColor(5, 5).blue(), 120); // the band
@@ -335,18 +332,16 @@ TEST_F(ErroTest, TheDialogIsLaidOutAsDesigned)
     EXPECT_EQ(fundo.pixelColor(300, 100), QColor(Qt::white)); // the message area
     const QImage icone = TF_Erro::icone().toImage();
     EXPECT_EQ(icone.size(), QSize(48, 49));
-    EXPECT_EQ(icone.pixelColor(24, 18), QColor(Qt::white));    // the mark
-    EXPECT_LT(icone.pixelColor(10, 24).lightness(), 80);       // the disc
-    EXPECT_EQ(icone.pixelColor(0, 0), QColor(Qt::white));      // outside the disc
+    EXPECT_EQ(icone.pixelColor(24, 18), QColor(Qt::white)); // the mark
+    EXPECT_LT(icone.pixelColor(10, 24).lightness(), 80);    // the disc
+    EXPECT_EQ(icone.pixelColor(0, 0), QColor(Qt::white));   // outside the disc
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Test discovery runs the binary outside CTest's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

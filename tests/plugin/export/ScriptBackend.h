@@ -25,8 +25,7 @@ struct ScriptServer {
     // Fetching this row (from 0) raises a server error; -1: never.
     int failAtRow = -1;
 
-    QStringList sentSql() const
-    {
+    QStringList sentSql() const {
         QStringList l;
         for (const auto& s : sent)
             l << s.sql;
@@ -37,17 +36,14 @@ struct ScriptServer {
 class ScriptStatement : public zdb::StatementBackend {
 public:
     ScriptStatement(ScriptServer& s, QString sql) : s_(s), sql_(std::move(sql)) {}
-    void execute(const std::vector<zdb::BoundValue>& values) override
-    {
+    void execute(const std::vector<zdb::BoundValue>& values) override {
         s_.sent.push_back({sql_, values});
         table_ = s_.answer(sql_, values);
         row_ = -1;
     }
     bool returnsRows() const override { return !table_.columns.isEmpty(); }
-    bool fetch() override
-    {
-        if (row_ + 1 >= static_cast<long long>(table_.rows.size()))
-            return false;
+    bool fetch() override {
+        if (row_ + 1 >= static_cast<long long>(table_.rows.size())) return false;
         ++row_;
         if (row_ == s_.failAtRow)
             throw zdb::DbError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
@@ -56,7 +52,9 @@ public:
     int columnCount() const override { return static_cast<int>(table_.columns.size()); }
     QString columnName(int c) const override { return table_.columns[c]; }
     zdb::FieldType columnType(int c) const override { return table_.types[static_cast<size_t>(c)]; }
-    QVariant columnValue(int c) const override { return table_.rows[static_cast<size_t>(row_)][static_cast<size_t>(c)]; }
+    QVariant columnValue(int c) const override {
+        return table_.rows[static_cast<size_t>(row_)][static_cast<size_t>(c)];
+    }
     void close() override {}
 
 private:
@@ -69,8 +67,7 @@ private:
 class ScriptConnection : public zdb::ConnectionBackend {
 public:
     explicit ScriptConnection(ScriptServer& s) : s_(s) {}
-    std::unique_ptr<zdb::StatementBackend> prepare(const QString& sql) override
-    {
+    std::unique_ptr<zdb::StatementBackend> prepare(const QString& sql) override {
         return std::make_unique<ScriptStatement>(s_, sql);
     }
     QString userName() const override { return QStringLiteral("TESTER"); }
@@ -82,8 +79,7 @@ private:
 class ScriptBackend : public zdb::Backend {
 public:
     explicit ScriptBackend(ScriptServer& s) : s_(s) {}
-    std::unique_ptr<zdb::ConnectionBackend> connect(const zdb::ParamList&) override
-    {
+    std::unique_ptr<zdb::ConnectionBackend> connect(const zdb::ParamList&) override {
         return std::make_unique<ScriptConnection>(s_);
     }
 

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace exportacao;
 using ui::MessageButton;
@@ -29,19 +31,22 @@ using zdb::FieldType;
 namespace {
 
 const QString kQuestion = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
-const QString kOverwrite = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kOverwrite =
+    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kSuccess = QStringLiteral("Relatório exportado com sucesso");
-const QString kError =
-    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
-const QString kNoOffice = QStringLiteral(
-    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!");
+const QString kError = QStringLiteral(
+    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kNoOffice =
+    QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes "
+                   "softwares estão instalado!");
 
-QDateTime dt(int y, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(y, m, d), QTime(h, n)); }
+QDateTime dt(int y, int m, int d, int h = 0, int n = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, n));
+}
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ui::resetFormatSettings();
         ui::formatSettings().decimalSeparator = QLatin1Char(',');
@@ -59,8 +64,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         query.reset();
         db.reset();
         scoped.reset();
@@ -70,8 +74,7 @@ protected:
     }
 
     // Opens a query over `table`.
-    zdb::Query& open(const ScriptServer::Table& table)
-    {
+    zdb::Query& open(const ScriptServer::Table& table) {
         server.answer = [table](const QString&, const std::vector<zdb::BoundValue>&) { return table; };
         query = std::make_unique<zdb::Query>();
         query->setSql({QStringLiteral("select * from estoque")});
@@ -80,22 +83,23 @@ protected:
     }
 
     // One row of each kind of field, and a second row with missing values.
-    static ScriptServer::Table typedTable()
-    {
-        return {{QStringLiteral("CODIGO"), QStringLiteral("PESO"), QStringLiteral("DATA_PRODUCAO"),
-                 QStringLiteral("LOTE"), QStringLiteral("FOTO")},
-                {FieldType::Integer, FieldType::Float, FieldType::DateTime, FieldType::String, FieldType::Blob},
-                {{qint64(101), 1234.567, dt(2024, 3, 15, 14, 30), QStringLiteral("007"), QByteArray("img")},
-                 {qint64(-2), QVariant(), QVariant(), QStringLiteral("Câmara 2"), QVariant()}}};
+    static ScriptServer::Table typedTable() {
+        return {
+            {QStringLiteral("CODIGO"), QStringLiteral("PESO"), QStringLiteral("DATA_PRODUCAO"),
+             QStringLiteral("LOTE"), QStringLiteral("FOTO")},
+            {FieldType::Integer, FieldType::Float, FieldType::DateTime, FieldType::String, FieldType::Blob},
+            {{qint64(101), 1234.567, dt(2024, 3, 15, 14, 30), QStringLiteral("007"), QByteArray("img")},
+             {qint64(-2), QVariant(), QVariant(), QStringLiteral("Câmara 2"), QVariant()}}};
     }
 
     // A table of `fields` fields named F1.. with `rows` rows: numbers, dates and texts in turn.
-    static ScriptServer::Table wideTable(int fields, int rows)
-    {
+    static ScriptServer::Table wideTable(int fields, int rows) {
         ScriptServer::Table t;
         for (int c = 0; c < fields; ++c) {
             t.columns << QStringLiteral("F%1").arg(c + 1);
-            t.types.push_back(c % 3 == 0 ? FieldType::Float : c % 3 == 1 ? FieldType::DateTime : FieldType::String);
+            t.types.push_back(c % 3 == 0   ? FieldType::Float
+                              : c % 3 == 1 ? FieldType::DateTime
+                                           : FieldType::String);
         }
         for (int r = 0; r < rows; ++r) {
             std::vector<QVariant> row;
@@ -109,19 +113,16 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
-    static void writeFile(const QString& file, const QByteArray& content)
-    {
+    static void writeFile(const QString& file, const QByteArray& content) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    static QByteArray readFile(const QString& file)
-    {
+    static QByteArray readFile(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList messageTexts() const
-    {
+    QStringList messageTexts() const {
         QStringList l;
         for (const auto& m : dialogs->messages)
             l << m.text;
@@ -137,18 +138,18 @@ protected:
     QStringList started;
 };
 
-TEST_F(ExportTest, Excel2WritesHeaderAndCellsTypedByField)
-{
+TEST_F(ExportTest, Excel2WritesHeaderAndCellsTypedByField) {
     zdb::Query& q = open(typedTable());
     q.field(1).setDisplayLabel(QStringLiteral("Peso (kg)"));
     dialogs->messageAnswers = {MessageButton::No};
     const QString file = path(QStringLiteral("estoque.xlsx"));
     exportar_excel2(q, file);
 
-    EXPECT_EQ(xlsxtest::sheetNames(file), (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(xlsxtest::sheetNames(file),
+              (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
     const xlsxtest::Sheet s = xlsxtest::readSheet(file);
-    const QStringList header{QStringLiteral("CODIGO"), QStringLiteral("Peso (kg)"), QStringLiteral("DATA_PRODUCAO"),
-                             QStringLiteral("LOTE"), QStringLiteral("FOTO")};
+    const QStringList header{QStringLiteral("CODIGO"), QStringLiteral("Peso (kg)"),
+                             QStringLiteral("DATA_PRODUCAO"), QStringLiteral("LOTE"), QStringLiteral("FOTO")};
     for (int c = 1; c <= header.size(); ++c) {
         ASSERT_TRUE(s.at(1, c)) << c;
         EXPECT_EQ(s.at(1, c)->type, Cell::Type::Text);
@@ -182,8 +183,7 @@ TEST_F(ExportTest, Excel2WritesHeaderAndCellsTypedByField)
     EXPECT_TRUE(dialogs->openedFiles.empty());
 }
 
-TEST_F(ExportTest, Excel2OfAQueryWithoutRowsWritesTheHeaderOnlyAndStillAsks)
-{
+TEST_F(ExportTest, Excel2OfAQueryWithoutRowsWritesTheHeaderOnlyAndStillAsks) {
     ScriptServer::Table t = typedTable();
     t.rows.clear();
     zdb::Query& q = open(t);
@@ -197,8 +197,7 @@ TEST_F(ExportTest, Excel2OfAQueryWithoutRowsWritesTheHeaderOnlyAndStillAsks)
     EXPECT_EQ(messageTexts(), QStringList{kQuestion});
 }
 
-TEST_F(ExportTest, Excel2ReplacesAnExistingFileWithoutAsking)
-{
+TEST_F(ExportTest, Excel2ReplacesAnExistingFileWithoutAsking) {
     const QString file = path(QStringLiteral("existe.xlsx"));
     writeFile(file, "not a spreadsheet");
     dialogs->messageAnswers = {MessageButton::No};
@@ -208,8 +207,7 @@ TEST_F(ExportTest, Excel2ReplacesAnExistingFileWithoutAsking)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(ExportTest, Excel2YesOpensTheFileOrWarnsWhenNothingCan)
-{
+TEST_F(ExportTest, Excel2YesOpensTheFileOrWarnsWhenNothingCan) {
     const struct {
         bool desktop;
         const char* program; // found on PATH
@@ -248,18 +246,17 @@ TEST_F(ExportTest, Excel2YesOpensTheFileOrWarnsWhenNothingCan)
     }
 }
 
-TEST_F(ExportTest, AbrirPlanilhaGivesLibreOfficeAForwardSlashUrl)
-{
+TEST_F(ExportTest, AbrirPlanilhaGivesLibreOfficeAForwardSlashUrl) {
     office::programLauncher().findExecutable = [](const QString& name) {
         return name == QStringLiteral("libreoffice") ? QStringLiteral("/usr/bin/libreoffice") : QString();
     };
     abrir_planilha(QStringLiteral("C:\\Relatorios\\Estoque\\est026.xlsx"));
-    EXPECT_EQ(started, QStringList{QStringLiteral("/usr/bin/libreoffice file:///C:/Relatorios/Estoque/est026.xlsx")});
+    EXPECT_EQ(started,
+              QStringList{QStringLiteral("/usr/bin/libreoffice file:///C:/Relatorios/Estoque/est026.xlsx")});
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage)
-{
+TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage) {
     QFile plain(path(QStringLiteral("arquivo")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -275,8 +272,7 @@ TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage)
     for (const auto& c : cases) {
         dialogs->clear();
         zdb::Query& q = open(typedTable());
-        if (!c.openQuery)
-            q.close();
+        if (!c.openQuery) q.close();
         EXPECT_NO_THROW(exportar_excel2(q, c.file)) << c.name;
         ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
         EXPECT_EQ(dialogs->messages[0].text, kError);
@@ -286,8 +282,7 @@ TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage)
     }
 }
 
-TEST_F(ExportTest, Excel2AFetchFailureMidwayKeepsTheOldFile)
-{
+TEST_F(ExportTest, Excel2AFetchFailureMidwayKeepsTheOldFile) {
     const QString file = path(QStringLiteral("antigo.xlsx"));
     writeFile(file, "old");
     zdb::Query& q = open(wideTable(4, 50));
@@ -299,18 +294,17 @@ TEST_F(ExportTest, Excel2AFetchFailureMidwayKeepsTheOldFile)
 
 class PdfExportTest : public ExportTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ExportTest::SetUp();
         report.pageHeader().setHeight(20);
-        report.pageHeader().add<report::Label>(QStringLiteral("ppTitulo"), QStringLiteral("Estoque Físico Valorizado"))
+        report.pageHeader()
+            .add<report::Label>(QStringLiteral("ppTitulo"), QStringLiteral("Estoque Físico Valorizado"))
             .setGeometry(10, 5, 120, 8);
     }
     report::Report report;
 };
 
-TEST_F(PdfExportTest, WritesThePdfReportsSuccessAndKeepsTheSettings)
-{
+TEST_F(PdfExportTest, WritesThePdfReportsSuccessAndKeepsTheSettings) {
     const QString file = path(QStringLiteral("est026.pdf"));
     exportar_pdf(report, file);
     EXPECT_TRUE(readFile(file).startsWith("%PDF"));
@@ -322,8 +316,7 @@ TEST_F(PdfExportTest, WritesThePdfReportsSuccessAndKeepsTheSettings)
     EXPECT_FALSE(report.ShowPrintDialog);
 }
 
-TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyOnYes)
-{
+TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyOnYes) {
     const struct {
         MessageButton answer;
         bool replaced;
@@ -348,14 +341,12 @@ TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyOnYes)
     }
 }
 
-TEST_F(PdfExportTest, AnUnwritablePathGoesToTheCaller)
-{
+TEST_F(PdfExportTest, AnUnwritablePathGoesToTheCaller) {
     EXPECT_ANY_THROW(exportar_pdf(report, path(QStringLiteral("nao/existe/x.pdf"))));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(ExportTest, ExcelWritesTheFirstColumnsTypedByTheirText)
-{
+TEST_F(ExportTest, ExcelWritesTheFirstColumnsTypedByTheirText) {
     zdb::Query& q = open(wideTable(10, 3));
     q.field(2).setDisplayLabel(QStringLiteral("DESCRICAO_DO_PRODUTO")); // 20 characters
     const QString file = path(QStringLiteral("auto.xlsx"));
@@ -384,8 +375,7 @@ TEST_F(ExportTest, ExcelWritesTheFirstColumnsTypedByTheirText)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ExportTest, ExcelTypesTextFieldsByHowTheyRead)
-{
+TEST_F(ExportTest, ExcelTypesTextFieldsByHowTheyRead) {
     ScriptServer::Table t{{QStringLiteral("TEXTO")}, {FieldType::String}, {}};
     for (const char* v : {"12,5", "31/12/2024", "12.5", "abc", ""})
         t.rows.push_back({QString::fromUtf8(v)});
@@ -402,22 +392,19 @@ TEST_F(ExportTest, ExcelTypesTextFieldsByHowTheyRead)
     EXPECT_EQ(s.at(7, 1), nullptr);
 }
 
-TEST_F(ExportTest, ExcelWithZeroColumnsWritesEveryField)
-{
+TEST_F(ExportTest, ExcelWithZeroColumnsWritesEveryField) {
     exportar_excel(open(wideTable(10, 2)), path(QStringLiteral("todas.xlsx")), 0);
     EXPECT_EQ(xlsxtest::readSheet(path(QStringLiteral("todas.xlsx"))).maxColumn(), 10);
 }
 
-TEST_F(ExportTest, ExcelWithoutRowsSavesAnEmptyWorkbookAndReportsSuccess)
-{
+TEST_F(ExportTest, ExcelWithoutRowsSavesAnEmptyWorkbookAndReportsSuccess) {
     const QString file = path(QStringLiteral("sem_linhas.xlsx"));
     exportar_excel(open(wideTable(10, 0)), file, 3);
     EXPECT_TRUE(xlsxtest::readSheet(file).cells.empty());
     EXPECT_EQ(messageTexts(), QStringList{kSuccess});
 }
 
-TEST_F(ExportTest, ExcelAsksBeforeReplacingAFile)
-{
+TEST_F(ExportTest, ExcelAsksBeforeReplacingAFile) {
     const QString file = path(QStringLiteral("existe.xlsx"));
     const struct {
         MessageButton answer;
@@ -437,8 +424,7 @@ TEST_F(ExportTest, ExcelAsksBeforeReplacingAFile)
     }
 }
 
-TEST_F(ExportTest, ExcelFailuresGoToTheCallerWithTheCursorRestored)
-{
+TEST_F(ExportTest, ExcelFailuresGoToTheCallerWithTheCursorRestored) {
     const QString file = path(QStringLiteral("falha.xlsx"));
     zdb::Query& q = open(wideTable(3, 10));
     server.failAtRow = 5;
@@ -446,22 +432,22 @@ TEST_F(ExportTest, ExcelFailuresGoToTheCallerWithTheCursorRestored)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(QFile::exists(file));
 
-    EXPECT_THROW(exportar_excel(open(wideTable(3, 1)), path(QStringLiteral("nao/existe.xlsx")), 0), std::exception);
+    EXPECT_THROW(exportar_excel(open(wideTable(3, 1)), path(QStringLiteral("nao/existe.xlsx")), 0),
+                 std::exception);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(ExportTest, ExcelRefusesMoreColumnsThanFields)
-{
+TEST_F(ExportTest, ExcelRefusesMoreColumnsThanFields) {
     for (int n : {4, -1}) {
-        EXPECT_THROW(exportar_excel(open(wideTable(3, 1)), path(QStringLiteral("x.xlsx")), n), ui::Error) << n;
+        EXPECT_THROW(exportar_excel(open(wideTable(3, 1)), path(QStringLiteral("x.xlsx")), n), ui::Error)
+            << n;
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.xlsx"))));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(ExportTest, ExportarRelatorioHandsItsValuesToTheDialog)
-{
+TEST_F(ExportTest, ExportarRelatorioHandsItsValuesToTheDialog) {
     report::Report report;
     zdb::Query& q = open(wideTable(3, 1));
     EXPECT_THROW(exportar_relatorio(q, report, 2), ui::Error);
@@ -481,11 +467,9 @@ TEST_F(ExportTest, ExportarRelatorioHandsItsValuesToTheDialog)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Test discovery runs the binary outside CTest's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
