@@ -1,0 +1,26 @@
+#pragma once
+// The demo plant: a deterministic suite database for demonstrations, tests and benchmarks.
+
+#include <cstdint>
+#include <string>
+
+namespace suitedb {
+
+struct DemoOptions {
+    long long boxes = 20000;  // labelled boxes to generate (at least 1)
+    std::uint64_t seed = 1;   // same seed and size: byte-identical file
+    double today = 0;         // the plant's "today" as a day number; 0: 30/06/2025
+    bool replace = false;     // replace an existing file instead of refusing
+};
+
+// The default "today" of the demo data: 30/06/2025 as a day number. Production dates lie in the
+// two years before it; set the server clock offset to move the server there.
+double defaultDemoToday();
+
+// Writes the demo database to path: schema, indexes, statistics, the role ZEPRA_USER with the
+// SHA-256 of rolePassword, the server settings and the plant's data. The file is built beside path
+// and moved into place only when complete. Throws std::runtime_error (existing file without
+// replace, SQLite failures, boxes < 1).
+void createDemoDatabase(const std::string& path, const DemoOptions& options, const std::string& rolePassword);
+
+} // namespace suitedb

@@ -1,0 +1,122 @@
+// suitedb: tools for the suite database of the embedded backend.
+//   suitedb create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
+//     (--today defaults to the day of creation)
+
+#include "suitedb/demo/DemoGenerator.h"
+#include "suitedb/demo/RolePassword.h"
+#include "suitedb/server/DayNumber.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+long long wholeNumber(const std::string& option, const std::string& text) {
+    size_t used = 0;
+    long long v = 0;
+    try {
+        v = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty()) throw std::runtime_error(option + " needs a whole number, not '" + text + "'");
+    return v;
+}
+
+int create(const Args& args) {
+    if (args.empty()) throw std::runtime_error("create needs a FILE");
+    suitedb::DemoOptions options;
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--boxes") {
+            options.boxes = wholeNumber(a, value());
+            if (options.boxes < 1) throw std::runtime_error("--boxes must be at least 1");
+        } else if (a == "--seed") {
+            const long long seed = wholeNumber(a, value());
+            if (seed < 0) throw std::runtime_error("--seed must not be negative");
+            options.seed = static_cast<std::uint64_t>(seed);
+        } else if (a == "--today") {
+            const std::string& text = value();
+            const auto day = suitedb::parseDayNumber(text);
+            if (!day) throw std::runtime_error("--today needs a date DD/MM/YYYY or YYYY-MM-DD, not '" + text + "'");
+            options.today = *day;
+        } else if (a == "--force") {
+            options.replace = true;
+        } else if (!a.empty() && a[0] == '-') {
+            throw std::runtime_error("unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            throw std::runtime_error("create takes one FILE");
+        }
+    }
+    if (file.empty()) throw std::runtime_error("create needs a FILE");
+    if (options.today == 0) {
+        // The plant's "today" is the day of creation, so stock ages read as they would in a plant;
+        // --today pins it for files that must come out identical on any day.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        options.today = suitedb::dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
+    const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
+    if (!password)
+        throw std::runtime_error("the ZEPRA_USER role password is not configured: set ZEPRA_ROLE_PASSWORD or put "
+                                 "role_password= in suitedb.conf beside this program");
+    const auto start = std::chrono::steady_clock::now();
+    suitedb::createDemoDatabase(file, options, *password);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("created %s: %lld boxes, seed %llu, %.2f s\n", file.c_str(), options.boxes,
+                static_cast<unsigned long long>(options.seed), seconds);
+    return 0;
+}
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(const Args&);
+};
+
+// Add a subcommand here: name, usage line, handler.
+const Subcommand kSubcommands[] = {
+    {"create", "create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
+};
+
+int usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const Subcommand& c : kSubcommands)
+        std::fprintf(stderr, "  suitedb %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string_view name = argv[1];
+    for (const Subcommand& c : kSubcommands) {
+        if (c.name != name) continue;
+        try {
+            return c.run(Args(argv + 2, argv + argc));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "suitedb %s: %s\n", argv[1], e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "suitedb: unknown command '%s'\n", argv[1]);
+    return usage();
+}

@@ -1,0 +1,296 @@
+// The server routines as the report calls them, on raw connections with the routines installed.
+
+#include "SuiteDbFixture.h"
+
+#include "suitedb/server/DayNumber.h"
+#include "suitedb/server/Schema.h"
+#include "suitedb/server/ServerRoutines.h"
+
+#include <gtest/gtest.h>
+
+using namespace suitedb;
+using namespace suitedb::test;
+using Cell = Connection::Cell;
+using Rows = std::vector<std::vector<Cell>>;
+
+namespace {
+
+std::string num(double d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", d);
+    return buf;
+}
+
+// A plant of a handful of boxes whose dates and flags each test controls.
+class SmallPlant : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = (dir.path() / "small.db").string();
+        conn = std::make_unique<Connection>(file);
+        conn->exec("PRAGMA synchronous = OFF");
+        createSchema(conn->db());
+        createIndexes(conn->db());
+        conn->exec("INSERT INTO zepra_ven__linha VALUES (107, 1, 'LINHA');"
+                   "INSERT INTO zepra_ven__produto VALUES (10, 100, 'COM CUSTO', 107, 1, 'CSO');"
+                   "INSERT INTO zepra_ven__produto VALUES (11, 101, 'SEM CUSTO', 107, 1, 'CSO');"
+                   "INSERT INTO zepra_ven__produto VALUES (12, 102, 'CUSTO NULO', 107, 1, 'MIU');"
+                   "INSERT INTO zepra_cst__custo_produto_acabado VALUES (10, 20.5);"
+                   "INSERT INTO zepra_cst__custo_produto_acabado VALUES (12, NULL);");
+    }
+    // A box of product 10 in warehouse 101 unless told otherwise.
+    void box(long long number, double produced, int shipped = 0, int cancelled = 0, double exit = 0,
+             long long warehouse = 101, long long product = 10, int blocked = 0) {
+        conn->exec("INSERT INTO zepra_pcp__lote_entrada (NUMERO_CAIXA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, "
+                   "PESO, QUANTIDADE, DATA_PRODUCAO, TIPO, CANCELADO, EXPEDIDO, BLOQUEADO, DATA_MOVIMENTACAO_SAIDA) "
+                   "VALUES (" + std::to_string(number) + ", " + std::to_string(product) + ", " +
+                   std::to_string(warehouse) + ", 10, 1, " + num(produced) + ", 'E', " + std::to_string(cancelled) +
+                   ", " + std::to_string(shipped) + ", " + std::to_string(blocked) + ", " +
+                   (exit > 0 ? num(exit) : std::string("NULL")) + ")");
+    }
+    Rows generated(long long warehouse, const std::string& date) {
+        conn->exec("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(" + std::to_string(warehouse) +
+                   ", " + date + ")");
+        return conn->rows("SELECT NUMERO_CAIXA, CANCELADO, EXPEDIDO FROM zepra__v_posicao_etiqueta_dbase ORDER BY 1");
+    }
+    TempDir dir;
+    std::string file;
+    std::unique_ptr<Connection> conn;
+};
+
+} // namespace
+
+TEST(ServerRoutines, CurrentCompanyIsKeptPerConnection) {
+    Connection a(demoFile()), b(demoFile());
+    EXPECT_TRUE(isNull(a.value("SELECT zepra__pkg_zepra__get_empresa()")));
+    EXPECT_TRUE(isNull(a.value("SELECT zepra__pkg_zepra__set_empresa(2)")));
+    b.exec("SELECT zepra__pkg_zepra__set_empresa(3)");
+    EXPECT_EQ(a.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(2LL));
+    EXPECT_EQ(b.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(3LL));
+    EXPECT_EQ(a.session().packageState.at("PKG_ZEPRA.EMPRESA"), "2");
+}
+
+TEST(ServerRoutines, SetEmpresaReadsNumbersAsTheServerDoes) {
+    Connection c(demoFile());
+    c.exec("SELECT zepra__set_nls_parameters()");
+    struct Case {
+        const char* argument;
+        Cell expected;
+    };
+    const Case cases[] = {
+        {"1", Cell(1LL)}, {"1.0", Cell(1LL)}, {"'4'", Cell(4LL)}, {"' 3 '", Cell(3LL)}, {"'2,5'", Cell(2.5)},
+        {"0", Cell(0LL)}, {"NULL", Cell()},   {"''", Cell()},
+    };
+    for (const Case& k : cases) {
+        c.exec("SELECT zepra__pkg_zepra__set_empresa(9)");
+        c.exec(std::string("SELECT zepra__pkg_zepra__set_empresa(") + k.argument + ")");
+        EXPECT_EQ(c.value("SELECT zepra__pkg_zepra__get_empresa()"), k.expected) << k.argument;
+    }
+    c.exec("SELECT zepra__pkg_zepra__set_empresa(1)");
+    const auto e = c.error("SELECT zepra__pkg_zepra__set_empresa('abc')");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("ORA-01722"), std::string::npos) << *e;
+    EXPECT_EQ(c.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(1LL));
+}
+
+TEST(ServerRoutines, CompanyPermissionFollowsTheSessionUser) {
+    struct Case {
+        const char* user;
+        const char* code;
+        long long expected;
+    };
+    const Case cases[] = {
+        {"ZEPRA_DEMO", "1", 1},   {"ZEPRA_DEMO", "3", 1},   {"ZEPRA_DEMO", "4", 0}, {"ZEPRA_DEMO", "99", 0},
+        {"ZEPRA_DEMO", "NULL", 0}, {"zepra_demo", "2", 1},  {"ZEPRA_ADMIN", "4", 1}, {"SOMEONE", "1", 0},
+        {"ZEPRA_DEMO", "'2'", 1},
+    };
+    for (const Case& k : cases) {
+        Connection c(demoFile(), k.user);
+        EXPECT_EQ(c.integer(std::string("SELECT zepra__permissao_empresa(") + k.code + ")"), k.expected)
+            << k.user << " " << k.code;
+    }
+    Connection c(demoFile());
+    EXPECT_EQ(c.rows("select codigo_empresa from zepra_fis__empresa where zepra__permissao_empresa(codigo_empresa) = 1 "
+                     "order by 1"),
+              (Rows{{1LL}, {2LL}, {3LL}}));
+}
+
+TEST(ServerRoutines, NlsParametersBecomeTheSuitesFormats) {
+    Connection c(demoFile());
+    ASSERT_EQ(c.session().decimalSeparator, '.');
+    EXPECT_TRUE(isNull(c.value("SELECT zepra__set_nls_parameters()")));
+    EXPECT_EQ(c.session().decimalSeparator, ',');
+    EXPECT_EQ(c.session().groupSeparator, '.');
+    EXPECT_EQ(c.session().dateFormat, "DD/MM/YYYY");
+}
+
+TEST_F(SmallPlant, CostPerBoxComesFromItsProduct) {
+    box(1, 45000);
+    box(2, 45000, 0, 0, 0, 101, 11);
+    box(3, 45000, 0, 0, 0, 101, 12);
+    struct Case {
+        const char* box;
+        Cell expected;
+    };
+    const Case cases[] = {
+        {"1", Cell(20.5)}, {"1.0", Cell(20.5)}, {"'1'", Cell(20.5)}, {"2", Cell()},
+        {"3", Cell()},     {"4", Cell()},       {"NULL", Cell()},    {"1.5", Cell()},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(conn->value(std::string("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(") + k.box + ")"),
+                  k.expected)
+            << k.box;
+    const auto e = conn->error("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx('x1')");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("ORA-01722"), std::string::npos);
+}
+
+// Asked as the report asks: inside a statement that reads the boxes.
+std::string costOf(long long box) {
+    return "SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(NUMERO_CAIXA) "
+           "FROM zepra_pcp__lote_entrada WHERE NUMERO_CAIXA = " + std::to_string(box);
+}
+
+// With the change triggers (routines installed on a database that has its tables) and without them
+// (installed before the tables existed), the values follow every change.
+class CostChanges : public SmallPlant, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CostChanges, CostFollowsChangesOfThisAndOtherConnections) {
+    if (GetParam()) installServerRoutines(conn->db(), &conn->session());
+    EXPECT_EQ(conn->integer("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'"), GetParam() ? 5 : 0);
+    const std::string cost = costOf(1);
+    box(1, 45000);
+    EXPECT_EQ(conn->value(cost), Cell(20.5));
+    conn->exec("UPDATE zepra_cst__custo_produto_acabado SET VALOR_KG = 30 WHERE SEQUENCIAL_PRODUTO = 10");
+    EXPECT_EQ(conn->value(cost), Cell(30.0));
+    conn->exec("UPDATE zepra_pcp__lote_entrada SET SEQUENCIAL_PRODUTO = 11 WHERE NUMERO_CAIXA = 1");
+    EXPECT_EQ(conn->value(cost), Cell());
+    conn->exec("INSERT INTO zepra_cst__custo_produto_acabado VALUES (11, 7.25)");
+    EXPECT_EQ(conn->value(cost), Cell(7.25));
+    box(5, 45000, 0, 0, 0, 101, 10);
+    EXPECT_EQ(conn->value(costOf(5)), Cell(30.0));
+    // Writes elsewhere (the IN-clause table) change nothing.
+    conn->exec("INSERT INTO zepra__clausula_in (CHAVE, NUMERO) VALUES (2, 1234)");
+    EXPECT_EQ(conn->value(cost), Cell(7.25));
+    // Inside an open transaction too.
+    conn->exec("BEGIN; UPDATE zepra_cst__custo_produto_acabado SET VALOR_KG = 8 WHERE SEQUENCIAL_PRODUTO = 11");
+    EXPECT_EQ(conn->value(cost), Cell(8.0));
+    conn->exec("COMMIT");
+
+    Connection other(file);
+    other.exec("DELETE FROM zepra_cst__custo_produto_acabado WHERE SEQUENCIAL_PRODUTO = 11");
+    EXPECT_EQ(conn->value(cost), Cell());
+    other.exec("INSERT INTO zepra_pcp__lote_entrada (NUMERO_CAIXA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
+               "VALUES (900000000, 10, 101)");
+    EXPECT_EQ(conn->value(costOf(900000000)), Cell(30.0));
+    EXPECT_EQ(conn->value("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(900000000)"), Cell(30.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTriggers, CostChanges, ::testing::Bool());
+
+TEST(ServerRoutines, CostOfEveryDemoBoxEqualsItsProductsCost) {
+    Connection c(demoFile());
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada E "
+                        "LEFT JOIN zepra_cst__custo_produto_acabado C ON C.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO "
+                        "WHERE zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(E.NUMERO_CAIXA) IS NOT C.VALOR_KG"),
+              0);
+    EXPECT_GT(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada "
+                        "WHERE zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(NUMERO_CAIXA) IS NULL"),
+              0);
+}
+
+TEST(ServerRoutines, InstallingTwiceOnOneConnectionKeepsEverythingWorking) {
+    Connection c(demoFile());
+    installServerRoutines(c.db(), &c.session());
+    c.exec("SELECT zepra__pkg_zepra__set_empresa(2)");
+    EXPECT_EQ(c.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(2LL));
+    EXPECT_FALSE(isNull(c.value("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(10000001)")));
+}
+
+TEST(ServerRoutines, RoutinesInstallOnAnEmptyDatabase) {
+    TempDir dir;
+    Connection c((dir.path() / "empty.db").string());
+    c.exec("SELECT zepra__pkg_zepra__set_empresa(1)");
+    EXPECT_EQ(c.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(1LL));
+    const auto e = c.error("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(1)");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("no such table"), std::string::npos) << *e;
+}
+
+TEST_F(SmallPlant, BaseDatePositionShowsTheBoxesAsTheyStoodAtTheEndOfTheDay) {
+    const double base = dayNumber(2025, 3, 10);
+    box(1, base - 5);                              // in stock all along
+    box(2, base + 1.4);                            // produced after the base day
+    box(3, base - 5, 1, 0, base + 3);              // shipped after: was in stock
+    box(4, base - 5, 1, 0, base - 1);              // shipped before
+    box(5, base - 5, 0, 1, base + 2);              // cancelled after: was in stock
+    box(6, base - 5, 0, 0, 0, 202);                // another warehouse
+    box(7, base + 0.9);                            // produced late on the base day
+    box(8, base - 5, 1, 0, base + 0.5);            // shipped later on the base day
+    box(9, base - 5, 1, 0);                        // shipped, exit never dated
+    EXPECT_EQ(generated(101, num(base)), (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {7LL, 0LL, 0LL}}));
+    EXPECT_EQ(generated(0, num(base + 0.75)),
+              (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {6LL, 0LL, 0LL}, {7LL, 0LL, 0LL}}));
+    EXPECT_EQ(generated(202, "'10/03/2025'"), (Rows{{6LL, 0LL, 0LL}}));
+    EXPECT_EQ(conn->real("SELECT DATA_BASE FROM zepra__v_posicao_etiqueta_dbase"), base);
+    // The current position still shows the boxes' present state.
+    EXPECT_EQ(conn->integer("SELECT EXPEDIDO FROM zepra__v_posicao_etiqueta WHERE NUMERO_CAIXA = 3"), 1);
+}
+
+TEST_F(SmallPlant, BaseDateWithoutDateOrWarehouseFailsAndKeepsThePreviousPosition) {
+    const double base = dayNumber(2025, 3, 10);
+    box(1, base - 5);
+    ASSERT_EQ(generated(0, num(base)).size(), 1u);
+    struct Case {
+        const char* args;
+        const char* code;
+    };
+    const Case cases[] = {{"0, NULL", "ORA-20001"}, {"NULL, 45000", "ORA-20002"}, {"0, 'ontem'", "ORA-01858"},
+                          {"'x', 45000", "ORA-01722"}};
+    for (const Case& k : cases) {
+        const auto e =
+            conn->error(std::string("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(") + k.args + ")");
+        ASSERT_TRUE(e) << k.args;
+        EXPECT_NE(e->find(k.code), std::string::npos) << *e;
+    }
+    EXPECT_EQ(conn->integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase"), 1);
+}
+
+TEST(ServerRoutines, BaseDatePositionOfTheDemoCountsBoxesShippedLater) {
+    Connection c(demoFile());
+    const double base = dayNumber(2025, 3, 31);
+    c.exec("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(101, " + num(base) + ")");
+    EXPECT_GT(c.integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase D JOIN zepra_pcp__lote_entrada E "
+                        "ON E.NUMERO_CAIXA = D.NUMERO_CAIXA WHERE E.EXPEDIDO = 1"),
+              0);
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase WHERE DATA_PRODUCAO >= " + num(base + 1) +
+                        " OR CODIGO_ALMOXARIFADO <> 101 OR EXPEDIDO <> 0 OR CANCELADO <> 0"),
+              0);
+}
+
+TEST(ServerRoutines, InconsistenciesAreRecordedOnceAndResetPerCompany) {
+    TempDir dir;
+    const auto copy = dir.path() / "copy.db";
+    std::filesystem::copy_file(demoFile(), copy);
+    Connection c(copy.string());
+    const std::string grava = "SELECT zepra_fis__pkg_inconsistencia_contabil__grava_inconsistencia()";
+    const std::string zera = "SELECT zepra_fis__pkg_inconsistencia_contabil__zera_inconsistencia()";
+    const std::string recorded = "SELECT CODIGO_EMPRESA, CHAVE FROM zepra_fis__inconsistencia_contabilizacao ORDER BY 2";
+
+    c.exec("SELECT zepra__pkg_zepra__set_empresa(1)");
+    EXPECT_TRUE(isNull(c.value(grava)));
+    EXPECT_EQ(c.rows(recorded), (Rows{{1LL, 4711LL}, {1LL, 4712LL}, {1LL, 4713LL}}));
+    c.exec(grava);
+    EXPECT_EQ(c.rows(recorded).size(), 3u);
+    EXPECT_GT(c.integer("SELECT max(length(DESCRICAO_ERRO)) FROM zepra_fis__inconsistencia_contabilizacao"), 250);
+
+    EXPECT_TRUE(isNull(c.value(zera)));
+    c.exec("DELETE FROM zepra_fis__inconsistencia_contabilizacao");
+    c.exec(grava);
+    EXPECT_TRUE(c.rows(recorded).empty());
+
+    c.exec("SELECT zepra__pkg_zepra__set_empresa(0)");
+    c.exec(grava);
+    EXPECT_EQ(c.rows(recorded), (Rows{{2LL, 5120LL}, {2LL, 5121LL}}));
+    c.exec(zera);
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_fis__erro_contabilizacao"), 0);
+}

@@ -1,0 +1,179 @@
+// Dates, hashing, the role password setting and the suitedb tool's command line.
+
+#include "SuiteDbFixture.h"
+
+#include "suitedb/demo/RolePassword.h"
+#include "suitedb/demo/Sha256.h"
+#include "suitedb/server/DayNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+using namespace suitedb;
+using namespace suitedb::test;
+
+TEST(DayNumbers, CivilDatesAndTextsBecomeDayNumbers) {
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"30/12/1899", 0.0},
+        {"31/12/1899", 1.0},
+        {"01/03/1900", 61.0},
+        {"30/06/2025", 45838.0},
+        {"2025-06-30", 45838.0},
+        {"29/02/2024", 45351.0},
+        {"12/06/2025 13:30", 45820.0 + 13.5 / 24},
+        {"2025-06-12 06:00:36", 45820.25 + 36.0 / 86400},
+        {" 01/01/2000 ", 36526.0},
+        {"29/02/2023", std::nullopt},
+        {"31/04/2025", std::nullopt},
+        {"00/01/2025", std::nullopt},
+        {"1/1/2025", std::nullopt},
+        {"12/06/2025 24:00", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& k : cases) {
+        const auto got = parseDayNumber(k.text);
+        ASSERT_EQ(got.has_value(), k.expected.has_value()) << k.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *k.expected) << k.text;
+        }
+    }
+}
+
+TEST(Sha256, KnownDigests) {
+    struct Case {
+        std::string input;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(sha256Hex(k.input), k.digest) << k.input.size();
+}
+
+namespace {
+
+std::string envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// Sets or clears ZEPRA_ROLE_PASSWORD for one test and puts the old value back.
+class RoleEnv {
+public:
+    explicit RoleEnv(const char* value) {
+        if (const char* old = std::getenv("ZEPRA_ROLE_PASSWORD")) old_ = old;
+        if (value) setenv("ZEPRA_ROLE_PASSWORD", value, 1);
+        else unsetenv("ZEPRA_ROLE_PASSWORD");
+    }
+    ~RoleEnv() {
+        if (old_) setenv("ZEPRA_ROLE_PASSWORD", old_->c_str(), 1);
+        else unsetenv("ZEPRA_ROLE_PASSWORD");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(RolePassword, EnvironmentFirstThenTheConfigurationFile) {
+    struct Case {
+        const char* env;
+        const char* conf; // nullptr: no file
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"FROMENV", "role_password=FROMFILE\n", "FROMENV"},
+        {"", "role_password=FROMFILE\n", "FROMFILE"},
+        {nullptr, "# comment\n\n  role_password =  SPACED  \r\n", "SPACED"},
+        {nullptr, "other=1\nrole_password=\n", std::nullopt},
+        {nullptr, "#role_password=COMMENTED\n", std::nullopt},
+        {nullptr, "role_passwords=NEAR\nrole_password=EXACT\n", "EXACT"},
+        {nullptr, nullptr, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        TempDir dir;
+        if (k.conf) std::ofstream(dir.path() / "suitedb.conf") << k.conf;
+        RoleEnv env(k.env);
+        EXPECT_EQ(rolePasswordSetting(dir.path()), k.expected) << (k.conf ? k.conf : "(no file)");
+    }
+}
+
+TEST(RolePassword, ShippedDemoSettingHas29UpperCaseLettersAndDigits) {
+    RoleEnv env(nullptr);
+    const auto p = rolePasswordSetting(std::filesystem::path(envOr("EST_SOURCE_DIR", SUITEDB_TEST_SOURCE_DIR)) / "suitedb");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->size(), 29u);
+    for (char ch : *p) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << ch;
+}
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string output;
+};
+
+ToolRun runTool(const std::string& args, const TempDir& dir) {
+    const auto out = dir.path() / "out.txt";
+    const std::string cmd = envOr("EST_BIN_DIR", SUITEDB_TEST_BIN_DIR) + "/suitedb " + args + " >" + out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out)};
+}
+
+} // namespace
+
+TEST(SuitedbTool, CommandLineCasesAndThePasswordNeverShows) {
+    TempDir dir;
+    const std::string secret = "SECRETPW77777777777777777777Z";
+    RoleEnv env(secret.c_str());
+    const std::string file = (dir.path() / "t.db").string();
+    struct Case {
+        std::string args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", 2, "usage"},
+        {"frobnicate", 2, "unknown command"},
+        {"create", 1, "needs a FILE"},
+        {"create " + file + " --boxes", 1, "--boxes needs a value"},
+        {"create " + file + " --boxes 12x", 1, "whole number"},
+        {"create " + file + " --boxes 0", 1, "at least 1"},
+        {"create " + file + " --today 31/02/2025", 1, "--today"},
+        {"create " + file + " --colour blue", 1, "unknown option"},
+        {"create " + file + " --boxes 200 --seed 3", 0, "200 boxes"},
+        {"create " + file + " --boxes 200", 1, "already exists"},
+        {"create " + file + " --boxes 300 --force --today 2024-01-31", 0, "300 boxes"},
+    };
+    for (const Case& k : cases) {
+        const ToolRun r = runTool(k.args, dir);
+        EXPECT_EQ(r.code, k.code) << k.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(k.says), std::string::npos) << k.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find(secret), std::string::npos) << k.args;
+    }
+    Connection c(file);
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada"), 300);
+    EXPECT_LE(c.real("SELECT max(DATA_PRODUCAO) FROM zepra_pcp__lote_entrada"), dayNumber(2024, 1, 31) + 1);
+    EXPECT_EQ(c.text("SELECT PASSWORD_SHA256 FROM zdb_roles"), sha256Hex(secret));
+    // The file holds the digest only.
+    EXPECT_EQ(readAll(file).find(secret), std::string::npos);
+}
