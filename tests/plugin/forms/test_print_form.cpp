@@ -1,4 +1,5 @@
 // The print base form: its guard around preview and print, its buttons and its translator.
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -94,11 +95,14 @@ TEST_F(PrintFormTest, ADoubleClickOnVisualizaOpensOnePreviewWindow)
         QTimer::singleShot(0, [&] {
             // Inside the modal preview, after the queued second click was delivered.
             QCoreApplication::processEvents();
+            QList<QWidget*> open;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<TF_Preview*>(w) && w->isVisible())
-                    ++previewsSeen;
-            if (F_Preview)
-                F_Preview->close();
+                    open << w;
+            previewsSeen = std::max(previewsSeen, int(open.size()));
+            // Every one of them, so that a faulty guard ends in a failure and not in a hang.
+            for (QWidget* w : open)
+                w->close();
         });
         form->Preview(sender, paged.report);
     };
@@ -242,6 +246,9 @@ TEST(PrintForm, LanguagesGiveTheCaptionsAndHintsOfTheTable)
         EXPECT_EQ(form->B_Envia->toolTip(), c.hEnvia) << c.language;
         EXPECT_EQ(form->B_Sair->toolTip(), c.hSair) << c.language;
     }
+    form->show();
+    const QString dir = qEnvironmentVariable("EST_BIN_DIR", QDir::currentPath());
+    EXPECT_TRUE(form->grab().save(dir + "/print_form.png"));
     // A form created while a language is active starts in it.
     dispatcher.setActiveLanguage(2);
     std::unique_ptr<TF_Print_Form5> later(TForm::Create<TF_Print_Form5>(nullptr, &dispatcher));
