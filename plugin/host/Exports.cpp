@@ -1,0 +1,41 @@
+// The three functions the host calls, with C linkage and the argument widths hosts declare. Nothing else
+// of the library is visible outside it.
+#include "LibraryLifecycle.h"
+#include "ui/Guard.h"
+
+#include <cstdint>
+#include <exception>
+
+#define EST026_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+// An exception must not unwind into a host that may not even be C++: it goes to the library's exception
+// handling (the error dialog once DBSync ran) instead.
+template <class F> void shielded(F&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ui::handleException(e);
+    } catch (...) {
+        ui::handleException(std::runtime_error("Unexpected failure in the report library"));
+    }
+}
+
+// Runs when the host loads the library, after the platform's own initialisation.
+__attribute__((constructor)) void libraryLoaded() {
+    shielded([] { est026::LibraryStartUp(); });
+}
+__attribute__((destructor)) void libraryUnloaded() { est026::LibraryUnload(); }
+} // namespace
+
+EST026_EXPORT void DBSync(std::int32_t /*reserved*/, std::int32_t handle, std::int32_t /*reserved*/) {
+    shielded([&] { est026::DBSync(handle); });
+}
+
+EST026_EXPORT void Ex_F_REstoqueFisicoValorizadoTellari(std::int32_t /*reserved*/, std::uint8_t Modal) {
+    shielded([&] { est026::OpenStockReport(Modal != 0); });
+}
+
+EST026_EXPORT void LibExit() {
+    shielded([] { est026::LibExit(); });
+}

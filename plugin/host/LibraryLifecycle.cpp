@@ -1,0 +1,104 @@
+#include "LibraryLifecycle.h"
+
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "FormsLanguage.h"
+#include "LibraryObjects.h"
+#include "SharedRoutines.h"
+#include "TDataModule_Library.h"
+#include "TF_Erro.h"
+#include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "ValueFormat.h"
+#include "ui/DialogService.h"
+#include "ui/FormatSettings.h"
+#include "ui/LibraryApplication.h"
+
+#include <QDateTime>
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+TF_Erro* F_Erro = nullptr;
+TF_REstoqueFisicoValorizadoTellari* F_REstoqueFisicoValorizadoTellari = nullptr;
+
+namespace est026 {
+
+namespace {
+bool started = false;
+
+// The engine's text conversions follow the library's format settings.
+void syncValueFormat() {
+    zdb::valueFormat().decimalSeparator = ui::formatSettings().decimalSeparator;
+    zdb::valueFormat().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+template <class T> void release(T*& variable) {
+    T* object = variable;
+    variable = nullptr; // cleared first, so nothing reaches a half-released object
+    if (object && ui::LibraryApplication::instance()) ui::LibraryApplication::instance()->release(object);
+}
+} // namespace
+
+void LibraryStartUp() {
+    if (started) return;
+    started = true;
+    ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    F_PesquisaGlobal = app.adopt(new TF_PesquisaGlobal());
+    F_PesquisaGlobal2 = app.adopt(new TF_PesquisaGlobal2());
+    F_PesquisaGlobal5 = app.adopt(new TF_PesquisaGlobal5());
+    F_PesquisaGlobal5Report = app.adopt(new TF_PesquisaGlobal5Report());
+    F_Erro = app.adopt(new TF_Erro());
+    DataModule_Library = app.adopt(new TDataModule_Library());
+    SetFormsLanguageDispatcher(DataModule_Library->siLangDispatcher_Main);
+    ui::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    syncValueFormat();
+}
+
+void DBSync(std::int32_t handle) {
+    ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    if (F_Erro) F_Erro->installAsExceptionHandler(app);
+    DataModule_Library->AssumeConexaoHost(handle);
+}
+
+void OpenStockReport(bool modal) {
+    ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
+    app.adopt(form);
+    F_REstoqueFisicoValorizadoTellari = form;
+    const QDateTime server = DataHoraServidor();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!modal) {
+        form->show();
+        return;
+    }
+    // 0.125 day = 3 hours either way; exactly 3 hours still opens.
+    const qint64 apart = std::abs(server.msecsTo(local));
+    if (apart > 3LL * 3600 * 1000) {
+        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MessageIcon::Warning, ui::MessageButton::Ok);
+    } else {
+        form->exec();
+    }
+    app.release(form);
+    if (F_REstoqueFisicoValorizadoTellari == form) F_REstoqueFisicoValorizadoTellari = nullptr;
+}
+
+void LibExit() {
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+    release(F_Erro);
+    release(DataModule_Library);
+}
+
+void LibraryUnload() {
+    F_REstoqueFisicoValorizadoTellari = nullptr;
+    ui::LibraryApplication::shutDown();
+    started = false;
+}
+
+} // namespace est026

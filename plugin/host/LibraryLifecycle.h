@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// The library's start and end, and the three exports' work, callable from tests that link the core.
+namespace est026 {
+
+// Start-up: the application object (and a QApplication when the process has none), then, in this order,
+// F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro and
+// DataModule_Library, all owned by the application object; the short date format "dd/mm/yyyy". No
+// database access. Runs once; later calls do nothing.
+void LibraryStartUp();
+// Takes over the host's connection HANDLE (DBSync).
+void DBSync(std::int32_t handle);
+// Creates a report form and shows it, modally after the server clock check, or modelessly.
+void OpenStockReport(bool modal);
+// Releases the six long-lived objects in their creation order, each variable cleared first.
+void LibExit();
+// What is left when the library is unloaded: remaining forms, the application object, and the
+// QApplication if the library created it.
+void LibraryUnload();
+
+} // namespace est026
