@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 #define EST026_EXPORT extern "C" __attribute__((visibility("default")))
 
