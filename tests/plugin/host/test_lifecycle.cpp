@@ -1,0 +1,211 @@
+// The library's start, handover, report opening and end, on the same core the plug-in is built from.
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "DbError.h"
+#include "LibraryLifecycle.h"
+#include "LibraryObjects.h"
+#include "Query.h"
+#include "SharedRoutines.h"
+#include "SuiteDb.h"
+#include "TDataModule_Library.h"
+#include "TF_Erro.h"
+#include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "ui/LanguageDispatcher.h"
+#include "ui/LibraryApplication.h"
+#include "ui/testing/RecordingDialogService.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs SQL on HANDLE through a database component of the test's own.
+void run(zdb::Handle handle, const QString& sql) {
+    zdb::Database own(QStringLiteral("Test_Base"));
+    own.attach(handle);
+    zdb::Query q(QStringLiteral("Test_Base"));
+    q.setSql({sql});
+    q.execSql();
+    own.detach();
+}
+
+long long count(zdb::Handle handle, const QString& sql) {
+    zdb::Database own(QStringLiteral("Test_Base"));
+    own.attach(handle);
+    zdb::Query q(QStringLiteral("Test_Base"));
+    q.setSql({sql});
+    q.open();
+    const long long n = q.field(0).asInteger();
+    q.close();
+    own.detach();
+    return n;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+        scoped = std::make_unique<ui::ScopedDialogService>(dialogs);
+        est026::LibraryStartUp();
+        path = testsupport::demoDatabase(300);
+        handle = testsupport::connectHost(path);
+    }
+    void TearDown() override {
+        est026::LibExit();
+        est026::LibraryUnload();
+        zdb::Session::defaultSession().closeConnection(handle);
+        scoped.reset();
+    }
+    void writeSession(std::initializer_list<std::tuple<const char*, const char*, int>> rows) {
+        for (const auto& [name, value, order] : rows)
+            run(handle, QStringLiteral("insert into zepra.zepra_session (name, c_value, n_value) values ('%1', '%2', %3)")
+                            .arg(QString::fromUtf8(name), QString::fromUtf8(value))
+                            .arg(order));
+    }
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs;
+    std::unique_ptr<ui::ScopedDialogService> scoped;
+    QString path;
+    zdb::Handle handle = 0;
+};
+
+TEST_F(LifecycleTest, StartUpCreatesTheSixObjectsInOrderOwnedByTheApplicationWithoutTouchingTheDatabase) {
+    const QList<QObject*> owned = ui::LibraryApplication::instance()->ownedObjects();
+    ASSERT_GE(owned.size(), 6);
+    EXPECT_EQ(owned[0], F_PesquisaGlobal);
+    EXPECT_EQ(owned[1], F_PesquisaGlobal2);
+    EXPECT_EQ(owned[2], F_PesquisaGlobal5);
+    EXPECT_EQ(owned[3], F_PesquisaGlobal5Report);
+    EXPECT_EQ(owned[4], F_Erro);
+    EXPECT_EQ(owned[5], DataModule_Library);
+    EXPECT_FALSE(DataModule_Library->Database1.connected());
+    EXPECT_FALSE(F_PesquisaGlobal5->isVisible());
+    EXPECT_EQ(DataModule_Library->Database1.params().value("SQLPASSTHRU MODE"), "SHARED AUTOCOMMIT");
+    EXPECT_EQ(DataModule_Library->Database1.params().value("DEFAULT COMPANY"), "1");
+}
+
+TEST_F(LifecycleTest, DBSyncTakesTheHostsParametersInOrderAndDeletesThem) {
+    writeSession({{"*BDE*USER NAME", "zepra", 2}, {"*BDE*LANGUAGE", "2", 1}, {"*BDE*X*BDE*Y", "v", 3}, {"OTHER", "o", 0}});
+    est026::DBSync(handle);
+    EXPECT_EQ(DataModule_Library->Database1.params().lines(), QStringList({"LANGUAGE=2", "USER NAME=zepra", "XY=v"}));
+    EXPECT_EQ(DataModule_Library->Database1.handle(), handle);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+    EXPECT_EQ(count(handle, "select count(*) from zepra.zepra_session where name like '*BDE*%'"), 0);
+    EXPECT_EQ(count(handle, "select count(*) from zepra.zepra_session"), 1);
+    // The library's queries now run on the host's connection and its session settings.
+    EXPECT_EQ(EmpresaAtual(), 1);
+
+    est026::DBSync(handle); // the rows are gone: empty list, Portuguese
+    EXPECT_TRUE(DataModule_Library->Database1.params().isEmpty());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+}
+
+TEST_F(LifecycleTest, LanguageValues) {
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"3", 3}, {"x", 1}, {nullptr, 1}, {"9", 1}};
+    for (const auto& [value, expected] : cases) {
+        if (value) writeSession({{"*BDE*LANGUAGE", value, 1}});
+        est026::DBSync(handle);
+        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), expected) << (value ? value : "absent");
+    }
+}
+
+TEST_F(LifecycleTest, AQueryBeforeDBSyncConnectsWithTheDefaultsAndSetsTheSession) {
+    zdb::ParamList& p = DataModule_Library->Database1.params();
+    p.setValue("SERVER NAME", path);
+    p.setValue("USER NAME", "ZEPRA_DEMO");
+    p.setValue("DEFAULT COMPANY", "2");
+    qputenv("ZEPRA_ROLE_PASSWORD", testsupport::rolePassword().toUtf8());
+    EXPECT_EQ(EmpresaAtual(), 2); // SET_EMPRESA ran with the parameter's company
+    EXPECT_TRUE(DataModule_Library->Database1.ownsConnection());
+    // The NLS settings are the suite's: a decimal comma reads as a number.
+    EXPECT_EQ(BuscaValor("ZEPRA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", QStringLiteral("2,0")).isNull(), false);
+    DataModule_Library->Database1.close();
+
+    p.setValue("DEFAULT COMPANY", "not a number");
+    EXPECT_EQ(EmpresaAtual(), 1);
+    DataModule_Library->Database1.close();
+
+    qputenv("ZEPRA_ROLE_PASSWORD", "WRONG0PASSWORD");
+    try {
+        EmpresaAtual();
+        FAIL() << "a wrong role password connected";
+    } catch (const zdb::DbError& e) {
+        EXPECT_FALSE(e.message().contains("WRONG0PASSWORD"));
+    }
+    EXPECT_FALSE(DataModule_Library->Database1.connected());
+    qunsetenv("ZEPRA_ROLE_PASSWORD");
+}
+
+// Opens the report modally with the server's clock OFFSET seconds away; returns whether the form showed.
+bool openModalWithOffset(zdb::Handle handle, qint64 offset) {
+    run(handle, QStringLiteral("UPDATE zdb_server_settings SET VALUE = %1 WHERE NAME = 'CLOCK_OFFSET_SECONDS'").arg(offset));
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (qobject_cast<TF_REstoqueFisicoValorizadoTellari*>(w)) {
+                shown = true;
+                w->close();
+            }
+        }
+    });
+    closer.start(20);
+    est026::OpenStockReport(true);
+    return shown;
+}
+
+TEST_F(LifecycleTest, ModalOpeningChecksTheServerClock) {
+    est026::DBSync(handle);
+    struct Case {
+        qint64 offset;
+        bool opens;
+    } cases[] = {{2 * 3600 + 59 * 60, true}, {-(3 * 3600 + 60), false}, {3 * 3600, true}, {-(2 * 3600), true}, {4 * 3600, false}};
+    for (const Case& c : cases) {
+        dialogs->clear();
+        const bool shown = openModalWithOffset(handle, c.offset);
+        EXPECT_EQ(shown, c.opens) << c.offset;
+        const bool warned = std::any_of(dialogs->messages.begin(), dialogs->messages.end(), [](const ui::MessageRequest& m) {
+            return m.text == "Data/hora do servidor é muito diferente do computador local.";
+        });
+        EXPECT_EQ(warned, !c.opens) << c.offset;
+        EXPECT_EQ(F_REstoqueFisicoValorizadoTellari, nullptr); // released before returning
+    }
+}
+
+TEST_F(LifecycleTest, ModelessOpeningsMakeIndependentFormsWithoutAClockCheck) {
+    est026::DBSync(handle);
+    run(handle, "UPDATE zdb_server_settings SET VALUE = 86400 WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
+    est026::OpenStockReport(false);
+    auto* first = F_REstoqueFisicoValorizadoTellari;
+    est026::OpenStockReport(false);
+    auto* second = F_REstoqueFisicoValorizadoTellari;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(std::none_of(dialogs->messages.begin(), dialogs->messages.end(), [](const ui::MessageRequest& m) {
+        return m.text.startsWith("Data/hora do servidor");
+    }));
+    first->close();
+    second->close();
+}
+
+TEST_F(LifecycleTest, LibExitReleasesTheLongLivedObjectsAndClearsTheirVariables) {
+    QPointer<QObject> erro = F_Erro, dm = DataModule_Library, pg5 = F_PesquisaGlobal5;
+    est026::LibExit();
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_TRUE(erro.isNull());
+    EXPECT_TRUE(dm.isNull());
+    EXPECT_TRUE(pg5.isNull());
+    // The host's connection stays open.
+    EXPECT_NE(zdb::Session::defaultSession().connection(handle), nullptr);
+}
+
+} // namespace
