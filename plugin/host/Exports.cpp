@@ -22,19 +22,24 @@ template <class F> void shielded(F&& work) noexcept {
     }
 }
 
-// Runs when the host loads the library, after the platform's own initialisation.
-__attribute__((constructor)) void libraryLoaded() {
-    shielded([] { est026::LibraryStartUp(); });
-}
+// The library's start-up runs before the first export does its work, not inside the loader: while the
+// loader runs the library's initialisers, its own static data (texts, tables) is not all initialised yet,
+// and the forms built at start-up read it. A host that keeps the calling order sees no difference.
 __attribute__((destructor)) void libraryUnloaded() { est026::LibraryUnload(); }
 } // namespace
 
 EST026_EXPORT void DBSync(std::int32_t /*reserved*/, std::int32_t handle, std::int32_t /*reserved*/) {
-    shielded([&] { est026::DBSync(handle); });
+    shielded([&] {
+        est026::LibraryStartUp();
+        est026::DBSync(handle);
+    });
 }
 
 EST026_EXPORT void Ex_F_REstoqueFisicoValorizadoTellari(std::int32_t /*reserved*/, std::uint8_t Modal) {
-    shielded([&] { est026::OpenStockReport(Modal != 0); });
+    shielded([&] {
+        est026::LibraryStartUp();
+        est026::OpenStockReport(Modal != 0);
+    });
 }
 
 EST026_EXPORT void LibExit() {

@@ -1,0 +1,59 @@
+// The plug-in as a host sees it: loaded with dlopen in a process without a Qt application, driven through
+// its three exports on a connection the host opened with the engine's C interface.
+#include "SuiteDb.h"
+#include "zdb.h"
+
+#include <QProcess>
+#include <QString>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLibrary = QStringLiteral(EST_LIB_DIR "/libest026.so");
+
+TEST(Exports, TheLibraryExportsExactlyTheThreeFunctions) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), kLibrary});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList names;
+    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u' ', 2);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"DBSync", "Ex_F_REstoqueFisicoValorizadoTellari", "LibExit"}));
+}
+
+TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
+    const QString path = testsupport::demoDatabase(300);
+    const QByteArray params = ("SERVER NAME=" + path + "\nUSER NAME=ZEPRA_DEMO\n").toUtf8();
+    const zdb_handle h = zdb_connect(params.constData());
+    ASSERT_GT(h, 0) << zdb_last_error();
+    const QByteArray role = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + testsupport::rolePassword()).toUtf8();
+    ASSERT_EQ(zdb_execute(h, role.constData(), 0, nullptr), 0) << zdb_last_error();
+    ASSERT_EQ(zdb_execute(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", 0, nullptr), 0);
+    const char* company[] = {"1"};
+    ASSERT_EQ(zdb_execute(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:e); END;", 1, company), 0);
+    const char* row[] = {"*BDE*LANGUAGE", "3", "1"};
+    ASSERT_EQ(zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3, row), 0);
+
+    void* lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto dbSync = reinterpret_cast<void (*)(std::int32_t, std::int32_t, std::int32_t)>(dlsym(lib, "DBSync"));
+    auto open = reinterpret_cast<void (*)(std::int32_t, std::uint8_t)>(dlsym(lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
+    auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+    ASSERT_TRUE(dbSync && open && libExit);
+
+    dbSync(0, h, 0);
+    // The rows were read and deleted through the host's own connection.
+    const char* check = "delete zepra.zepra_session where name = '*BDE*LANGUAGE' and 1 = 0";
+    EXPECT_EQ(zdb_execute(h, check, 0, nullptr), 0);
+    open(0, 0);
+    open(0, 0);
+    libExit();
+    EXPECT_EQ(dlclose(lib), 0);
+    // The host's connection survives the plug-in.
+    EXPECT_EQ(zdb_execute(h, "select 1 from dual", 0, nullptr), 0);
+    EXPECT_EQ(zdb_disconnect(h), 0);
+}
+
+} // namespace
