@@ -425,6 +425,119 @@ TEST_F(LookupTest, ReportSingleChoiceReturnsEveryFieldAndFailuresReturnNothing) 
     EXPECT_EQ(f.parametrosPesquisa.DefaultField.toInt(), 2);
 }
 
+
+TEST_F(LookupTest, BottomButtonsTickUntickInvertAndDoubleClickAccepts) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    struct Case {
+        const char* buttons; // pressed in order: a = all, n = none, i = invert
+        QStringList expected;
+    } cases[] = {
+        // The search on show ("Contendo" an empty text) leaves out row 10, whose description is null.
+        {"a", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"an", {}},
+        {"i", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"ai", {}},
+    };
+    for (const auto& c : cases) {
+        f.parametrosPesquisa.Sql = kSel;
+        f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        bool bandShown = false;
+        whenShown(&f, [&] {
+            bandShown = !f.pnlMultiplasSelecao->isHidden();
+            f.DataSource1->setCurrentRow(4);
+            for (const char* b = c.buttons; *b; ++b)
+                (*b == 'a' ? f.b_SelecionarTodos : *b == 'n' ? f.b_DesmarcarTodos : f.b_InverterSelecao)->click();
+            EXPECT_EQ(f.DataSource1->currentRow(), 4) << c.buttons; // the cursor comes back
+            f.B_OK->click();
+        });
+        const auto list = f.Open();
+        ASSERT_TRUE(list.has_value()) << c.buttons;
+        EXPECT_EQ(*list, c.expected) << c.buttons;
+        EXPECT_TRUE(bandShown);
+    }
+    // A double-click ticks the current row and accepts.
+    f.parametrosPesquisa.Sql = kSel;
+    f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f.parametrosPesquisa.ResultField = 2;
+    whenShown(&f, [&] {
+        QTableView* v = f.cxGrid1DBTableView1->grid();
+        const QRect r = v->visualRect(f.DataSource1->index(3, 2));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    const auto list = f.Open();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, QStringList{QStringLiteral("BOI GORDO")});
+}
+
+TEST_F(LookupTest, ActiveFlagDetectedInsideALongerWordAndCheckColumnHiddenInSingleChoice) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    f.parametrosPesquisa.Sql =
+        QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto where 'INATIVO' is not null");
+    bool filterShown = false, checkHidden = false, flagHidden = false;
+    QStringList items;
+    whenShown(&f, [&] {
+        filterShown = !f.pnlAtivo->isHidden();
+        checkHidden = f.cxGrid1DBTableView1->grid()->isColumnHidden(0);
+        flagHidden = f.cxGrid1DBTableView1->grid()->isColumnHidden(3);
+        for (int i = 0; i < f.ComboBox1->count(); ++i) items << f.ComboBox1->itemText(i);
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_TRUE(filterShown);
+    EXPECT_TRUE(checkHidden);
+    EXPECT_TRUE(flagHidden);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
+    // The next call starts from the defaults: no active flag unless the statement names one.
+    f.parametrosPesquisa.Sql = kProdutos;
+    whenShown(&f, [&] {
+        filterShown = !f.pnlAtivo->isHidden();
+        f.B_Cancela->click();
+    });
+    f.Open();
+    EXPECT_FALSE(filterShown);
+}
+
+TEST_F(LookupTest, GlobalWithoutWordSearchHidesThePanelAndF3) {
+    TF_PesquisaGlobal f;
+    f.WordSearch = false;
+    f.Query.setSql({QStringLiteral("select codigo, descricao from produto order by codigo")});
+    bool panelHidden = false, f3Enabled = true;
+    int rows = 0;
+    whenShown(&f, [&] {
+        panelHidden = f.Panel1->isHidden();
+        f3Enabled = f.Pesquisar1->isEnabled();
+        QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+        rows = loadedRows(f.DataSource1);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(f.Open().toDouble(), 2.0);
+    EXPECT_TRUE(panelHidden);
+    EXPECT_FALSE(f3Enabled);
+    EXPECT_EQ(rows, 11);
+}
+
+TEST_F(LookupTest, SingleStyleHasNoSearchAndF3DoesNothing) {
+    TF_PesquisaGlobal5 f;
+    bool panelHidden = false;
+    int sentBefore = 0, sentAfter = 0;
+    whenShown(&f, [&] {
+        panelHidden = f.Panel1->isHidden() && f.B_Localiza->isHidden();
+        sentBefore = static_cast<int>(server.sent.size());
+        QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+        sentAfter = static_cast<int>(server.sent.size());
+        QTest::keyClick(f.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    const QVariant r = f.Open(kProdutos + QStringLiteral(" order by codigo"), 2, 2, 1, pgSingle, {});
+    EXPECT_TRUE(panelHidden);
+    EXPECT_EQ(sentBefore, sentAfter);
+    EXPECT_EQ(r.toString(), QStringLiteral("VACA"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 TEST_F(LookupTest, Global2OperatorOrderAndSearchNeverCloses) {
     TF_PesquisaGlobal2 f;
