@@ -149,7 +149,9 @@ TEST_F(LookupTest, SeveralRowsKeepTheDialogOpenOnTheFirst) {
         stillOpen = f.isVisible();
         current = f.DataSource1->currentRow();
         rows = loadedRows(f.DataSource1);
-        EXPECT_TRUE(f.Word_Search->hasFocus() || !f.isActiveWindow());
+        EXPECT_EQ(f.focusWidget(), f.Word_Search); // stopped at several rows: the focus stays
+        typeAndEnter(f.Word_Search, QStringLiteral("qqq"));
+        EXPECT_EQ(f.focusWidget(), f.DBGrid1); // no row: the search ends in the grid
         QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
     });
     EXPECT_TRUE(f.Open(kProdutos, 1, 2, 1, pgWordSearch, {}).isNull());
@@ -293,6 +295,45 @@ TEST_F(LookupTest, SecondCallKeepsTheSearchTextSelectedAndShowsAllRows) {
     EXPECT_EQ(rows, 11);
 }
 
+TEST_F(LookupTest, FailedSearchKeepsTheDialogOpenAndOkGivesNull) {
+    server.failOn = QStringLiteral("ZZFAIL");
+    TF_PesquisaGlobal5 f;
+    bool open = false, active = true;
+    int rowsAfterRetry = 0;
+    whenShown(&f, [&] {
+        typeAndEnter(f.Word_Search, QStringLiteral("zzfail"));
+        open = f.isVisible();
+        active = f.Query.active();
+        typeAndEnter(f.Word_Search, QStringLiteral("abc")); // the next search rebuilds and works
+        rowsAfterRetry = loadedRows(f.DataSource1);
+        typeAndEnter(f.Word_Search, QStringLiteral("zzfail"));
+        f.B_OK->click();
+    });
+    EXPECT_TRUE(f.Open(kProdutos, 1, 2, 3, pgWordSearch, {}).isNull());
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(rowsAfterRetry, 3);
+    ASSERT_EQ(dialogs->messages.size(), 2u);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("ORA-01722")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass went away
+}
+
+TEST_F(LookupTest, ReportSearchFailingOnShowIsReportedAndTheDialogShows) {
+    server.failOn = QStringLiteral("ZZFAIL");
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->setText(QStringLiteral("zzfail"));
+    f.parametrosPesquisa.Sql = kProdutos;
+    bool shown = false;
+    whenShown(&f, [&] {
+        shown = f.isVisible();
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Error);
+}
+
 // ---------------------------------------------------------------------------------------------------
 TEST_F(LookupTest, MultiSelectionMarksAndSearches) {
     TF_PesquisaMultiplaSelecao5 m;
@@ -346,7 +387,7 @@ TEST_F(LookupTest, MultiSelectionClickDoubleClickAndNothingMarked) {
 const QString kSel = QStringLiteral("select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 10");
 
 TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
-    TF_PesquisaGlobal5Report& f = *new TF_PesquisaGlobal5Report;
+    TF_PesquisaGlobal5Report f;
     f.parametrosPesquisa.Sql = kSel;
     f.parametrosPesquisa.utilizaMultiplasSelecao = true;
     f.Word_Search->clear();
@@ -364,7 +405,6 @@ TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
     EXPECT_TRUE(f.parametrosPesquisa.Sql.isEmpty()); // back to the defaults
     // Ticks live in the local cache only: nothing but SELECTs went out, and the table is as it was.
     for (const QString& s : server.sent) EXPECT_TRUE(s.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << s.toStdString();
-    delete &f;
 }
 
 TEST_F(LookupTest, CheckMarkSearchWithOneRowReturnsEveryField) {
