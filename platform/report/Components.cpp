@@ -41,7 +41,8 @@ double Memo::render(const RenderContext& ctx, std::vector<PageItem>& out) const 
     for (const QString& line : lines) {
         // A fixed memo keeps to its box.
         if (!stretch_ && y + lineH > top() + height() + 1e-6) break;
-        if (!line.isEmpty()) out.emplace_back(TextItem{QRectF(left(), y, width(), lineH), line, font_, align_, false, name()});
+        if (!line.isEmpty())
+            out.emplace_back(TextItem{QRectF(left(), y, width(), lineH), line, font_, align_, false, name()});
         y += spacing;
     }
     return stretch_ ? std::max(top() + height(), y) : top() + height();
@@ -80,12 +81,14 @@ double CheckBox::render(const RenderContext&, std::vector<PageItem>& out) const 
 }
 
 SystemVariable::SystemVariable(QString name, Kind kind) : TextComponent(std::move(name)), kind_(kind) {
-    format_ = kind == Kind::PrintDateTime ? QStringLiteral("dd/mm/yyyy hh:nn") : QStringLiteral("Página %1 de %2");
+    format_ =
+        kind == Kind::PrintDateTime ? QStringLiteral("dd/mm/yyyy hh:nn") : QStringLiteral("Página %1 de %2");
     setAutoSize(true);
 }
 
 double SystemVariable::render(const RenderContext& ctx, std::vector<PageItem>& out) const {
-    if (kind_ == Kind::PrintDateTime) return emitText(formatMask(format_, ctx.printTime, ctx.locale), false, out);
+    if (kind_ == Kind::PrintDateTime)
+        return emitText(formatMask(format_, ctx.printTime, ctx.locale), false, out);
     return emitText(format_, true, out);
 }
 
@@ -99,7 +102,8 @@ void DBCalc::accumulate(const QVariant& v) {
 }
 
 double DBCalc::render(const RenderContext& ctx, std::vector<PageItem>& out) const {
-    const QString text = blankWhenZero_ && std::fabs(sum_) < 1e-9 ? QString() : formatMask(mask_, sum_, ctx.locale);
+    const QString text =
+        blankWhenZero_ && std::fabs(sum_) < 1e-9 ? QString() : formatMask(mask_, sum_, ctx.locale);
     return emitText(text, false, out);
 }
 

@@ -1,7 +1,6 @@
 #include "report/FormatMask.h"
 
 #include <QDateTime>
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -81,7 +80,8 @@ void appendLiteral(QString& out, const QString& text, int& i) {
     const QChar c = text[i];
     if (c == u'\'' || c == u'"') {
         int j = i + 1;
-        while (j < text.size() && text[j] != c) out.append(text[j++]);
+        while (j < text.size() && text[j] != c)
+            out.append(text[j++]);
         i = j; // on the closing quote (or past the end)
     } else {
         out.append(c);
@@ -95,8 +95,7 @@ NumberSection parseSection(const QString& s) {
     auto isFormat = [](QChar c) { return c == u'0' || c == u'#' || c == u',' || c == u'.'; };
     for (; i < n; ++i) {
         const QChar c = s[i];
-        if (c == u'0' || c == u'#' || ((c == u',' || c == u'.') && i + 1 < n && isFormat(s[i + 1])))
-            break;
+        if (c == u'0' || c == u'#' || ((c == u',' || c == u'.') && i + 1 < n && isFormat(s[i + 1]))) break;
         appendLiteral(sec.prefix, s, i);
     }
     bool inFrac = false;
@@ -117,24 +116,50 @@ NumberSection parseSection(const QString& s) {
             }
         }
     }
-    for (; i < n; ++i) appendLiteral(sec.suffix, s, i);
+    for (; i < n; ++i)
+        appendLiteral(sec.suffix, s, i);
     return sec;
 }
 
-// Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450".
+// Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
+// on the shortest decimal form of the double, so 2.675 rounds as written (2.68), not as stored.
 QString roundedDigits(double absValue, int decimals) {
-    // A few ulps up so that 2.675 (stored as 2.67499999...) rounds as written.
-    const double nudged = absValue * (1.0 + 8 * DBL_EPSILON);
-    return QString::number(nudged, 'f', decimals);
+    const QString shortest = QString::number(absValue, 'f', QLocale::FloatingPointShortest);
+    QString intPart = shortest.section(u'.', 0, 0);
+    QString frac = shortest.section(u'.', 1, 1);
+    bool roundUp = false;
+    if (frac.size() > decimals) {
+        roundUp = frac[decimals] >= u'5';
+        frac.truncate(decimals);
+    }
+    while (frac.size() < decimals)
+        frac.append(u'0');
+    QString all = intPart + frac;
+    if (roundUp) {
+        int i = int(all.size()) - 1;
+        for (; i >= 0; --i) {
+            if (all[i] == u'9') {
+                all[i] = u'0';
+            } else {
+                all[i] = QChar(all[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) all.prepend(u'1');
+    }
+    const int intLen = int(all.size()) - decimals;
+    return decimals > 0 ? all.left(intLen) + u'.' + all.mid(intLen) : all;
 }
 
 QString formatNumber(const NumberSection& sec, double absValue, const QLocale& locale) {
     QString digits = roundedDigits(absValue, sec.maxFrac);
     QString intPart = digits.section(u'.', 0, 0);
     QString fracPart = digits.section(u'.', 1, 1);
-    while (fracPart.size() > sec.minFrac && fracPart.endsWith(u'0')) fracPart.chop(1);
+    while (fracPart.size() > sec.minFrac && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
     if (intPart == u"0" && sec.minInt == 0) intPart.clear();
-    while (intPart.size() < sec.minInt) intPart.prepend(u'0');
+    while (intPart.size() < sec.minInt)
+        intPart.prepend(u'0');
     if (sec.grouping && intPart.size() > 3) {
         const QString group = locale.groupSeparator();
         QString grouped;
@@ -183,20 +208,30 @@ QString formatDateTime(const QString& mask, const QDateTime& dt, const QLocale& 
     for (int i = 0; i < n; ++i) {
         const QChar c = mask[i].toLower();
         int run = 1;
-        while (i + run < n && mask[i + run].toLower() == c) ++run;
+        while (i + run < n && mask[i + run].toLower() == c)
+            ++run;
         auto pad = [](int value, int width) { return QString::number(value).rightJustified(width, u'0'); };
         if (c == u'd') {
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += pad(d.day(), 2);
-            else if (run == 3) out += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            if (run == 1)
+                out += QString::number(d.day());
+            else if (run == 2)
+                out += pad(d.day(), 2);
+            else if (run == 3)
+                out += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
             afterHour = false;
         } else if (c == u'm') {
-            if (afterHour && run <= 2) out += run == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
-            else if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += pad(d.month(), 2);
-            else if (run == 3) out += locale.monthName(d.month(), QLocale::ShortFormat);
-            else out += locale.monthName(d.month(), QLocale::LongFormat);
+            if (afterHour && run <= 2)
+                out += run == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+            else if (run == 1)
+                out += QString::number(d.month());
+            else if (run == 2)
+                out += pad(d.month(), 2);
+            else if (run == 3)
+                out += locale.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += locale.monthName(d.month(), QLocale::LongFormat);
             afterHour = false;
         } else if (c == u'y') {
             out += run <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
@@ -212,9 +247,12 @@ QString formatDateTime(const QString& mask, const QDateTime& dt, const QLocale& 
             out += run == 1 ? QString::number(t.msec()) : pad(t.msec(), 3);
         } else {
             run = 1;
-            if (c == u'/') out += dateSep;
-            else if (c == u':') out += timeSep;
-            else appendLiteral(out, mask, i);
+            if (c == u'/')
+                out += dateSep;
+            else if (c == u':')
+                out += timeSep;
+            else
+                appendLiteral(out, mask, i);
         }
         if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u's' || c == u'z')
             i += run - 1;
@@ -247,9 +285,12 @@ bool looksLikeDateMask(const QString& mask) {
             if (c == quote) quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"') quote = c;
-        else if (c == u'0' || c == u'#') return false;
-        else if (QStringLiteral("dmyhnsDMYHNS").contains(c)) date = true;
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'0' || c == u'#')
+            return false;
+        else if (QStringLiteral("dmyhnsDMYHNS").contains(c))
+            date = true;
     }
     return date;
 }

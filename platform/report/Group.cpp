@@ -3,6 +3,7 @@
 namespace report {
 
 Group::Group(QString breakField)
-    : breakField_(std::move(breakField)), header_(BandKind::GroupHeader, this), footer_(BandKind::GroupFooter, this) {}
+    : breakField_(std::move(breakField)), header_(BandKind::GroupHeader, this),
+      footer_(BandKind::GroupFooter, this) {}
 
 } // namespace report

@@ -26,8 +26,10 @@ double itemTop(const PageItem& item) {
     return std::visit(
         [](const auto& it) -> double {
             using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, LineItem>) return std::min(it.from.y(), it.to.y());
-            else return it.rect.top();
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::min(it.from.y(), it.to.y());
+            else
+                return it.rect.top();
         },
         item);
 }
@@ -36,8 +38,10 @@ double itemBottom(const PageItem& item) {
     return std::visit(
         [](const auto& it) -> double {
             using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, LineItem>) return std::max(it.from.y(), it.to.y());
-            else return it.rect.bottom();
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::max(it.from.y(), it.to.y());
+            else
+                return it.rect.bottom();
         },
         item);
 }
@@ -86,7 +90,8 @@ void LayoutEngine::start() {
         fieldIndex_.insert(key, int(fields_.size()));
         fields_ << f;
     }
-    for (const auto& g : report_.groups()) breakIndex_.push_back(fieldIndex_.value(g->breakField().toUpper()));
+    for (const auto& g : report_.groups())
+        breakIndex_.push_back(fieldIndex_.value(g->breakField().toUpper()));
 
     DataPipeline* p = report_.pipeline();
     if (p) p->first();
@@ -95,7 +100,8 @@ void LayoutEngine::start() {
         return;
     }
     const Row row = readRow();
-    for (const auto& g : report_.groups()) queue_.push_back({&g->header(), row});
+    for (const auto& g : report_.groups())
+        queue_.push_back({&g->header(), row});
     queue_.push_back({&report_.detail(), row});
     previous_ = row;
     current_ = row;
@@ -109,7 +115,8 @@ LayoutEngine::Row LayoutEngine::readRow() {
     auto row = std::make_shared<RowSnapshot>();
     row->values.reserve(size_t(fields_.size()));
     DataPipeline* p = report_.pipeline();
-    for (const QString& f : fields_) row->values.push_back(p->value(f));
+    for (const QString& f : fields_)
+        row->values.push_back(p->value(f));
     return row;
 }
 
@@ -130,7 +137,8 @@ void LayoutEngine::fillQueue() {
     const int levels = int(report_.groups().size());
     if (p->eof()) {
         rowsEnded_ = true;
-        for (int g = levels - 1; g >= 0; --g) queue_.push_back({&report_.groups()[size_t(g)]->footer(), previous_});
+        for (int g = levels - 1; g >= 0; --g)
+            queue_.push_back({&report_.groups()[size_t(g)]->footer(), previous_});
         queue_.push_back({&report_.summary(), previous_});
         return;
     }
@@ -142,8 +150,10 @@ void LayoutEngine::fillQueue() {
             break;
         }
     }
-    for (int g = levels - 1; g >= changed; --g) queue_.push_back({&report_.groups()[size_t(g)]->footer(), previous_});
-    for (int g = changed; g < levels; ++g) queue_.push_back({&report_.groups()[size_t(g)]->header(), row});
+    for (int g = levels - 1; g >= changed; --g)
+        queue_.push_back({&report_.groups()[size_t(g)]->footer(), previous_});
+    for (int g = changed; g < levels; ++g)
+        queue_.push_back({&report_.groups()[size_t(g)]->header(), row});
     queue_.push_back({&report_.detail(), row});
     previous_ = row;
 }
@@ -157,7 +167,8 @@ Band::Rendered LayoutEngine::renderBand(Band& band, const Row& row) {
         // Each row is counted exactly once, as its detail is laid out; a detail carried over to the
         // next page is not laid out again, so it is not counted twice.
         RenderContext probe{&fieldIndex_, row.get(), pageNumber_, printTime_, report_.locale()};
-        for (auto& b : calcs_) b.calc->accumulate(probe.value(b.calc->dataField()));
+        for (auto& b : calcs_)
+            b.calc->accumulate(probe.value(b.calc->dataField()));
     }
     if (band.beforePrint) band.beforePrint(band);
     if (!band.visible()) return {};
@@ -184,13 +195,15 @@ Band::Rendered LayoutEngine::splitOff(Band::Rendered& band, double available) {
     Band::Rendered rest;
     double restTop = band.height;
     for (PageItem& item : band.items) {
-        if (itemBottom(item) <= available + kEpsilon || itemTop(item) < kEpsilon) now.items.push_back(std::move(item));
+        if (itemBottom(item) <= available + kEpsilon || itemTop(item) < kEpsilon)
+            now.items.push_back(std::move(item));
         else {
             restTop = std::min(restTop, itemTop(item));
             rest.items.push_back(std::move(item));
         }
     }
-    for (PageItem& item : rest.items) translate(item, 0, -restTop);
+    for (PageItem& item : rest.items)
+        translate(item, 0, -restTop);
     now.height = available;
     rest.height = std::max(0.0, band.height - restTop);
     band = std::move(rest);

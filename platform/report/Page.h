@@ -61,8 +61,8 @@ using PageItem = std::variant<TextItem, LineItem, ImageItem, BoxItem, CheckBoxIt
 
 // One laid-out page: what every device draws.
 struct Page {
-    int number = 0;   // from 1
-    QSizeF sizeMm;    // paper size
+    int number = 0; // from 1
+    QSizeF sizeMm;  // paper size
     std::vector<PageItem> items;
 };
 

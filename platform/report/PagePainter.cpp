@@ -34,7 +34,8 @@ QString PagePainter::displayText(const TextItem& item, int pageNumber, int pageC
     return s;
 }
 
-void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPointF originPx, int pageCount) {
+void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPointF originPx,
+                        int pageCount) {
     const Mapper map{pxPerMm, originPx};
     // Fonts are sized in points and the device turns points into its own pixels; this factor makes
     // the text follow the zoom instead.
@@ -67,7 +68,8 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPo
             painter.setBrush(Qt::NoBrush);
         } else if (const auto* c = std::get_if<CheckBoxItem>(&item)) {
             const QRectF r = map.rect(c->rect);
-            const double side = std::min(r.width(), r.height());
+            // The box is drawn smaller than its frame so a caption placed just after it stays clear.
+            const double side = std::min(r.width(), r.height()) * 0.75;
             const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
             painter.setPen(penFor(0.75, pxPerMm));
             painter.setBrush(Qt::NoBrush);

@@ -66,9 +66,13 @@ Component* Report::findComponent(const QString& name) const {
     return nullptr;
 }
 
-QVariant Report::fieldValue(const QString& field) const { return engine_->currentValue(field); }
+QVariant Report::fieldValue(const QString& field) const {
+    return engine_->currentValue(field);
+}
 
-void Report::setDefaultPrintDialog(PrintDialogHook hook) { defaultDialog() = std::move(hook); }
+void Report::setDefaultPrintDialog(PrintDialogHook hook) {
+    defaultDialog() = std::move(hook);
+}
 
 void Report::startLayout() {
     backgroundTimer_.stop();
@@ -149,7 +153,9 @@ bool Report::printPages() {
     range.toPage = pages_.count();
     range.allowPrintToFile = AllowPrintToFile;
     if (ShowPrintDialog) {
-        PrintDialogHook hook = printDialog_ ? printDialog_ : defaultDialog() ? defaultDialog() : standardPrintDialog();
+        PrintDialogHook hook = printDialog_      ? printDialog_
+                               : defaultDialog() ? defaultDialog()
+                                                 : standardPrintDialog();
         if (!hook(printer, range)) return false;
     }
     if (!AllowPrintToFile && !printer.outputFileName().isEmpty())
@@ -166,7 +172,8 @@ void Report::printPagesTo(QPrinter& printer, int from, int to, int copies) {
     printer.setCopyCount(1);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        const QString target =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         throw ReportError("Cannot print to " + target.toStdString());
     }
     drawPages(painter, pages_, from, to, copies, [&] { printer.newPage(); });

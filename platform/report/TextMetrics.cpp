@@ -29,8 +29,8 @@ struct CachedMetrics {
 
 const CachedMetrics& cached(const FontSpec& spec) {
     static QHash<QString, CachedMetrics*> cache; // fonts are few; entries live for the process
-    const QString key = spec.family + u'|' + QString::number(spec.sizePt) + u'|' + QChar(spec.bold ? '1' : '0') +
-                        QChar(spec.italic ? '1' : '0');
+    const QString key = spec.family + u'|' + QString::number(spec.sizePt) + u'|' +
+                        QChar(spec.bold ? '1' : '0') + QChar(spec.italic ? '1' : '0');
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return **it;
     QFont f = TextMetrics::font(spec);
@@ -55,10 +55,27 @@ double TextMetrics::widthMm(const FontSpec& spec, const QString& text) {
     return cached(spec).metrics.horizontalAdvance(text) * kMmPerPx;
 }
 
-double TextMetrics::lineHeightMm(const FontSpec& spec) { return cached(spec).metrics.height() * kMmPerPx; }
+double TextMetrics::lineHeightMm(const FontSpec& spec) {
+    return cached(spec).metrics.height() * kMmPerPx;
+}
 
 double TextMetrics::lineSpacingMm(const FontSpec& spec) {
     return cached(spec).metrics.lineSpacing() * kMmPerPx;
+}
+
+QString TextMetrics::fitPrefix(const FontSpec& spec, const QString& text, double widthMm) {
+    const QFontMetricsF& m = cached(spec).metrics;
+    const double widthPx = widthMm / kMmPerPx;
+    if (m.horizontalAdvance(text) <= widthPx) return text;
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (m.horizontalAdvance(text.left(mid)) <= widthPx)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo);
 }
 
 QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double widthMm) {
@@ -82,13 +99,15 @@ QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double 
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(widthPx);
             QString piece = para.mid(line.textStart(), line.textLength());
-            while (piece.endsWith(u' ')) piece.chop(1);
+            while (piece.endsWith(u' '))
+                piece.chop(1);
             lines << piece;
         }
         layout.endLayout();
     }
     // A text ending in a line break does not print an extra empty line.
-    while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

@@ -18,6 +18,8 @@ public:
     static double lineHeightMm(const FontSpec& spec);
     // Distance from one line to the next.
     static double lineSpacingMm(const FontSpec& spec);
+    // The longest beginning of `text` that fits in `widthMm` (the whole text when it fits).
+    static QString fitPrefix(const FontSpec& spec, const QString& text, double widthMm);
     // `text` broken into lines no wider than `widthMm`, at word boundaries only (a word longer than
     // the width stays whole); explicit line breaks are kept; an empty text gives no lines.
     static QStringList wrap(const FontSpec& spec, const QString& text, double widthMm);

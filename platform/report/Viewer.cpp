@@ -39,15 +39,25 @@ void Viewer::setReport(Report* report) {
     viewport()->update();
 }
 
-int Viewer::pageCount() const { return report_ ? report_->pages().count() : 0; }
+int Viewer::pageCount() const {
+    return report_ ? report_->pages().count() : 0;
+}
 
-bool Viewer::pageCountFinal() const { return report_ && report_->pages().complete; }
+bool Viewer::pageCountFinal() const {
+    return report_ && report_->pages().complete;
+}
 
-void Viewer::firstPage() { gotoPage(1); }
+void Viewer::firstPage() {
+    gotoPage(1);
+}
 
-void Viewer::priorPage() { gotoPage(page_ - 1); }
+void Viewer::priorPage() {
+    gotoPage(page_ - 1);
+}
 
-void Viewer::nextPage() { gotoPage(page_ + 1); }
+void Viewer::nextPage() {
+    gotoPage(page_ + 1);
+}
 
 void Viewer::lastPage() {
     if (!report_) return;
@@ -58,7 +68,8 @@ void Viewer::lastPage() {
 void Viewer::gotoPage(int n) {
     if (!report_) return;
     if (report_->layoutStarted())
-        while (n > pageCount() && !report_->layoutComplete()) report_->layoutNextPage();
+        while (n > pageCount() && !report_->layoutComplete())
+            report_->layoutNextPage();
     if (pageCount() == 0) return;
     showPage(std::clamp(n, 1, pageCount()));
 }
@@ -99,7 +110,8 @@ void Viewer::onLayoutFailed(const QString& message) {
 
 void Viewer::updateStatus() {
     QString s;
-    if (!failure_.isEmpty()) s = QStringLiteral("Erro ao gerar o relatório: ") + failure_;
+    if (!failure_.isEmpty())
+        s = QStringLiteral("Erro ao gerar o relatório: ") + failure_;
     else if (report_ && page_ > 0)
         s = pageCountFinal() ? QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount())
                              : QStringLiteral("Página %1 de %2 (gerando...)").arg(page_).arg(pageCount());
@@ -152,7 +164,9 @@ int Viewer::zoomPercentage() const {
     return int(std::lround(pixelsPerMm() / (logicalDpiX() / 25.4) * 100.0));
 }
 
-int Viewer::clientHeight() const { return viewport()->height(); }
+int Viewer::clientHeight() const {
+    return viewport()->height();
+}
 
 QRect Viewer::pageRect() const {
     const QSizeF mm = pageSizeMm();
@@ -183,7 +197,9 @@ void Viewer::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void Viewer::scrollContentsBy(int, int) { viewport()->update(); }
+void Viewer::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 void Viewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
@@ -220,12 +236,16 @@ void Viewer::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Home:
-        if (ctrl) firstPage();
-        else v->setValue(0);
+        if (ctrl)
+            firstPage();
+        else
+            v->setValue(0);
         break;
     case Qt::Key_End:
-        if (ctrl) lastPage();
-        else v->setValue(v->maximum());
+        if (ctrl)
+            lastPage();
+        else
+            v->setValue(v->maximum());
         break;
     case Qt::Key_Up:
         v->setValue(v->value() - v->singleStep());

@@ -1,7 +1,12 @@
 // suitedb: tools for the suite database of the embedded backend.
 //   suitedb create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
 //     (--today defaults to the day of creation)
+//   suitedb query FILE SQL
 
+#include "Database.h"
+#include "DbError.h"
+#include "Query.h"
+#include "QueryCsv.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/DayNumber.h"
@@ -85,6 +90,43 @@ int create(const Args& args) {
     return 0;
 }
 
+// Runs one statement of the suite's SQL through the engine, as the demo user with the application role,
+// and prints its rows as CSV (or the number of rows a statement changed nothing about: "ok").
+int query(const Args& args) {
+    if (args.size() != 2) throw std::runtime_error("query takes FILE and SQL");
+    const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
+    if (!password) throw std::runtime_error("the ZEPRA_USER role password is not configured");
+    zdb::Database db(QStringLiteral("Data_Base"));
+    db.params().setValue(QStringLiteral("SERVER NAME"), QString::fromStdString(args[0]));
+    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    db.afterConnect = [&](zdb::Database&) {
+        zdb::Query q;
+        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + QString::fromStdString(*password)});
+        q.execSql();
+        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
+        q.execSql();
+        q.setSql({QStringLiteral("BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(1); END;")});
+        q.execSql();
+    };
+    try {
+        zdb::Query q;
+        q.setText(QString::fromStdString(args[1]));
+        if (q.params().count() > 0) throw std::runtime_error("the statement has parameters; write the values in it");
+        const QString head = q.text().trimmed().left(6).toUpper();
+        QTextStream out(stdout);
+        if (head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("WITH"))) {
+            q.open();
+            zdb::writeCsv(q, out);
+        } else {
+            q.execSql();
+            out << "ok\n";
+        }
+    } catch (const zdb::DbError& e) {
+        throw std::runtime_error(e.message().toStdString());
+    }
+    return 0;
+}
+
 struct Subcommand {
     std::string_view name;
     std::string_view usage;
@@ -94,6 +136,7 @@ struct Subcommand {
 // Add a subcommand here: name, usage line, handler.
 const Subcommand kSubcommands[] = {
     {"create", "create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
+    {"query", "query FILE SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
 };
 
 int usage() {

@@ -22,18 +22,15 @@ namespace {
 const QString kDateMask = QStringLiteral("99/99/9999");
 const QString kTimeMask = QStringLiteral(" 99:99:99");
 
-bool hasDigit(const QString& s)
-{
+bool hasDigit(const QString& s) {
     for (QChar c : s)
-        if (c.isDigit())
-            return true;
+        if (c.isDigit()) return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
-DateEdit::DateEdit(QWidget* parent) : QWidget(parent)
-{
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("edit"));
     button_ = new QToolButton(this);
@@ -62,8 +59,7 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent)
 
 DateEdit::~DateEdit() = default;
 
-void DateEdit::applyMask()
-{
+void DateEdit::applyMask() {
     const QDateTime keep = dateTime();
     const QSignalBlocker block(edit_);
     edit_->setInputMask(kDateMask + (timeShown_ ? kTimeMask : QString()) + QStringLiteral(";_"));
@@ -75,61 +71,56 @@ void DateEdit::applyMask()
     lastValue_ = dateTime();
 }
 
-QString DateEdit::maskBlanksRemoved() const { return edit_->text(); }
+QString DateEdit::maskBlanksRemoved() const {
+    return edit_->text();
+}
 
-bool DateEdit::isEmpty() const { return !hasDigit(edit_->text()); }
+bool DateEdit::isEmpty() const {
+    return !hasDigit(edit_->text());
+}
 
-QString DateEdit::text() const
-{
-    if (isEmpty())
-        return QString();
+QString DateEdit::text() const {
+    if (isEmpty()) return QString();
     // The display text keeps the positions of missing digits; they read as blanks.
     QString shown = edit_->displayText();
     shown.replace(QLatin1Char('_'), QLatin1Char(' '));
     return shown.trimmed();
 }
 
-QDateTime DateEdit::dateTime() const
-{
-    if (isEmpty())
-        return QDateTime();
+QDateTime DateEdit::dateTime() const {
+    if (isEmpty()) return QDateTime();
     QDateTime value;
     const QString t = text();
     if (timeShown_) {
-        if (!tryStrToDateTime(t, value))
-            return QDateTime();
+        if (!tryStrToDateTime(t, value)) return QDateTime();
         return value;
     }
     QDate d;
     // Only a complete day, month and four-digit year is a date here.
-    if (t.size() != 10 || !tryStrToDate(t, d))
-        return QDateTime();
+    if (t.size() != 10 || !tryStrToDate(t, d)) return QDateTime();
     return QDateTime(d, QTime(0, 0));
 }
 
-QDate DateEdit::date() const
-{
+QDate DateEdit::date() const {
     const QDateTime dt = dateTime();
     return dt.isValid() ? dt.date() : QDate();
 }
 
-bool DateEdit::hasValidValue() const { return isEmpty() || dateTime().isValid(); }
+bool DateEdit::hasValidValue() const {
+    return isEmpty() || dateTime().isValid();
+}
 
-void DateEdit::validate() const
-{
-    if (hasValidValue())
-        return;
+void DateEdit::validate() const {
+    if (hasValidValue()) return;
     const char* pattern = timeShown_ ? "'%1' is not a valid date and time" : "'%1' is not a valid date";
     throw ConvertError(QString::fromLatin1(pattern).arg(text()));
 }
 
-void DateEdit::setDate(const QDate& date)
-{
+void DateEdit::setDate(const QDate& date) {
     setDateTime(date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime());
 }
 
-void DateEdit::setDateTime(const QDateTime& dt)
-{
+void DateEdit::setDateTime(const QDateTime& dt) {
     if (!dt.isValid()) {
         clear();
         return;
@@ -138,29 +129,28 @@ void DateEdit::setDateTime(const QDateTime& dt)
                               : formatDateTime(QStringLiteral("dd/mm/yyyy"), dt));
 }
 
-void DateEdit::setText(const QString& text) { edit_->setText(text); }
+void DateEdit::setText(const QString& text) {
+    edit_->setText(text);
+}
 
-void DateEdit::clear() { edit_->clear(); }
+void DateEdit::clear() {
+    edit_->clear();
+}
 
-void DateEdit::setTimeShown(bool shown)
-{
-    if (timeShown_ == shown)
-        return;
+void DateEdit::setTimeShown(bool shown) {
+    if (timeShown_ == shown) return;
     timeShown_ = shown;
     applyMask();
 }
 
-void DateEdit::onTextEdited()
-{
+void DateEdit::onTextEdited() {
     const QDateTime now = dateTime();
-    if (now == lastValue_ || (!now.isValid() && !lastValue_.isValid()))
-        return;
+    if (now == lastValue_ || (!now.isValid() && !lastValue_.isValid())) return;
     lastValue_ = now;
     emit dateChanged(now.isValid() ? now.date() : QDate());
 }
 
-bool DateEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -169,6 +159,9 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
                 guard([this] { showCalendar(); });
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonRelease && isEmpty() && !edit_->hasSelectedText()) {
+            // An empty mask is filled from its start, wherever it was clicked.
+            edit_->setCursorPosition(0);
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // Window switches and popups (our own calendar included) are not a departure.
@@ -179,6 +172,8 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
                 edit_->setFocus(Qt::OtherFocusReason);
                 edit_->selectAll();
                 refocusing_ = false;
+                // The edit keeps the focus: it must not see this departure.
+                return true;
             }
         }
     } else if (watched == popup_ && event->type() == QEvent::KeyPress) {
@@ -191,22 +186,17 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DateEdit::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        hideCalendar();
+void DateEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) hideCalendar();
     QWidget::changeEvent(event);
 }
 
-void DateEdit::showCalendar()
-{
-    if (!isEnabled() || edit_->isReadOnly())
-        return;
+void DateEdit::showCalendar() {
+    if (!isEnabled() || edit_->isReadOnly()) return;
     if (!popup_) {
         popup_ = new QFrame(this, Qt::Popup);
         popup_->setObjectName(QStringLiteral("calendarPopup"));
         popup_->setFrameShape(QFrame::StyledPanel);
-        popup_->setAttribute(Qt::WA_DeleteOnClose);
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setObjectName(QStringLiteral("calendar"));
         calendar_->setGridVisible(true);
@@ -232,12 +222,6 @@ void DateEdit::showCalendar()
             clear();
             hideCalendar();
         });
-        connect(popup_, &QObject::destroyed, this, [this] {
-            popup_ = nullptr;
-            calendar_ = nullptr;
-            today_ = nullptr;
-            clear_ = nullptr;
-        });
     }
     const QDate current = date();
     calendar_->setSelectedDate(current.isValid() ? current : QDate::currentDate());
@@ -247,20 +231,25 @@ void DateEdit::showCalendar()
     calendar_->setFocus(Qt::PopupFocusReason);
 }
 
-void DateEdit::hideCalendar()
-{
-    if (popup_)
-        popup_->close();
+void DateEdit::hideCalendar() {
+    if (popup_) popup_->hide();
 }
 
-bool DateEdit::isCalendarVisible() const { return popup_ && popup_->isVisible(); }
+bool DateEdit::isCalendarVisible() const {
+    return popup_ && popup_->isVisible();
+}
 
-QCalendarWidget* DateEdit::calendar() const { return calendar_; }
-QPushButton* DateEdit::todayButton() const { return today_; }
-QPushButton* DateEdit::clearButton() const { return clear_; }
+QCalendarWidget* DateEdit::calendar() const {
+    return calendar_;
+}
+QPushButton* DateEdit::todayButton() const {
+    return today_;
+}
+QPushButton* DateEdit::clearButton() const {
+    return clear_;
+}
 
-void DateEdit::chooseFromCalendar(const QDate& chosen)
-{
+void DateEdit::chooseFromCalendar(const QDate& chosen) {
     QDateTime dt = dateTime();
     // The time part, when shown, is kept; a new value starts at midnight.
     setDateTime(QDateTime(chosen, dt.isValid() ? dt.time() : QTime(0, 0)));
@@ -268,4 +257,4 @@ void DateEdit::chooseFromCalendar(const QDate& chosen)
     edit_->setFocus(Qt::PopupFocusReason);
 }
 
-}  // namespace ui
+} // namespace ui

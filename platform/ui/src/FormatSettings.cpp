@@ -3,34 +3,32 @@
 namespace ui {
 namespace {
 
-FormatSettings fromSystem()
-{
+FormatSettings fromSystem() {
     FormatSettings s;
     s.loadSeparatorsFrom(QLocale::system());
     return s;
 }
 
-}  // namespace
+} // namespace
 
-void FormatSettings::loadSeparatorsFrom(const QLocale& locale)
-{
+void FormatSettings::loadSeparatorsFrom(const QLocale& locale) {
     // Qt returns strings (some locales use multi-character marks); one character is kept.
     const QString dec = locale.decimalPoint();
     const QString group = locale.groupSeparator();
-    if (!dec.isEmpty())
-        decimalSeparator = dec.at(0);
+    if (!dec.isEmpty()) decimalSeparator = dec.at(0);
     thousandSeparator = group.isEmpty() ? QChar() : group.at(0);
     // No-break spaces are typed as plain blanks by users.
     if (thousandSeparator == QChar(0x00A0) || thousandSeparator == QChar(0x202F))
         thousandSeparator = QLatin1Char(' ');
 }
 
-FormatSettings& formatSettings()
-{
+FormatSettings& formatSettings() {
     static FormatSettings settings = fromSystem();
     return settings;
 }
 
-void resetFormatSettings() { formatSettings() = fromSystem(); }
+void resetFormatSettings() {
+    formatSettings() = fromSystem();
+}
 
-}  // namespace ui
+} // namespace ui

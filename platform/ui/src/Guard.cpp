@@ -5,16 +5,14 @@
 
 namespace ui {
 
-void handleException(const std::exception& e) noexcept
-{
+void handleException(const std::exception& e) noexcept {
     if (LibraryApplication* app = LibraryApplication::instance())
         app->handleException(e);
     else if (!dynamic_cast<const Abort*>(&e))
         LibraryApplication::showException(e);
 }
 
-bool guard(const std::function<void()>& handler) noexcept
-{
+bool guard(const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
@@ -27,4 +25,4 @@ bool guard(const std::function<void()>& handler) noexcept
     return false;
 }
 
-}  // namespace ui
+} // namespace ui

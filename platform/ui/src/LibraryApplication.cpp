@@ -16,28 +16,25 @@ int gArgc = 1;
 char gArg0[] = "est026";
 char* gArgv[] = {gArg0, nullptr};
 
-}  // namespace
+} // namespace
 
-LibraryApplication* LibraryApplication::instance() { return gInstance; }
+LibraryApplication* LibraryApplication::instance() {
+    return gInstance;
+}
 
-LibraryApplication& LibraryApplication::startUp()
-{
-    if (gInstance)
-        return *gInstance;
+LibraryApplication& LibraryApplication::startUp() {
+    if (gInstance) return *gInstance;
     QApplication* own = nullptr;
-    if (!QCoreApplication::instance())
-        own = new QApplication(gArgc, gArgv);
+    if (!QCoreApplication::instance()) own = new QApplication(gArgc, gArgv);
     gInstance = new LibraryApplication(own);
     return *gInstance;
 }
 
-void LibraryApplication::shutDown()
-{
-    if (!gInstance)
-        return;
+void LibraryApplication::shutDown() {
+    if (!gInstance) return;
     LibraryApplication* app = gInstance;
     for (QPointer<QObject>& p : app->owned_)
-        delete p.data();  // a QPointer is null for objects already gone
+        delete p.data(); // a QPointer is null for objects already gone
     app->owned_.clear();
     QApplication* own = app->ownApp_;
     gInstance = nullptr;
@@ -45,30 +42,24 @@ void LibraryApplication::shutDown()
     delete own;
 }
 
-LibraryApplication::LibraryApplication(QApplication* ownApp) : ownApp_(ownApp)
-{
+LibraryApplication::LibraryApplication(QApplication* ownApp) : ownApp_(ownApp) {
     setObjectName(QStringLiteral("Application"));
 }
 
 LibraryApplication::~LibraryApplication() = default;
 
-void LibraryApplication::adoptObject(QObject* object)
-{
-    if (!object)
-        return;
+void LibraryApplication::adoptObject(QObject* object) {
+    if (!object) return;
     for (const QPointer<QObject>& p : owned_)
-        if (p == object)
-            return;
+        if (p == object) return;
     // A widget cannot have a plain QObject as parent; it stays a top-level
     // window and is released through the list. Other objects get us as parent
     // so that they also go when the application object goes.
-    if (!object->isWidgetType() && !object->parent())
-        object->setParent(this);
+    if (!object->isWidgetType() && !object->parent()) object->setParent(this);
     owned_.emplace_back(object);
 }
 
-void LibraryApplication::release(QObject* object)
-{
+void LibraryApplication::release(QObject* object) {
     for (auto it = owned_.begin(); it != owned_.end(); ++it) {
         if (*it == object) {
             owned_.erase(it);
@@ -78,21 +69,19 @@ void LibraryApplication::release(QObject* object)
     }
 }
 
-QList<QObject*> LibraryApplication::ownedObjects() const
-{
+QList<QObject*> LibraryApplication::ownedObjects() const {
     QList<QObject*> list;
     for (const QPointer<QObject>& p : owned_)
-        if (p)
-            list.append(p.data());
+        if (p) list.append(p.data());
     return list;
 }
 
-void LibraryApplication::setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
+void LibraryApplication::setExceptionHandler(ExceptionHandler handler) {
+    handler_ = std::move(handler);
+}
 
-void LibraryApplication::handleException(const std::exception& e) noexcept
-{
-    if (dynamic_cast<const Abort*>(&e))
-        return;
+void LibraryApplication::handleException(const std::exception& e) noexcept {
+    if (dynamic_cast<const Abort*>(&e)) return;
     if (handler_) {
         try {
             handler_(e);
@@ -110,17 +99,15 @@ void LibraryApplication::handleException(const std::exception& e) noexcept
     showException(e);
 }
 
-void LibraryApplication::showException(const std::exception& e) noexcept
-{
+void LibraryApplication::showException(const std::exception& e) noexcept {
     try {
         QString text = QString::fromUtf8(e.what()).trimmed();
         // The platform's default message ends its text with a period.
-        if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
         messageDlg(text, MessageIcon::Error, MessageButton::Ok);
     } catch (...) {
         qCritical("Unhandled exception: %s", e.what());
     }
 }
 
-}  // namespace ui
+} // namespace ui

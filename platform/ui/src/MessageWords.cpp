@@ -26,28 +26,29 @@ constexpr std::array<WordInfo, kMessageWordCount> kWords{{
     {"Help", "&Help"},
 }};
 
-std::array<QString, kMessageWordCount>& activeWords()
-{
+std::array<QString, kMessageWordCount>& activeWords() {
     static std::array<QString, kMessageWordCount> words;
     return words;
 }
 
-}  // namespace
+} // namespace
 
-QString messageWordKey(MessageWord word) { return QString::fromLatin1(kWords[int(word)].key); }
+QString messageWordKey(MessageWord word) {
+    return QString::fromLatin1(kWords[int(word)].key);
+}
 
-QString messageWord(MessageWord word)
-{
+QString messageWord(MessageWord word) {
     const QString& active = activeWords()[int(word)];
     return active.isEmpty() ? QString::fromUtf8(kWords[int(word)].builtIn) : active;
 }
 
-void setMessageWord(MessageWord word, const QString& text) { activeWords()[int(word)] = text; }
+void setMessageWord(MessageWord word, const QString& text) {
+    activeWords()[int(word)] = text;
+}
 
-void resetMessageWords()
-{
+void resetMessageWords() {
     for (QString& w : activeWords())
         w.clear();
 }
 
-}  // namespace ui
+} // namespace ui

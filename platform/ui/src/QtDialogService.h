@@ -15,4 +15,4 @@ public:
     bool openWithDesktop(const QString& path) override;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -14,27 +14,20 @@ namespace {
 const QString kCaption = QStringLiteral("Caption");
 const QString kHint = QStringLiteral("Hint");
 
-}  // namespace
+} // namespace
 
-Translator::Translator(QObject* form, LanguageDispatcher* dispatcher) : QObject(form), form_(form)
-{
+Translator::Translator(QObject* form, LanguageDispatcher* dispatcher) : QObject(form), form_(form) {
     setObjectName(QStringLiteral("siLang"));
-    if (dispatcher)
-        setDispatcher(dispatcher);
+    if (dispatcher) setDispatcher(dispatcher);
 }
 
-Translator::~Translator()
-{
-    if (dispatcher_)
-        dispatcher_->detach(this);
+Translator::~Translator() {
+    if (dispatcher_) dispatcher_->detach(this);
 }
 
-void Translator::setDispatcher(LanguageDispatcher* dispatcher)
-{
-    if (dispatcher_ == dispatcher)
-        return;
-    if (dispatcher_)
-        dispatcher_->detach(this);
+void Translator::setDispatcher(LanguageDispatcher* dispatcher) {
+    if (dispatcher_ == dispatcher) return;
+    if (dispatcher_) dispatcher_->detach(this);
     dispatcher_ = dispatcher;
     if (dispatcher_) {
         dispatcher_->attach(this);
@@ -42,48 +35,42 @@ void Translator::setDispatcher(LanguageDispatcher* dispatcher)
     }
 }
 
-void Translator::setText(const QString& component, const QString& property, int language, const QString& text)
-{
+void Translator::setText(const QString& component, const QString& property, int language,
+                         const QString& text) {
     table_[{component, property}][language] = text;
 }
 
-void Translator::setTexts(const QString& component, const QString& property, const QStringList& perLanguage)
-{
+void Translator::setTexts(const QString& component, const QString& property, const QStringList& perLanguage) {
     for (int i = 0; i < perLanguage.size(); ++i)
         setText(component, property, i + 1, perLanguage[i]);
 }
 
-QString Translator::text(const QString& component, const QString& property, int language) const
-{
+QString Translator::text(const QString& component, const QString& property, int language) const {
     const auto it = table_.find({component, property});
-    if (it == table_.end())
-        return QString();
+    if (it == table_.end()) return QString();
     return it->second.value(language);
 }
 
-void Translator::setMessageWord(MessageWord word, int language, const QString& text)
-{
+void Translator::setMessageWord(MessageWord word, int language, const QString& text) {
     words_[int(word)][language] = text;
 }
 
-void Translator::setMessageWords(MessageWord word, const QStringList& perLanguage)
-{
+void Translator::setMessageWords(MessageWord word, const QStringList& perLanguage) {
     for (int i = 0; i < perLanguage.size(); ++i)
         setMessageWord(word, i + 1, perLanguage[i]);
 }
 
-QString Translator::messageWordText(MessageWord word, int language) const
-{
+QString Translator::messageWordText(MessageWord word, int language) const {
     return words_[int(word)].value(language);
 }
 
-void Translator::setUntranslatedProperties(const QStringList& properties) { untranslated_ = properties; }
+void Translator::setUntranslatedProperties(const QStringList& properties) {
+    untranslated_ = properties;
+}
 
-QList<QObject*> Translator::targetsFor(const QString& component) const
-{
+QList<QObject*> Translator::targetsFor(const QString& component) const {
     QList<QObject*> targets;
-    if (!form_)
-        return targets;
+    if (!form_) return targets;
     if (form_->objectName() == component || form_->inherits(component.toLatin1().constData()))
         targets.append(form_.data());
     for (QObject* child : form_->findChildren<QObject*>(component))
@@ -91,8 +78,7 @@ QList<QObject*> Translator::targetsFor(const QString& component) const
     return targets;
 }
 
-void Translator::applyOne(QObject* target, const QString& property, const QString& value) const
-{
+void Translator::applyOne(QObject* target, const QString& property, const QString& value) const {
     if (property == kCaption) {
         if (auto* b = qobject_cast<QAbstractButton*>(target))
             b->setText(value);
@@ -116,23 +102,19 @@ void Translator::applyOne(QObject* target, const QString& property, const QStrin
     }
 }
 
-void Translator::applyLanguage(int language)
-{
+void Translator::applyLanguage(int language) {
     language_ = language;
     for (const auto& [key, texts] : table_) {
-        if (untranslated_.contains(key.second, Qt::CaseInsensitive))
-            continue;
+        if (untranslated_.contains(key.second, Qt::CaseInsensitive)) continue;
         const auto it = texts.constFind(language);
-        if (it == texts.constEnd())
-            continue;
+        if (it == texts.constEnd()) continue;
         for (QObject* target : targetsFor(key.first))
             applyOne(target, key.second, *it);
     }
     for (int w = 0; w < kMessageWordCount; ++w) {
         const auto it = words_[w].constFind(language);
-        if (it != words_[w].constEnd())
-            ui::setMessageWord(MessageWord(w), *it);
+        if (it != words_[w].constEnd()) ui::setMessageWord(MessageWord(w), *it);
     }
 }
 
-}  // namespace ui
+} // namespace ui

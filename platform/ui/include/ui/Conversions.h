@@ -44,9 +44,9 @@ int strToIntDef(const QString& text, int fallback);
 QString intToStr(qint64 value);
 
 enum class FloatFormat {
-    General,  // shortest form up to `precision` significant digits, exponent when needed
-    Fixed,    // exactly `digits` decimals, no thousands separators
-    Number,   // as Fixed, with thousands separators
+    General, // shortest form up to `precision` significant digits, exponent when needed
+    Fixed,   // exactly `digits` decimals, no thousands separators
+    Number,  // as Fixed, with thousands separators
 };
 
 // Formats `value` with the settings' separators. A result that rounds to zero
@@ -59,12 +59,12 @@ QString floatToStr(double value);
 
 // Writes `dt` with a format of the tokens FormatSettings describes.
 QString formatDateTime(const QString& format, const QDateTime& dt);
-QString dateToStr(const QDate& date);          // short date format
-QString timeToStr(const QTime& time);          // long time format
-QString dateTimeToStr(const QDateTime& dt);    // date, and the time unless it is midnight
+QString dateToStr(const QDate& date);       // short date format
+QString timeToStr(const QTime& time);       // long time format
+QString dateTimeToStr(const QDateTime& dt); // date, and the time unless it is midnight
 
 // A variant as text: Null gives "", numbers use floatToStr/intToStr, dates
 // dateToStr or dateTimeToStr, booleans "True"/"False", text as it is.
 QString variantToText(const QVariant& value);
 
-}  // namespace ui
+} // namespace ui

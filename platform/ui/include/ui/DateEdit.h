@@ -56,7 +56,7 @@ public:
     QToolButton* calendarButton() const { return button_; }
 
     // Opens the calendar below the edit (on today when empty); closing it with
-    // a chosen day sets the date. The popup exists while it is open.
+    // a chosen day sets the date. The popup is made on first use.
     void showCalendar();
     void hideCalendar();
     bool isCalendarVisible() const;
@@ -90,4 +90,4 @@ private:
     QDateTime lastValue_;
 };
 
-}  // namespace ui
+} // namespace ui

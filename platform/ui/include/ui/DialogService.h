@@ -46,8 +46,8 @@ struct MessageRequest {
     QString caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButton::Ok;
-    MessageButton defaultButton = MessageButton::None;  // None: the first one
-    QStringList buttonTexts;                 // one per button of buttonList(buttons)
+    MessageButton defaultButton = MessageButton::None; // None: the first one
+    QStringList buttonTexts;                           // one per button of buttonList(buttons)
 };
 
 struct PrinterDialogOptions {
@@ -60,9 +60,9 @@ struct PrinterDialogOptions {
 struct SaveFileRequest {
     QString caption;
     QString directory;
-    QString fileName;       // proposed name
-    QStringList filters;    // "Excel (*.xlsx)"
-    QString defaultSuffix;  // "xlsx"
+    QString fileName;      // proposed name
+    QStringList filters;   // "Excel (*.xlsx)"
+    QString defaultSuffix; // "xlsx"
 };
 
 class DialogService {
@@ -86,7 +86,9 @@ public:
 DialogService& dialogs();
 // Installs `service` (tests); nullptr restores the Qt one.
 void setDialogService(std::shared_ptr<DialogService> service);
-inline void resetDialogService() { setDialogService(nullptr); }
+inline void resetDialogService() {
+    setDialogService(nullptr);
+}
 
 // Builds the request (caption = the icon's word when `caption` is empty) and
 // shows it through dialogs().
@@ -106,6 +108,6 @@ private:
     std::shared_ptr<DialogService> previous_;
 };
 
-}  // namespace ui
+} // namespace ui
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ui::MessageButtons)

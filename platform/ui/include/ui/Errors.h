@@ -36,6 +36,8 @@ public:
 };
 
 // Raises the silent abort.
-[[noreturn]] inline void abort() { throw Abort(); }
+[[noreturn]] inline void abort() {
+    throw Abort();
+}
 
-}  // namespace ui
+} // namespace ui

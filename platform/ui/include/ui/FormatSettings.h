@@ -30,4 +30,4 @@ FormatSettings& formatSettings();
 // Restores the settings from the system locale with the default formats.
 void resetFormatSettings();
 
-}  // namespace ui
+} // namespace ui

@@ -29,7 +29,7 @@ namespace ui {
 
 class GridLocalizer {
 public:
-    static const QString kFileName;  // "traducaodevexpress.ini"
+    static const QString kFileName; // "traducaodevexpress.ini"
 
     // The file name beside the running executable.
     static QString defaultFilePath();
@@ -60,7 +60,7 @@ public:
 private:
     bool active_ = false;
     QStringList languages_;
-    QHash<QString, QString> texts_;  // of the selected language
+    QHash<QString, QString> texts_; // of the selected language
 };
 
 // The localizer the widgets read.
@@ -68,4 +68,4 @@ GridLocalizer& gridLocalizer();
 // Shorthand for gridLocalizer().text(id).
 QString gridText(const QString& id);
 
-}  // namespace ui
+} // namespace ui

@@ -15,6 +15,15 @@ namespace ui {
 // abort is dropped. Never throws. Returns true when the handler ran to its end.
 bool guard(const std::function<void()>& handler) noexcept;
 
+// For handlers that answer something (an event filter's "consumed"): the
+// handler's result, or `fallback` when it ended with an exception, which is
+// handled as guard() does.
+template <typename R, typename Handler> R guardValue(Handler&& handler, R fallback) noexcept {
+    R result = fallback;
+    guard([&] { result = handler(); });
+    return result;
+}
+
 // Hands `e` to the library application's exception handler (the plain message
 // box when none is installed or no application object exists). Never throws.
 void handleException(const std::exception& e) noexcept;
@@ -23,10 +32,8 @@ void handleException(const std::exception& e) noexcept;
 // destroyed, as with QObject::connect. The slot takes either all of the
 // signal's arguments or none.
 template <typename Sender, typename Signal, typename Functor>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context,
-                                       Functor slot,
-                                       Qt::ConnectionType type = Qt::AutoConnection)
-{
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context, Functor slot,
+                                       Qt::ConnectionType type = Qt::AutoConnection) {
     return QObject::connect(
         sender, signal, context,
         [slot = std::move(slot)](auto&&... args) mutable {
@@ -42,13 +49,10 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObj
 
 // Same as above with a slot taking no arguments, whatever the signal carries.
 template <typename Sender, typename Signal, typename Functor>
-QMetaObject::Connection connectGuarded0(Sender* sender, Signal signal, const QObject* context,
-                                        Functor slot,
-                                        Qt::ConnectionType type = Qt::AutoConnection)
-{
+QMetaObject::Connection connectGuarded0(Sender* sender, Signal signal, const QObject* context, Functor slot,
+                                        Qt::ConnectionType type = Qt::AutoConnection) {
     return QObject::connect(
-        sender, signal, context, [slot = std::move(slot)]() mutable { guard([&] { slot(); }); },
-        type);
+        sender, signal, context, [slot = std::move(slot)]() mutable { guard([&] { slot(); }); }, type);
 }
 
-}  // namespace ui
+} // namespace ui

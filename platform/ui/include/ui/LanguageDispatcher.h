@@ -45,4 +45,4 @@ private:
     QList<QPointer<Translator>> translators_;
 };
 
-}  // namespace ui
+} // namespace ui

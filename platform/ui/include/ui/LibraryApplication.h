@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -33,11 +34,14 @@ public:
 
     // Takes ownership of `object` (a form, a dialog, a data module). Owned
     // objects are released in adoption order by shutDown(). Returns `object`.
-    template <typename T>
-    T* adopt(T* object)
-    {
+    template <typename T> T* adopt(T* object) {
         adoptObject(object);
         return object;
+    }
+
+    // The form-creation call: makes a T with `args` and adopts it.
+    template <typename T, typename... Args> T* create(Args&&... args) {
+        return adopt(new T(std::forward<Args>(args)...));
     }
 
     // Releases one owned object now (nothing when it is not owned or already gone).
@@ -71,4 +75,4 @@ private:
     ExceptionHandler handler_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -39,4 +39,4 @@ void setMessageWord(MessageWord word, const QString& text);
 // Restores the whole built-in set.
 void resetMessageWords();
 
-}  // namespace ui
+} // namespace ui

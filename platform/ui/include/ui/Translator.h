@@ -62,7 +62,7 @@ public:
     void applyLanguage(int language);
 
 private:
-    using Key = std::pair<QString, QString>;  // component, property
+    using Key = std::pair<QString, QString>; // component, property
     void applyOne(QObject* target, const QString& property, const QString& value) const;
     QList<QObject*> targetsFor(const QString& component) const;
 
@@ -74,4 +74,4 @@ private:
     int language_ = 1;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -26,7 +26,7 @@ public:
     std::deque<MessageButton> messageAnswers;
     std::deque<bool> printerAnswers;
     bool defaultPrinterAnswer = true;
-    std::deque<QString> saveAnswers;  // empty text = cancelled
+    std::deque<QString> saveAnswers; // empty text = cancelled
     bool openAnswer = true;
 
     // Clipboard kept in memory, so tests never touch the system one.
@@ -44,4 +44,4 @@ public:
     void clear();
 };
 
-}  // namespace ui::testing
+} // namespace ui::testing

@@ -1,0 +1,1 @@
+select ZEPRA.PKG_ZEPRA.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+select codigo_empresa "Código Empresa", razao_social "Razão Social" from zepra_fis.empresa  where zepra.permissao_empresa(empresa.codigo_empresa) = 1

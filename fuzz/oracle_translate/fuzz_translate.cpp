@@ -1,0 +1,46 @@
+// libFuzzer target: any text given to the dialect adapter either translates or raises TranslationError;
+// a translation always prepares-or-fails cleanly on a connection with the adapter's functions.
+
+#include "oracle/OracleDialect.h"
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+class EmptyCatalog : public zdb::oracle::Catalog {
+public:
+    std::optional<zdb::oracle::ValueKind> columnKind(std::string_view, std::string_view) const override {
+        return std::nullopt;
+    }
+};
+
+sqlite3* connection() {
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        sqlite3_open(":memory:", &d);
+        zdb::oracle::registerFunctions(d, nullptr);
+        return d;
+    }();
+    return db;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view sql(reinterpret_cast<const char*>(data), size);
+    static const EmptyCatalog catalog;
+    try {
+        const zdb::oracle::Translation t = zdb::oracle::translate(sql, catalog);
+        for (const std::string& s : t.statements) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(connection(), s.c_str(), int(s.size()), &st, nullptr);
+            sqlite3_finalize(st);
+        }
+    } catch (const zdb::oracle::TranslationError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "QueryCsv.h"
+
+#include "Query.h"
+#include "ValueFormat.h"
+
+namespace zdb {
+
+QString csvCell(const QVariant& v, bool isDate) {
+    if (v.isNull()) return {};
+    QString text;
+    if (isDate || v.typeId() == QMetaType::QDateTime) {
+        text = variantToDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        text = QString::number(v.toDouble(), 'g', 17);
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        text = QString::fromLatin1(v.toByteArray().toBase64());
+    } else {
+        text = v.toString();
+    }
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return text;
+}
+
+long long writeCsv(Query& query, QTextStream& out) {
+    QStringList header;
+    for (int i = 0; i < query.fieldCount(); ++i) header << csvCell(query.field(i).displayName(), false);
+    out << header.join(u',') << '\n';
+    long long rows = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.fieldCount(); ++i) {
+            const Field& f = query.field(i);
+            cells << csvCell(f.value(), f.dataType() == FieldType::DateTime);
+        }
+        out << cells.join(u',') << '\n';
+        ++rows;
+    }
+    return rows;
+}
+
+} // namespace zdb

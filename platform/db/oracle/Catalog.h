@@ -1,0 +1,18 @@
+#pragma once
+// What the translator may ask of the database it translates for.
+
+#include "oracle/ValueKind.h"
+
+#include <optional>
+#include <string_view>
+
+namespace zdb::oracle {
+
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    // Kind of column COLUMN (upper case) of object OBJECT (SQLite name, "zepra_ven__linha"); nullopt if unknown.
+    virtual std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const = 0;
+};
+
+} // namespace zdb::oracle

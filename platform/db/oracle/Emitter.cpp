@@ -1,0 +1,845 @@
+#include "oracle/Emitter.h"
+
+#include "oracle/Lexer.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace zdb::oracle::detail {
+
+namespace {
+
+const std::set<std::string> kSuiteSchemas = {"ZEPRA", "ZEPRA_FIS", "ZEPRA_VEN", "ZEPRA_MAT", "ZEPRA_PCP", "ZEPRA_CST"};
+
+bool isSuiteSchema(const Ident& id) { return !id.quoted && kSuiteSchemas.count(upper(id.text)) > 0; }
+
+[[noreturn]] void unsupported(const std::string& what) {
+    throw TranslationError("unsupported Oracle construct: " + what);
+}
+
+std::string quoted(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string literal(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    return r + "'";
+}
+
+// An identifier as SQLite must read it: quoted ones keep their case; unquoted ones that SQLite reserves get
+// quoted in upper case (SQLite compares identifiers without regard to ASCII case).
+std::string ident(const Ident& id) {
+    if (id.quoted) return quoted(id.text);
+    if (sqlite3_keyword_check(id.text.data(), int(id.text.size())) ||
+        id.text.find('#') != std::string::npos)
+        return quoted(upper(id.text));
+    return id.text;
+}
+
+bool isAtomic(const Expr& e) {
+    switch (e.kind) {
+    case EK::Number:
+    case EK::String:
+    case EK::Null:
+    case EK::Param:
+    case EK::Column:
+    case EK::Func:
+    case EK::Subquery:
+    case EK::Case:
+    case EK::Sysdate:
+    case EK::User:
+    case EK::Star: return true;
+    case EK::Binary: return e.op == "||" || e.op == "/"; // emitted as function calls
+    default: return false;
+    }
+}
+
+struct Scope;
+
+struct Source {
+    std::string key;             // how columns qualify it ("" when it cannot be named)
+    std::string object;          // SQLite object, for tables and views
+    const Query* derived = nullptr;
+    const Scope* derivedParent = nullptr;
+};
+
+struct Scope {
+    std::vector<Source> sources;
+    const Scope* parent = nullptr;
+};
+
+class Emitter {
+public:
+    Emitter(const Catalog& c, Translation& tr) : catalog_(c), tr_(tr) {}
+
+    std::string statement(const Statement& st) {
+        switch (st.kind) {
+        case SK::Query: {
+            tr_.returnsRows = true;
+            return query(*st.query, nullptr, true);
+        }
+        case SK::Insert: return insert(st);
+        case SK::Update: return update(st);
+        case SK::Delete: return del(st);
+        case SK::Call: return "SELECT " + routine(st.table, st.values, nullptr, true);
+        case SK::Null: return "";
+        }
+        return "";
+    }
+
+private:
+    const Catalog& catalog_;
+    Translation& tr_;
+    std::vector<std::map<std::string, const Query*>> ctes_;
+
+    // ---- names ----
+
+    std::string objectName(const std::vector<Ident>& name) const {
+        if (name.size() == 2) {
+            if (!isSuiteSchema(name[0])) throw TranslationError("unsupported schema: " + name[0].key());
+            return lower(name[0].text) + "__" + lower(name[1].text);
+        }
+        return name[0].quoted ? name[0].text : lower(name[0].text);
+    }
+
+    const Query* cte(const std::vector<Ident>& name) const {
+        if (name.size() != 1) return nullptr;
+        for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
+            auto f = it->find(name[0].key());
+            if (f != it->end()) return f->second;
+        }
+        return nullptr;
+    }
+
+    // Table reference with the alias Oracle would let columns use.
+    std::string tableRef(const std::vector<Ident>& name, const std::optional<Ident>& alias) const {
+        if (cte(name)) return ident(name[0]) + (alias ? " AS " + ident(*alias) : "");
+        std::string s = objectName(name);
+        if (alias)
+            s += " AS " + ident(*alias);
+        else if (name.size() == 2)
+            s += " AS " + ident(name[1]);
+        return s;
+    }
+
+    Source sourceOf(const FromItem& f, const Scope* parent) const {
+        Source s;
+        if (f.sub) {
+            s.derived = f.sub.get();
+            s.derivedParent = parent;
+            if (f.alias) s.key = f.alias->key();
+        } else if (const Query* q = cte(f.tableName)) {
+            s.derived = q;
+            s.derivedParent = parent;
+            s.key = f.alias ? f.alias->key() : f.tableName.back().key();
+        } else {
+            s.object = objectName(f.tableName);
+            s.key = f.alias ? f.alias->key() : f.tableName.back().key();
+        }
+        return s;
+    }
+
+    Scope scopeOf(const Select& sel, const Scope* parent) const {
+        Scope sc;
+        sc.parent = parent;
+        for (const FromItem& f : sel.from)
+            if (!f.isDual()) sc.sources.push_back(sourceOf(f, parent));
+        return sc;
+    }
+
+    static std::string outputName(const SelectItem& it) {
+        if (it.alias) return it.alias->key();
+        if (it.expr->kind == EK::Column) return it.expr->names.back().key();
+        return it.oracleName;
+    }
+
+    std::optional<ValueKind> sourceColumn(const Source& s, const std::string& col) const {
+        if (s.derived) return queryColumn(*s.derived, col, s.derivedParent);
+        return catalog_.columnKind(s.object, col);
+    }
+
+    std::optional<ValueKind> queryColumn(const Query& q, const std::string& col, const Scope* parent) const {
+        const Select& core = *q.cores.front();
+        Scope sc = scopeOf(core, parent);
+        for (const SelectItem& it : core.items) {
+            if (it.star) {
+                for (const Source& s : sc.sources) {
+                    if (it.starQualifier && s.key != it.starQualifier->key()) continue;
+                    if (auto k = sourceColumn(s, col)) return k;
+                }
+            } else if (outputName(it) == col) {
+                return kindOf(*it.expr, &sc);
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool isAliasInScope(const std::string& key, const Scope* sc) const {
+        for (; sc; sc = sc->parent)
+            for (const Source& s : sc->sources)
+                if (s.key == key) return true;
+        return false;
+    }
+
+    // Index of the source of this scope that a column belongs to, or -1.
+    int sourceIndex(const Expr& col, const Scope& sc) const {
+        if (col.names.size() == 2) {
+            for (std::size_t i = 0; i < sc.sources.size(); ++i)
+                if (sc.sources[i].key == col.names[0].key()) return int(i);
+            return -1;
+        }
+        for (std::size_t i = 0; i < sc.sources.size(); ++i)
+            if (sourceColumn(sc.sources[i], col.names[0].key())) return int(i);
+        return -1;
+    }
+
+    std::optional<ValueKind> columnKind(const Expr& col, const Scope* sc) const {
+        const std::string name = col.names.back().key();
+        for (; sc; sc = sc->parent) {
+            if (col.names.size() == 2) {
+                for (const Source& s : sc->sources)
+                    if (s.key == col.names[0].key()) return sourceColumn(s, name);
+            } else {
+                for (const Source& s : sc->sources)
+                    if (auto k = sourceColumn(s, name)) return k;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A two-part name in an expression is a column when its first part names a table in scope, a routine
+    // of a suite schema otherwise.
+    bool isRoutineName(const Expr& col, const Scope* sc) const {
+        return col.names.size() == 2 && isSuiteSchema(col.names[0]) && !isAliasInScope(col.names[0].key(), sc);
+    }
+
+    // ---- kinds ----
+
+    static bool looksLikeDateFormat(const std::string& f) {
+        const std::string u = upper(f);
+        for (const char* k : {"YY", "MM", "DD", "HH", "MI", "SS", "MON", "RR"})
+            if (u.find(k) != std::string::npos) return true;
+        return false;
+    }
+
+    ValueKind kindOf(const Expr& e, const Scope* sc) const {
+        switch (e.kind) {
+        case EK::Number: return ValueKind::Number;
+        case EK::String: return ValueKind::Text;
+        case EK::Sysdate: return ValueKind::Date;
+        case EK::User: return ValueKind::Text;
+        case EK::Column:
+            if (isRoutineName(e, sc)) return ValueKind::Unknown;
+            return columnKind(e, sc).value_or(ValueKind::Unknown);
+        case EK::Unary: return kindOf(*e.args[0], sc);
+        case EK::Binary: {
+            if (e.op == "||") return ValueKind::Text;
+            const ValueKind l = kindOf(*e.args[0], sc), r = kindOf(*e.args[1], sc);
+            if (e.op == "-" && l == ValueKind::Date && r == ValueKind::Date) return ValueKind::Number;
+            if ((e.op == "+" || e.op == "-") && l == ValueKind::Date) return ValueKind::Date;
+            if (e.op == "+" && r == ValueKind::Date) return ValueKind::Date;
+            return ValueKind::Number;
+        }
+        case EK::Subquery: {
+            const Select& core = *e.sub->cores.front();
+            if (core.items.empty() || core.items[0].star) return ValueKind::Unknown;
+            Scope inner = scopeOf(core, sc);
+            return kindOf(*core.items[0].expr, &inner);
+        }
+        case EK::Case: {
+            const std::size_t first = e.hasOperand ? 2 : 1;
+            return first < e.args.size() ? kindOf(*e.args[first], sc) : ValueKind::Unknown;
+        }
+        case EK::Func: {
+            if (e.names.size() != 1) return ValueKind::Unknown;
+            const std::string f = upper(e.names[0].text);
+            if (f == "COUNT" || f == "TO_NUMBER" || f == "LENGTH" || f == "SUM" || f == "AVG" || f == "ABS" ||
+                f == "ROUND")
+                return ValueKind::Number;
+            if (f == "TO_CHAR" || f == "SUBSTR" || f == "UPPER" || f == "LOWER" || f == "TRIM" || f == "LTRIM" ||
+                f == "RTRIM" || f == "REPLACE")
+                return ValueKind::Text;
+            if (f == "TRUNC")
+                return !e.args.empty() && kindOf(*e.args[0], sc) == ValueKind::Date ? ValueKind::Date
+                                                                                     : ValueKind::Number;
+            if ((f == "MIN" || f == "MAX") && !e.args.empty()) return kindOf(*e.args[0], sc);
+            if ((f == "NVL" || f == "COALESCE" || f == "NULLIF") && !e.args.empty()) {
+                for (const auto& a : e.args) {
+                    const ValueKind k = kindOf(*a, sc);
+                    if (k != ValueKind::Unknown) return k;
+                    if (f == "NULLIF") break;
+                }
+                return ValueKind::Unknown;
+            }
+            if (f == "DECODE" && e.args.size() >= 3) return kindOf(*e.args[2], sc);
+            return ValueKind::Unknown;
+        }
+        default: return ValueKind::Unknown;
+        }
+    }
+
+    void noteBind(const Expr& e, ValueKind k) {
+        if (e.kind != EK::Param || k == ValueKind::Unknown) return;
+        tr_.bindKinds.emplace(e.param, k); // the first context that tells wins
+    }
+
+    // Each side that is a bare placeholder takes the kind of the other side.
+    void noteComparison(const Expr& a, const Expr& b, const Scope* sc) {
+        if (a.kind == EK::Param) noteBind(a, kindOf(b, sc));
+        if (b.kind == EK::Param) noteBind(b, kindOf(a, sc));
+    }
+
+    // ---- queries ----
+
+    std::string query(const Query& q, const Scope* parent, bool outermost) {
+        std::string s;
+        ctes_.emplace_back();
+        if (!q.with.empty()) {
+            s += "WITH ";
+            for (std::size_t i = 0; i < q.with.size(); ++i) {
+                if (i) s += ", ";
+                s += ident(q.with[i].name) + " AS (" + query(*q.with[i].query, parent, false) + ")";
+                ctes_.back()[q.with[i].name.key()] = q.with[i].query.get();
+            }
+            s += " ";
+        }
+        for (std::size_t i = 0; i < q.cores.size(); ++i) {
+            if (i) s += " " + q.setOps[i - 1] + " ";
+            s += select(*q.cores[i], parent, outermost && i == 0);
+        }
+        if (!q.orderBy.empty()) {
+            Scope sc = scopeOf(*q.cores.front(), parent);
+            s += " ORDER BY ";
+            for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
+                const OrderItem& o = q.orderBy[i];
+                if (i) s += ", ";
+                s += expr(*o.expr, &sc);
+                // Oracle sorts NULLs as the largest value: last ascending, first descending.
+                const std::string nulls = o.nulls.empty() ? (o.desc ? "FIRST" : "LAST") : o.nulls;
+                s += o.desc ? " DESC" : " ASC";
+                s += " NULLS " + nulls;
+            }
+        }
+        ctes_.pop_back();
+        return s;
+    }
+
+    static void flattenAnd(const Expr* e, std::vector<const Expr*>& out) {
+        if (!e) return;
+        if (e->kind == EK::And) {
+            for (const auto& a : e->args) flattenAnd(a.get(), out);
+        } else {
+            out.push_back(e);
+        }
+    }
+
+    // Columns of E outside subqueries; MARKED_ONLY keeps those written with (+).
+    static void columnsOf(const Expr& e, std::vector<const Expr*>& out, bool markedOnly, bool underOr,
+                          bool* markUnderOr) {
+        if (e.kind == EK::Column) {
+            if (!markedOnly || e.outer) out.push_back(&e);
+            if (e.outer && underOr && markUnderOr) *markUnderOr = true;
+            return;
+        }
+        const bool orHere = underOr || e.kind == EK::Or || e.kind == EK::Not;
+        for (const auto& a : e.args)
+            if (a) columnsOf(*a, out, markedOnly, orHere, markUnderOr);
+    }
+
+    std::string select(const Select& sel, const Scope* parent, bool outermost) {
+        Scope sc = scopeOf(sel, parent);
+        std::string s = "SELECT ";
+        if (sel.distinct) s += "DISTINCT ";
+        bool anyStar = false;
+        std::vector<ValueKind> kinds;
+        for (std::size_t i = 0; i < sel.items.size(); ++i) {
+            const SelectItem& it = sel.items[i];
+            if (i) s += ", ";
+            if (it.star) {
+                anyStar = true;
+                s += it.starQualifier ? ident(*it.starQualifier) + ".*" : "*";
+                continue;
+            }
+            s += expr(*it.expr, &sc) + " AS " + quoted(outputName(it));
+            if (outermost) kinds.push_back(kindOf(*it.expr, &sc));
+        }
+        if (outermost) tr_.resultKinds = anyStar ? std::vector<ValueKind>{} : kinds;
+
+        std::vector<const Expr*> where;
+        flattenAnd(sel.where.get(), where);
+        const std::string from = fromClause(sel, sc, where);
+        if (!from.empty()) s += " FROM " + from;
+        if (!where.empty()) {
+            s += " WHERE ";
+            for (std::size_t i = 0; i < where.size(); ++i) {
+                if (i) s += " AND ";
+                s += conjunct(*where[i], &sc);
+            }
+        }
+        if (!sel.groupBy.empty()) {
+            s += " GROUP BY ";
+            for (std::size_t i = 0; i < sel.groupBy.size(); ++i) {
+                if (i) s += ", ";
+                s += expr(*sel.groupBy[i], &sc);
+            }
+        }
+        if (sel.having) s += " HAVING " + expr(*sel.having, &sc);
+        return s;
+    }
+
+    std::string fromItem(const FromItem& f, const Scope& sc) {
+        if (f.sub) return "(" + query(*f.sub, sc.parent, false) + ")" + (f.alias ? " AS " + ident(*f.alias) : "");
+        return tableRef(f.tableName, f.alias);
+    }
+
+    // FROM list; comma-joined tables that WHERE conditions mark with (+) become LEFT JOINs placed after every
+    // table their conditions name; those conditions move from WHERE to the join's ON.
+    std::string fromClause(const Select& sel, const Scope& sc, std::vector<const Expr*>& where) {
+        std::vector<const FromItem*> items;
+        for (const FromItem& f : sel.from)
+            if (!(f.isDual() && sel.from.size() == 1)) items.push_back(&f);
+        if (items.empty()) return "";
+
+        // indices of sc.sources follow the non-DUAL items; DUAL among other tables stays as "dual"
+        std::vector<int> srcOf(items.size(), -1);
+        {
+            int k = 0;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (!items[i]->isDual()) srcOf[i] = k++;
+        }
+        std::map<int, std::vector<const Expr*>> on; // source index -> conditions
+        std::vector<const Expr*> rest;
+        for (const Expr* c : where) {
+            std::vector<const Expr*> marks;
+            bool underOr = false;
+            columnsOf(*c, marks, true, false, &underOr);
+            if (marks.empty()) {
+                rest.push_back(c);
+                continue;
+            }
+            if (underOr) unsupported("(+) inside OR or NOT");
+            int target = -1;
+            for (const Expr* m : marks) {
+                const int idx = sourceIndex(*m, sc);
+                if (idx < 0) throw TranslationError("outer join (+) on a column of no table in FROM");
+                if (target >= 0 && idx != target) unsupported("(+) on two tables in one condition");
+                target = idx;
+            }
+            on[target].push_back(c);
+        }
+        if (!on.empty()) {
+            for (const FromItem* f : items)
+                if (f->join != JoinKind::Comma) unsupported("(+) mixed with JOIN syntax");
+        }
+        where = rest;
+
+        std::string s;
+        if (on.empty()) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const FromItem& f = *items[i];
+                if (i) {
+                    if (f.join == JoinKind::Comma)
+                        s += ", ";
+                    else
+                        s += f.join == JoinKind::Left ? " LEFT JOIN " : " JOIN ";
+                }
+                s += fromItem(f, sc);
+                if (f.on) s += " ON " + expr(*f.on, &sc);
+            }
+            return s;
+        }
+
+        std::map<int, std::set<int>> deps;
+        for (const auto& [idx, conds] : on) {
+            for (const Expr* c : conds) {
+                std::vector<const Expr*> cols;
+                columnsOf(*c, cols, false, false, nullptr);
+                for (const Expr* col : cols) {
+                    const int d = sourceIndex(*col, sc);
+                    if (d >= 0 && d != idx) deps[idx].insert(d);
+                }
+            }
+        }
+        std::set<int> placed;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (srcOf[i] >= 0 && on.count(srcOf[i])) continue;
+            order.push_back(i);
+            if (srcOf[i] >= 0) placed.insert(srcOf[i]);
+        }
+        std::vector<std::size_t> pending;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (srcOf[i] >= 0 && on.count(srcOf[i])) pending.push_back(i);
+        while (!pending.empty()) {
+            bool progress = false;
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                const int idx = srcOf[*it];
+                const auto& d = deps[idx];
+                if (std::all_of(d.begin(), d.end(), [&](int x) { return placed.count(x) > 0; })) {
+                    order.push_back(*it);
+                    placed.insert(idx);
+                    pending.erase(it);
+                    progress = true;
+                    break;
+                }
+            }
+            if (!progress) unsupported("circular outer join");
+        }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t i = order[k];
+            const int idx = srcOf[i];
+            const bool outer = idx >= 0 && on.count(idx);
+            if (k) s += outer ? " LEFT JOIN " : ", ";
+            s += fromItem(*items[i], sc);
+            if (outer) {
+                s += " ON ";
+                const auto& conds = on[idx];
+                for (std::size_t j = 0; j < conds.size(); ++j) {
+                    if (j) s += " AND ";
+                    s += conjunct(*conds[j], &sc);
+                }
+            }
+        }
+        return s;
+    }
+
+    // ---- DML ----
+
+    Scope dmlScope(const Statement& st) const {
+        Scope sc;
+        Source src;
+        src.object = objectName(st.table);
+        src.key = st.alias ? st.alias->key() : st.table.back().key();
+        sc.sources.push_back(src);
+        return sc;
+    }
+
+    std::string dmlTable(const Statement& st) const { return tableRef(st.table, st.alias); }
+
+    std::string insert(const Statement& st) {
+        const std::string object = objectName(st.table);
+        std::string s = "INSERT INTO " + object;
+        if (!st.columns.empty()) {
+            s += " (";
+            for (std::size_t i = 0; i < st.columns.size(); ++i) s += (i ? ", " : "") + ident(st.columns[i]);
+            s += ")";
+        }
+        if (st.query) return s + " " + query(*st.query, nullptr, false);
+        if (!st.columns.empty() && st.columns.size() != st.values.size())
+            throw TranslationError("INSERT with a different number of columns and values");
+        Scope empty;
+        s += " VALUES (";
+        for (std::size_t i = 0; i < st.values.size(); ++i) {
+            if (!st.columns.empty())
+                if (auto k = catalog_.columnKind(object, st.columns[i].key())) noteBind(*st.values[i], *k);
+            s += (i ? ", " : "") + expr(*st.values[i], &empty);
+        }
+        return s + ")";
+    }
+
+    std::string update(const Statement& st) {
+        Scope sc = dmlScope(st);
+        std::string s = "UPDATE " + dmlTable(st) + " SET ";
+        for (std::size_t i = 0; i < st.columns.size(); ++i) {
+            if (auto k = catalog_.columnKind(sc.sources[0].object, st.columns[i].key())) noteBind(*st.values[i], *k);
+            s += (i ? ", " : "") + ident(st.columns[i]) + " = " + expr(*st.values[i], &sc);
+        }
+        if (st.where) s += " WHERE " + expr(*st.where, &sc);
+        return s;
+    }
+
+    std::string del(const Statement& st) {
+        Scope sc = dmlScope(st);
+        std::string s = "DELETE FROM " + dmlTable(st);
+        if (st.where) s += " WHERE " + expr(*st.where, &sc);
+        return s;
+    }
+
+    // ---- expressions ----
+
+    std::string operand(const Expr& e, const Scope* sc) {
+        const std::string s = expr(e, sc);
+        return isAtomic(e) ? s : "(" + s + ")";
+    }
+
+    // One term of an AND chain: only an OR needs parentheses there.
+    std::string conjunct(const Expr& e, const Scope* sc) {
+        const std::string s = expr(e, sc);
+        return e.kind == EK::Or ? "(" + s + ")" : s;
+    }
+
+    std::string list(const std::vector<std::unique_ptr<Expr>>& args, std::size_t from, const Scope* sc) {
+        std::string s;
+        for (std::size_t i = from; i < args.size(); ++i) s += (i > from ? ", " : "") + expr(*args[i], sc);
+        return s;
+    }
+
+    static void concatOperands(const Expr& e, std::vector<const Expr*>& out) {
+        if (e.kind == EK::Binary && e.op == "||") {
+            concatOperands(*e.args[0], out);
+            concatOperands(*e.args[1], out);
+        } else {
+            out.push_back(&e);
+        }
+    }
+
+    std::string expr(const Expr& e, const Scope* sc) {
+        switch (e.kind) {
+        case EK::Number: return e.text;
+        case EK::String: return literal(e.text);
+        case EK::Null: return "NULL";
+        case EK::Param: return e.text;
+        case EK::Star: return "*";
+        case EK::Sysdate: return "zdb_sysdate()";
+        case EK::User: return "zdb_user()";
+        case EK::Column: {
+            if (isRoutineName(e, sc)) return routine(e.names, {}, sc, false);
+            std::string s;
+            for (std::size_t i = 0; i < e.names.size(); ++i) s += (i ? "." : "") + ident(e.names[i]);
+            return s;
+        }
+        case EK::Unary: return e.op + operand(*e.args[0], sc);
+        case EK::Binary: {
+            if (e.op == "||") {
+                std::vector<const Expr*> parts;
+                concatOperands(e, parts);
+                std::string s = "zdb_concat(";
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    // a date in text takes the session's date format, as on the server
+                    const bool date = kindOf(*parts[i], sc) == ValueKind::Date;
+                    s += (i ? ", " : "") + (date ? "zdb_date_to_char(" + expr(*parts[i], sc) + ")" : expr(*parts[i], sc));
+                }
+                return s + ")";
+            }
+            if (e.op == "/") return "zdb_div(" + expr(*e.args[0], sc) + ", " + expr(*e.args[1], sc) + ")";
+            return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
+        }
+        case EK::Compare:
+            noteComparison(*e.args[0], *e.args[1], sc);
+            return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
+        case EK::And: {
+            std::string s;
+            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " AND " : "") + conjunct(*e.args[i], sc);
+            return s;
+        }
+        case EK::Or: {
+            // AND binds tighter than OR in both dialects
+            std::string s;
+            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " OR " : "") + expr(*e.args[i], sc);
+            return s;
+        }
+        case EK::Not: return "NOT " + operand(*e.args[0], sc);
+        case EK::IsNull: return operand(*e.args[0], sc) + (e.negated ? " IS NOT NULL" : " IS NULL");
+        case EK::Between:
+            noteComparison(*e.args[0], *e.args[1], sc);
+            noteComparison(*e.args[0], *e.args[2], sc);
+            return operand(*e.args[0], sc) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + operand(*e.args[1], sc) +
+                   " AND " + operand(*e.args[2], sc);
+        case EK::InList: {
+            for (std::size_t i = 1; i < e.args.size(); ++i) noteComparison(*e.args[0], *e.args[i], sc);
+            return operand(*e.args[0], sc) + (e.negated ? " NOT IN (" : " IN (") + list(e.args, 1, sc) + ")";
+        }
+        case EK::InQuery: {
+            if (e.args[0]->kind == EK::Param) {
+                const Select& core = *e.sub->cores.front();
+                if (!core.items.empty() && !core.items[0].star) {
+                    Scope inner = scopeOf(core, sc);
+                    noteBind(*e.args[0], kindOf(*core.items[0].expr, &inner));
+                }
+            }
+            return operand(*e.args[0], sc) + (e.negated ? " NOT IN (" : " IN (") + query(*e.sub, sc, false) + ")";
+        }
+        case EK::Like: {
+            for (const auto& a : e.args) noteBind(*a, ValueKind::Text);
+            std::string s = operand(*e.args[0], sc) + (e.negated ? " NOT LIKE " : " LIKE ") + operand(*e.args[1], sc);
+            if (e.args.size() > 2) s += " ESCAPE " + operand(*e.args[2], sc);
+            return s;
+        }
+        case EK::Exists: return "EXISTS (" + query(*e.sub, sc, false) + ")";
+        case EK::Subquery: return "(" + query(*e.sub, sc, false) + ")";
+        case EK::Case: {
+            std::string s = "CASE";
+            std::size_t i = 0;
+            if (e.hasOperand) {
+                s += " " + operand(*e.args[0], sc);
+                i = 1;
+            }
+            const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+            for (; i + 1 < end; i += 2) {
+                if (e.hasOperand) noteComparison(*e.args[0], *e.args[i], sc);
+                s += " WHEN " + expr(*e.args[i], sc) + " THEN " + expr(*e.args[i + 1], sc);
+            }
+            if (e.hasElse) s += " ELSE " + expr(*e.args.back(), sc);
+            return s + " END";
+        }
+        case EK::Func:
+            if (e.names.size() == 1) return builtin(e, sc);
+            return routine(e.names, e.args, sc, false);
+        }
+        return "";
+    }
+
+    std::string routine(const std::vector<Ident>& names, const std::vector<std::unique_ptr<Expr>>& args,
+                        const Scope* sc, bool call) {
+        if (names.size() < 2 || names.size() > 3 || !isSuiteSchema(names[0])) {
+            std::string n;
+            for (std::size_t i = 0; i < names.size(); ++i) n += (i ? "." : "") + names[i].key();
+            throw TranslationError(call ? "unsupported procedure: " + n : "unsupported function: " + n);
+        }
+        std::string s;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].quoted) unsupported("quoted routine name");
+            s += (i ? "__" : "") + lower(names[i].text);
+        }
+        Scope empty;
+        return s + "(" + list(args, 0, sc ? sc : &empty) + ")";
+    }
+
+    static void arity(const Expr& e, std::size_t lo, std::size_t hi) {
+        if (e.args.size() < lo || e.args.size() > hi)
+            throw TranslationError("wrong number of arguments to " + upper(e.names[0].text));
+    }
+
+    std::string toNumber(const Expr& e, const Scope* sc) {
+        if (e.kind == EK::Null) return "NULL";
+        if (e.kind == EK::Number || kindOf(e, sc) == ValueKind::Number) return expr(e, sc);
+        return "zdb_to_number(" + expr(e, sc) + ")";
+    }
+
+    // DECODE as an inline CASE: NULL matches NULL, and a numeric first search value makes the comparison numeric.
+    std::string decode(const Expr& e, const Scope* sc) {
+        if (e.args.size() < 3) throw TranslationError("wrong number of arguments to DECODE");
+        const Expr& subject = *e.args[0];
+        const Expr& first = *e.args[1];
+        const bool numeric = first.kind != EK::Null && kindOf(first, sc) == ValueKind::Number;
+        if (numeric) noteBind(subject, ValueKind::Number);
+        else if (first.kind != EK::Null) noteComparison(subject, first, sc);
+        auto search = [&](const Expr& x) { return numeric ? toNumber(x, sc) : expr(x, sc); };
+        const std::string subj = numeric ? toNumber(subject, sc) : expr(subject, sc);
+        const std::size_t pairsEnd = e.args.size() - ((e.args.size() - 1) % 2);
+        bool allLiterals = true;
+        for (std::size_t i = 1; i < pairsEnd; i += 2)
+            if (e.args[i]->kind != EK::Number && e.args[i]->kind != EK::String) allLiterals = false;
+        std::string s;
+        if (allLiterals) {
+            // subject evaluated once; literals are never NULL
+            s = "CASE " + (isAtomic(subject) && !numeric ? subj : "(" + subj + ")");
+            for (std::size_t i = 1; i < pairsEnd; i += 2)
+                s += " WHEN " + search(*e.args[i]) + " THEN " + expr(*e.args[i + 1], sc);
+        } else {
+            s = "CASE";
+            const std::string lhs = isAtomic(subject) && !numeric ? subj : "(" + subj + ")";
+            for (std::size_t i = 1; i < pairsEnd; i += 2) {
+                if (e.args[i]->kind == EK::Null)
+                    s += " WHEN " + lhs + " IS NULL";
+                else
+                    s += " WHEN " + lhs + " IS " + operandOf(search(*e.args[i]), *e.args[i]);
+                s += " THEN " + expr(*e.args[i + 1], sc);
+            }
+        }
+        if (pairsEnd < e.args.size()) s += " ELSE " + expr(*e.args.back(), sc);
+        return s + " END";
+    }
+
+    static std::string operandOf(const std::string& text, const Expr& e) {
+        return isAtomic(e) ? text : "(" + text + ")";
+    }
+
+    std::string builtin(const Expr& e, const Scope* sc) {
+        const std::string f = upper(e.names[0].text);
+        if (e.names[0].quoted) throw TranslationError("unsupported function: " + e.names[0].text);
+        auto call = [&](const std::string& name) { return name + "(" + list(e.args, 0, sc) + ")"; };
+        if (f == "DECODE") return decode(e, sc);
+        if (f == "NVL") {
+            arity(e, 2, 2);
+            return call("IFNULL");
+        }
+        if (f == "COALESCE") {
+            arity(e, 2, 255);
+            return call("COALESCE");
+        }
+        if (f == "NULLIF") {
+            arity(e, 2, 2);
+            return call("NULLIF");
+        }
+        if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
+            arity(e, 1, 1);
+            if (e.args[0]->kind == EK::Star && f != "COUNT") throw TranslationError("syntax error: " + f + "(*)");
+            return f + "(" + (e.distinct ? "DISTINCT " : "") + expr(*e.args[0], sc) + ")";
+        }
+        if (f == "TO_NUMBER") {
+            if (e.args.size() > 1) unsupported("TO_NUMBER with a format");
+            arity(e, 1, 1);
+            return toNumber(*e.args[0], sc);
+        }
+        if (f == "TO_CHAR") {
+            arity(e, 1, 2);
+            bool date = kindOf(*e.args[0], sc) == ValueKind::Date;
+            if (e.args.size() == 2 && e.args[1]->kind == EK::String && looksLikeDateFormat(e.args[1]->text))
+                date = true;
+            return call(date ? "zdb_date_to_char" : "zdb_to_char");
+        }
+        if (f == "TRUNC") {
+            arity(e, 1, 2);
+            if (kindOf(*e.args[0], sc) == ValueKind::Date) {
+                if (e.args.size() == 2) {
+                    const Expr& fmt = *e.args[1];
+                    const std::string u = fmt.kind == EK::String ? upper(fmt.text) : "";
+                    if (u != "DD" && u != "DDD" && u != "J") unsupported("TRUNC of a date with a format");
+                }
+                return "zdb_trunc_date(" + expr(*e.args[0], sc) + ")";
+            }
+            return call("zdb_trunc");
+        }
+        if (f == "SUBSTR") {
+            arity(e, 2, 3);
+            return call("zdb_substr");
+        }
+        if (f == "UPPER" || f == "LOWER") {
+            arity(e, 1, 1);
+            return call(f == "UPPER" ? "zdb_upper" : "zdb_lower");
+        }
+        if (f == "ABS" || f == "LENGTH") {
+            arity(e, 1, 1);
+            return call(f);
+        }
+        if (f == "ROUND") {
+            arity(e, 1, 2);
+            return call("zdb_round");
+        }
+        if (f == "TRIM") {
+            arity(e, 1, 1);
+            return call("zdb_trim");
+        }
+        if (f == "LTRIM" || f == "RTRIM") {
+            arity(e, 1, 2);
+            return call(f == "LTRIM" ? "zdb_ltrim" : "zdb_rtrim");
+        }
+        if (f == "REPLACE") {
+            arity(e, 2, 3);
+            return call("zdb_replace");
+        }
+        throw TranslationError("unsupported function: " + f);
+    }
+};
+
+} // namespace
+
+std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr) {
+    Emitter em(catalog, tr);
+    return em.statement(st);
+}
+
+} // namespace zdb::oracle::detail

@@ -1,0 +1,10 @@
+#pragma once
+// The Oracle dialect adapter of the embedded backend: everything a backend needs in one include.
+
+#include "oracle/Catalog.h"
+#include "oracle/Functions.h"
+#include "oracle/SqliteCatalog.h"
+#include "oracle/Translation.h"
+#include "oracle/TranslationCache.h"
+#include "oracle/Translator.h"
+#include "oracle/ValueKind.h"

@@ -1,0 +1,46 @@
+#include "oracle/SqliteCatalog.h"
+
+#include "oracle/Lexer.h"
+
+#include <sqlite3.h>
+
+namespace zdb::oracle {
+
+namespace {
+
+ValueKind kindOfDeclared(const std::string& declared) {
+    const std::string t = detail::upper(declared);
+    auto has = [&](const char* s) { return t.find(s) != std::string::npos; };
+    if (has("DATE") || has("TIME")) return ValueKind::Date;
+    if (has("INT") || has("NUM") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC")) return ValueKind::Number;
+    if (has("CHAR") || has("TEXT") || has("CLOB")) return ValueKind::Text;
+    return ValueKind::Unknown;
+}
+
+} // namespace
+
+std::optional<ValueKind> SqliteCatalog::columnKind(std::string_view object, std::string_view column) const {
+    const std::string obj = detail::lower(object);
+    auto it = cache_.find(obj);
+    if (it == cache_.end()) {
+        std::map<std::string, ValueKind> cols;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_xinfo(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, obj.data(), int(obj.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                if (name) cols[detail::upper(name)] = kindOfDeclared(type ? type : "");
+            }
+        }
+        sqlite3_finalize(st);
+        // an object that does not exist yet is asked again next time
+        if (cols.empty()) return std::nullopt;
+        it = cache_.emplace(obj, std::move(cols)).first;
+    }
+    auto c = it->second.find(detail::upper(column));
+    if (c == it->second.end()) return std::nullopt;
+    return c->second;
+}
+
+} // namespace zdb::oracle

@@ -1,0 +1,27 @@
+#pragma once
+// A Catalog that reads the declared column types of a SQLite connection's tables and views.
+
+#include "oracle/Catalog.h"
+
+#include <map>
+#include <string>
+
+struct sqlite3;
+
+namespace zdb::oracle {
+
+class SqliteCatalog : public Catalog {
+public:
+    explicit SqliteCatalog(sqlite3* db) : db_(db) {}
+    // DATE/TIME types -> Date; INT, NUM, REAL, FLOA, DOUB, DEC -> Number; CHAR, TEXT, CLOB -> Text;
+    // any other declared type -> Unknown; no such object or column -> nullopt. Results are cached.
+    std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override;
+    // Forget cached answers (after DDL).
+    void clear() { cache_.clear(); }
+
+private:
+    sqlite3* db_;
+    mutable std::map<std::string, std::map<std::string, ValueKind>> cache_; // object -> COLUMN -> kind
+};
+
+} // namespace zdb::oracle

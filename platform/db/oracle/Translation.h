@@ -1,0 +1,27 @@
+#pragma once
+// The result of translating one Oracle statement, and the error raised for anything outside the dialect.
+
+#include "oracle/ValueKind.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zdb::oracle {
+
+struct Translation {
+    std::vector<std::string> statements; // SQLite statements; several for an anonymous block, run in order
+    bool returnsRows = false;            // a query (SELECT / WITH), as opposed to DML, a block or SET ROLE
+    std::map<int, ValueKind> bindKinds;  // placeholder ?N -> kind that Oracle would convert a bound TEXT value to here
+    // Per result column when inferable (SYSDATE, TRUNC(date), a DATE column, numbers, texts), else Unknown.
+    // Empty when the select list holds a star: the columns are then only known once the statement is prepared.
+    std::vector<ValueKind> resultKinds;
+};
+
+// Message names the construct; it never carries the text of a SET ROLE statement.
+class TranslationError : public std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+} // namespace zdb::oracle

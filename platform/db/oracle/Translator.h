@@ -1,0 +1,17 @@
+#pragma once
+// Oracle SQL of the suite -> SQLite statements.
+
+#include "oracle/Catalog.h"
+#include "oracle/Translation.h"
+
+#include <string_view>
+
+namespace zdb::oracle {
+
+// Translates one statement. Input: the suite's Oracle SQL after the engine's parameter scan: every named parameter
+// is already a positional placeholder ?N (N from 1; the same N may occur several times), doubled colons are already
+// single colons, comments are still present. Throws TranslationError for anything outside the supported dialect.
+// The SQLite statements call functions that registerFunctions() and the engine install on the connection.
+Translation translate(std::string_view oracleSql, const Catalog& catalog);
+
+} // namespace zdb::oracle

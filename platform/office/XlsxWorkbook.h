@@ -1,0 +1,51 @@
+#pragma once
+#include "office/XlsxSheet.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_format;
+
+namespace office {
+
+// An xlsx file being written: sheets with typed cells and column widths, kept in memory by
+// libxlsxwriter until save(). Nothing touches the disk before save(), and an existing file at the
+// target is only replaced once the new one is complete.
+class XlsxWorkbook {
+public:
+    explicit XlsxWorkbook(QString fileName);
+    ~XlsxWorkbook(); // an unsaved workbook is discarded
+    XlsxWorkbook(const XlsxWorkbook&) = delete;
+    XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+    const QString& fileName() const { return fileName_; }
+
+    // Appends a sheet. An empty name gives the writer's default ("Sheet1", "Sheet2", ... by
+    // position). Raises XlsxError for a name a spreadsheet refuses (duplicate, too long, []:*?/\).
+    XlsxSheet& addSheet(const QString& name = {});
+    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    XlsxSheet& sheet(int index) { return *sheets_.at(static_cast<size_t>(index)); }
+
+    // Writes the file. Raises XlsxError (libxlsxwriter's message and the path) when it cannot be
+    // written; the previous file at that path, if any, is then left as it was. Once saved, the
+    // workbook takes no more cells.
+    void save();
+    bool saved() const { return book_ == nullptr; }
+
+private:
+    friend class XlsxSheet;
+    lxw_workbook* liveBook() const; // raises when already saved
+    lxw_format* dateFormat();
+    lxw_format* dateTimeFormat();
+
+    QString fileName_;
+    QString tempName_;
+    lxw_workbook* book_ = nullptr;
+    std::vector<std::unique_ptr<XlsxSheet>> sheets_;
+    lxw_format* dateFormat_ = nullptr;
+    lxw_format* dateTimeFormat_ = nullptr;
+};
+
+} // namespace office

@@ -1,0 +1,332 @@
+// Translation of single constructs: the SQLite text, the kinds of the placeholders, the errors.
+
+#include "oracle/OracleDialect.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace zdb::oracle;
+
+namespace {
+
+class MapCatalog : public Catalog {
+public:
+    std::map<std::string, std::map<std::string, ValueKind>> objects;
+    std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override {
+        auto o = objects.find(std::string(object));
+        if (o == objects.end()) return std::nullopt;
+        auto c = o->second.find(std::string(column));
+        if (c == o->second.end()) return std::nullopt;
+        return c->second;
+    }
+};
+
+MapCatalog suiteCatalog() {
+    MapCatalog c;
+    c.objects["zepra_fis__empresa"] = {{"CODIGO_EMPRESA", ValueKind::Number}, {"RAZAO_SOCIAL", ValueKind::Text}};
+    c.objects["zepra__clausula_in"] = {{"CHAVE", ValueKind::Number},
+                                       {"NUMERO", ValueKind::Number},
+                                       {"DATA", ValueKind::Date},
+                                       {"CARACTER", ValueKind::Text}};
+    c.objects["zepra_ven__linha"] = {{"SEQUENCIAL_LINHA", ValueKind::Number},
+                                     {"CODIGO_LINHA", ValueKind::Number},
+                                     {"DESCRICAO", ValueKind::Text}};
+    c.objects["zepra_mat__almoxarifado"] = {{"CODIGO_ALMOXARIFADO", ValueKind::Number},
+                                            {"CODIGO_EMPRESA", ValueKind::Number},
+                                            {"NOME", ValueKind::Text},
+                                            {"ATIVO", ValueKind::Number}};
+    c.objects["zepra_pcp__lote_entrada"] = {{"DATA_PRODUCAO", ValueKind::Date},
+                                            {"CODIGO_ALMOXARIFADO", ValueKind::Number}};
+    return c;
+}
+
+struct Case {
+    const char* oracle;
+    const char* sqlite;
+};
+
+class TranslateText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TranslateText, GivesTheSqliteStatement) {
+    const MapCatalog cat = suiteCatalog();
+    const Translation t = translate(GetParam().oracle, cat);
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_EQ(t.statements[0], GetParam().sqlite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, TranslateText,
+    ::testing::Values(
+        // schema objects get their object name as alias, so qualified columns still resolve
+        Case{"select codigo_empresa from zepra_fis.empresa where empresa.codigo_empresa = ?1",
+             "SELECT codigo_empresa AS \"CODIGO_EMPRESA\" FROM zepra_fis__empresa AS empresa "
+             "WHERE empresa.codigo_empresa = ?1"},
+        Case{"SELECT X FROM Zepra_Ven.Linha L", "SELECT X AS \"X\" FROM zepra_ven__linha AS L"},
+        // aliases: unquoted upper-cased, quoted kept
+        Case{"select RAZAO_SOCIAL NOME from ZEPRA_FIS.EMPRESA WHERE Codigo_Empresa=?1",
+             "SELECT RAZAO_SOCIAL AS \"NOME\" FROM zepra_fis__empresa AS EMPRESA WHERE Codigo_Empresa = ?1"},
+        Case{"select codigo_empresa \"Código Empresa\" from zepra_fis.empresa",
+             "SELECT codigo_empresa AS \"Código Empresa\" FROM zepra_fis__empresa AS empresa"},
+        // DUAL, SYSDATE, USER, package members with and without arguments
+        Case{"SELECT SYSDATE \"Data\" FROM DUAL", "SELECT zdb_sysdate() AS \"Data\""},
+        Case{"select ZEPRA.PKG_ZEPRA.Get_Empresa EMPRESA from dual",
+             "SELECT zepra__pkg_zepra__get_empresa() AS \"EMPRESA\""},
+        Case{"select user from dual", "SELECT zdb_user() AS \"USER\""},
+        Case{"select zepra.pkg_erro.mensagem_erro(?1) mensagem from dual",
+             "SELECT zepra__pkg_erro__mensagem_erro(?1) AS \"MENSAGEM\""},
+        Case{"select x from zepra_fis.empresa where zepra.permissao_empresa(empresa.codigo_empresa) = 1",
+             "SELECT x AS \"X\" FROM zepra_fis__empresa AS empresa "
+             "WHERE zepra__permissao_empresa(empresa.codigo_empresa) = 1"},
+        Case{"SELECT LOGOTIPO FROM ZEPRA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = ZEPRA.PKG_ZEPRA.GET_EMPRESA",
+             "SELECT LOGOTIPO AS \"LOGOTIPO\" FROM zepra_fis__empresa AS EMPRESA "
+             "WHERE CODIGO_EMPRESA = zepra__pkg_zepra__get_empresa()"},
+        // '' is NULL; NVL; division; concatenation; expressions without alias get Oracle's name
+        Case{"select nvl(a, '') from dual", "SELECT IFNULL(a, NULL) AS \"NVL(A,'')\""},
+        Case{"select 1 + 2 * 3 / 4 - 5 from dual", "SELECT (1 + zdb_div(2 * 3, 4)) - 5 AS \"1+2*3/4-5\""},
+        Case{"select (1 + 2) / 3 x from dual", "SELECT zdb_div(1 + 2, 3) AS \"X\""},
+        Case{"select 'a' || 1 + 2 x from dual", "SELECT zdb_concat('a', 1) + 2 AS \"X\""},
+        Case{"select a || b || ' (NF)' x from dual", "SELECT zdb_concat(a, b, ' (NF)') AS \"X\""},
+        // DECODE inline; numeric first search value converts the subject
+        Case{"select decode(?1, 0, 'z', 'n') x from dual",
+             "SELECT CASE (zdb_to_number(?1)) WHEN 0 THEN 'z' ELSE 'n' END AS \"X\""},
+        Case{"select decode(a, null, 1) x from dual", "SELECT CASE WHEN a IS NULL THEN 1 END AS \"X\""},
+        Case{"select decode(a, null, null, 2) x from dual",
+             "SELECT CASE WHEN a IS NULL THEN NULL ELSE 2 END AS \"X\""},
+        Case{"select decode(a, 'x', 1, b, 2, 3) v from dual",
+             "SELECT CASE WHEN a IS 'x' THEN 1 WHEN a IS b THEN 2 ELSE 3 END AS \"V\""},
+        // DELETE without FROM, INSERT, UPDATE
+        Case{"DELETE ZEPRA.CLAUSULA_IN WHERE CHAVE = ?1",
+             "DELETE FROM zepra__clausula_in AS CLAUSULA_IN WHERE CHAVE = ?1"},
+        Case{"INSERT INTO ZEPRA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( ?1 , ?2 )",
+             "INSERT INTO zepra__clausula_in (CHAVE, NUMERO) VALUES (?1, ?2)"},
+        Case{"update zepra.clausula_in c set numero = ?1 where c.chave = 2",
+             "UPDATE zepra__clausula_in AS c SET numero = ?1 WHERE c.chave = 2"},
+        // comments, including a switched-off section, vanish
+        Case{"SELECT /*PRG# 8303*/ a -- note\n FROM dual /*P_LINHA(R) AND V.X = :P_LINHA P_LINHA(R)*/",
+             "SELECT a AS \"A\""},
+        // ORDER BY sorts NULLs as Oracle does
+        Case{"select a from dual order by a, b desc",
+             "SELECT a AS \"A\" ORDER BY a ASC NULLS LAST, b DESC NULLS FIRST"},
+        // TO_CHAR picks the number or date routine; TRUNC of a date is its day
+        Case{"select to_char(codigo_empresa, '09') c from zepra_fis.empresa",
+             "SELECT zdb_to_char(codigo_empresa, '09') AS \"C\" FROM zepra_fis__empresa AS empresa"},
+        Case{"select to_char(sysdate, 'DD/MM/YYYY') d, trunc(sysdate) t, trunc(2.5) n from dual",
+             "SELECT zdb_date_to_char(zdb_sysdate(), 'DD/MM/YYYY') AS \"D\", zdb_trunc_date(zdb_sysdate()) AS "
+             "\"T\", zdb_trunc(2.5) AS \"N\""},
+        // identifiers SQLite reserves are quoted
+        Case{"select t.order from zepra_ven.linha t", "SELECT t.\"ORDER\" AS \"ORDER\" FROM zepra_ven__linha AS t"},
+        Case{"select a from x minus select a from y", "SELECT a AS \"A\" FROM x EXCEPT SELECT a AS \"A\" FROM y"},
+        Case{"select l.descricao from zepra_ven.linha l join zepra_fis.empresa e on e.codigo_empresa = l.codigo_linha",
+             "SELECT l.descricao AS \"DESCRICAO\" FROM zepra_ven__linha AS l JOIN zepra_fis__empresa AS e "
+             "ON e.codigo_empresa = l.codigo_linha"},
+        Case{"with x as (select 1 a from dual) select a from x", "WITH x AS (SELECT 1 AS \"A\") SELECT a AS \"A\" FROM x"},
+        Case{"select 'em ' || sysdate x from dual", "SELECT zdb_concat('em ', zdb_date_to_char(zdb_sysdate())) AS \"X\""},
+        Case{"select t.cod# from zepra_ven.linha t", "SELECT t.\"COD#\" AS \"COD#\" FROM zepra_ven__linha AS t"}));
+
+TEST(Translate, OuterJoinsBecomeLeftJoinsAfterTheTablesTheyNeed) {
+    const MapCatalog cat = suiteCatalog();
+    // IRP and RP are listed before V's inner partner A, and RP depends on IRP: order must follow the chain.
+    const Translation t = translate("SELECT V.X FROM ZEPRA_VEN.RECEPCAO RP, ZEPRA_VEN.ITEM IRP, ZEPRA.V V, "
+                                    "ZEPRA_MAT.ALMOXARIFADO A "
+                                    "WHERE IRP.ID_R = RP.ID_R (+) AND V.ID_I = IRP.ID_I(+) "
+                                    "AND V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND RP.N(+) = 1 "
+                                    "AND RP.Z IS NULL",
+                                    cat);
+    EXPECT_EQ(t.statements.at(0),
+              "SELECT V.X AS \"X\" FROM zepra__v AS V, zepra_mat__almoxarifado AS A "
+              "LEFT JOIN zepra_ven__item AS IRP ON V.ID_I = IRP.ID_I "
+              "LEFT JOIN zepra_ven__recepcao AS RP ON IRP.ID_R = RP.ID_R AND RP.N = 1 "
+              "WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND RP.Z IS NULL");
+}
+
+struct BindCase {
+    const char* oracle;
+    std::map<int, ValueKind> kinds;
+};
+
+class BindKinds : public ::testing::TestWithParam<BindCase> {};
+
+TEST_P(BindKinds, FollowTheColumnOrLiteralCompared) {
+    const MapCatalog cat = suiteCatalog();
+    EXPECT_EQ(translate(GetParam().oracle, cat).bindKinds, GetParam().kinds) << GetParam().oracle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, BindKinds,
+    ::testing::Values(
+        BindCase{"select 1 x from zepra_fis.empresa e where e.codigo_empresa = ?1 and ?2 = e.razao_social",
+                 {{1, ValueKind::Number}, {2, ValueKind::Text}}},
+        BindCase{"select 1 x from zepra_fis.empresa where codigo_empresa = ?1", {{1, ValueKind::Number}}},
+        BindCase{"select 'x' from dual where ?1 = 0", {{1, ValueKind::Number}}},
+        BindCase{"select decode(?1, 0, 1, 2) from dual", {{1, ValueKind::Number}}},
+        BindCase{"select 1 x from zepra.clausula_in where data between ?1 and ?2 and numero in (?3, 4)",
+                 {{1, ValueKind::Date}, {2, ValueKind::Date}, {3, ValueKind::Number}}},
+        BindCase{"select 1 x from zepra.clausula_in where ?1 in (select numero from zepra.clausula_in)",
+                 {{1, ValueKind::Number}}},
+        BindCase{"select 1 x from zepra_fis.empresa where codigo_empresa like ?1", {{1, ValueKind::Text}}},
+        BindCase{"INSERT INTO ZEPRA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( ?1 , ?2 )",
+                 {{1, ValueKind::Number}, {2, ValueKind::Date}}},
+        BindCase{"update zepra.clausula_in set numero = ?1, caracter = ?2 where chave = ?3",
+                 {{1, ValueKind::Number}, {2, ValueKind::Text}, {3, ValueKind::Number}}},
+        // through a derived table and its quoted alias, as the lookup dialogs write it
+        BindCase{" SELECT T.* FROM ( \n SELECT a.codigo_almoxarifado \"Código\" ,a.nome \"Descrição\" ,a.ativo "
+                 "FROM zepra_mat.almoxarifado a \n ) T\n WHERE \"Código\" = ?1 ",
+                 {{1, ValueKind::Number}}},
+        // date arithmetic: age in days is a number
+        BindCase{"select 1 x from zepra_pcp.lote_entrada l where (trunc(sysdate) - trunc(l.data_producao)) "
+                 "between ?1 and ?2 and l.data_producao >= sysdate - ?3",
+                 {{1, ValueKind::Number}, {2, ValueKind::Number}}},
+        BindCase{"select ?1 x from dual", {}}));
+
+TEST(Translate, ResultKindsOfTheOutermostSelect) {
+    const MapCatalog cat = suiteCatalog();
+    const Translation t = translate(
+        "select sysdate a, trunc(sysdate) b, data c, numero d, caracter e, x f from zepra.clausula_in", cat);
+    EXPECT_TRUE(t.returnsRows);
+    EXPECT_EQ(t.resultKinds, (std::vector<ValueKind>{ValueKind::Date, ValueKind::Date, ValueKind::Date,
+                                                     ValueKind::Number, ValueKind::Text, ValueKind::Unknown}));
+    EXPECT_TRUE(translate("select * from zepra.clausula_in", cat).resultKinds.empty());
+}
+
+TEST(Translate, AnonymousBlocksBecomeOneStatementPerStep) {
+    const MapCatalog cat = suiteCatalog();
+    const Translation a = translate("BEGIN  ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                                    "DELETE ZEPRA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
+                                    cat);
+    EXPECT_FALSE(a.returnsRows);
+    EXPECT_EQ(a.statements,
+              (std::vector<std::string>{"SELECT zepra_fis__pkg_inconsistencia_contabil__zera_inconsistencia()",
+                                        "DELETE FROM zepra_fis__inconsistencia_contabilizacao AS "
+                                        "INCONSISTENCIA_CONTABILIZACAO"}));
+    const Translation b = translate(" begin\n    zepra_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(?1, \n"
+                                    "?2);\n end;",
+                                    cat);
+    EXPECT_EQ(b.statements, (std::vector<std::string>{
+                                "SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(?1, ?2)"}));
+    EXPECT_EQ(translate("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", cat).statements,
+              (std::vector<std::string>{"SELECT zepra__set_nls_parameters()"}));
+}
+
+TEST(Translate, SetRoleKeepsThePasswordOutOfErrors) {
+    const MapCatalog cat = suiteCatalog();
+    const Translation t = translate("SET ROLE zepra_user IDENTIFIED BY S3CRETPASSW0RD9", cat);
+    EXPECT_FALSE(t.returnsRows);
+    EXPECT_EQ(t.statements, (std::vector<std::string>{"SELECT zdb_set_role('ZEPRA_USER','S3CRETPASSW0RD9')"}));
+    EXPECT_EQ(translate("set role R identified by pa'ss", cat).statements.at(0),
+              "SELECT zdb_set_role('R','pa''ss')");
+    for (const char* bad : {"SET ROLE ZEPRA_USER IDENTIFIED S3CRETPASSW0RD9", "SET ROLE ZEPRA_USER IDENTIFIED BY ",
+                            "SET ROLE ZEPRA_USER IDENTIFIED BY S3CRET PASSW0RD9", "SET ROLE Z'X IDENTIFIED BY S3CRET",
+                            "SET ROLE ZEPRA_USER IDENTIFIED BY S3CRET:@x, OTHER"}) {
+        try {
+            translate(bad, cat);
+            ADD_FAILURE() << "accepted a malformed SET ROLE";
+        } catch (const TranslationError& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.find("S3CRET"), std::string::npos) << m;
+            EXPECT_EQ(m.find("ZEPRA_USER"), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(Translate, CacheKeepsTranslationsButNeverASetRole) {
+    const MapCatalog cat = suiteCatalog();
+    TranslationCache cache;
+    const Translation& a = cache.get("select 1 x from dual", cat);
+    const Translation& b = cache.get("select 1 x from dual", cat);
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.get("SET ROLE R IDENTIFIED BY PWD", cat).statements.at(0), "SELECT zdb_set_role('R','PWD')");
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_THROW(cache.get("select instr(a,'b') from dual", cat), TranslationError);
+    EXPECT_EQ(cache.size(), 1u);
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+struct ErrorCase {
+    const char* oracle;
+    const char* message;
+};
+
+class Unsupported : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Unsupported, NamesTheConstruct) {
+    const MapCatalog cat = suiteCatalog();
+    try {
+        translate(GetParam().oracle, cat);
+        ADD_FAILURE() << "translated: " << GetParam().oracle;
+    } catch (const TranslationError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Unsupported,
+    ::testing::Values(
+        ErrorCase{"select a from t connect by prior a = b", "unsupported Oracle construct: CONNECT BY"},
+        ErrorCase{"select a from t start with a = 1 connect by prior a = b", "unsupported Oracle construct: CONNECT BY"},
+        ErrorCase{"select a from t where rownum < 10", "unsupported Oracle construct: ROWNUM"},
+        ErrorCase{"merge into t using s on (t.a = s.a) when matched then update set b = 1",
+                  "unsupported Oracle construct: MERGE"},
+        ErrorCase{"select instr(a, 'x') from dual", "unsupported function: INSTR"},
+        ErrorCase{"select sum(a) over (partition by b) from t", "unsupported Oracle construct: OVER (analytic function)"},
+        ErrorCase{"select a from t for update", "unsupported Oracle construct: FOR UPDATE"},
+        ErrorCase{"select seq.nextval from dual", "unsupported Oracle construct: sequence NEXTVAL"},
+        ErrorCase{"select a from sys.t", "unsupported schema: SYS"},
+        ErrorCase{"select a from t, u where t.a(+) = u.a or t.b = 1",
+                  "unsupported Oracle construct: (+) inside OR or NOT"},
+        ErrorCase{"select a from t, u, w where t.a(+) = u.a and u.b(+) = t.b",
+                  "unsupported Oracle construct: circular outer join"},
+        ErrorCase{"select a from t where b = 'x", "unterminated string literal"},
+        ErrorCase{"select a from t where b = :P_X", "unsupported Oracle construct: named parameter left in the text"},
+        ErrorCase{"select nvl(a) from dual", "wrong number of arguments to NVL"},
+        ErrorCase{"select a from t right join u on t.a = u.a", "unsupported Oracle construct: RIGHT JOIN"},
+        ErrorCase{"declare x number; begin null; end;", "unsupported Oracle construct: DECLARE block"},
+        ErrorCase{"create table x (a number)", "unsupported statement: CREATE"},
+        ErrorCase{"select a from t where", "syntax error: expected an expression near end of statement"}));
+
+} // namespace
+
+namespace {
+
+TEST(Translate, DeepNestingIsRefusedNotACrash) {
+    const MapCatalog cat = suiteCatalog();
+    const std::string deep = "select " + std::string(5000, '(') + "1" + std::string(5000, ')') + " x from dual";
+    EXPECT_THROW(translate(deep, cat), TranslationError);
+    const std::string fine = "select " + std::string(50, '(') + "1" + std::string(50, ')') + " x from dual";
+    EXPECT_EQ(translate(fine, cat).statements.at(0), "SELECT 1 AS \"X\"");
+}
+
+} // namespace
+
+namespace {
+
+// Every statement the library sends, exactly as its screens and routines write it (parameters already scanned).
+TEST(Translate, EveryStatementOfTheLibraryTranslates) {
+    std::ifstream in(std::string(ORACLE_FIXTURE_DIR) + "/suite_statements.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string all = ss.str();
+    std::vector<std::string> statements;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t sep = all.find("\n====\n", pos);
+        statements.push_back(all.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos));
+        if (sep == std::string::npos) break;
+        pos = sep + 6;
+    }
+    ASSERT_GE(statements.size(), 15u);
+    const MapCatalog cat = suiteCatalog();
+    for (const std::string& s : statements) {
+        SCOPED_TRACE(s);
+        Translation t;
+        ASSERT_NO_THROW(t = translate(s, cat));
+        EXPECT_FALSE(t.statements.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "report/FormatMask.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using report::formatMask;
+
+namespace {
+
+const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+
+struct MaskCase {
+    const char* mask;
+    QVariant value;
+    const char* expected;
+};
+
+class NumberMaskPtBr : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(NumberMaskPtBr, FormatsWithBrazilianSeparators) {
+    const MaskCase& c = GetParam();
+    EXPECT_EQ(formatMask(QString::fromUtf8(c.mask), c.value, ptBR), QString::fromUtf8(c.expected))
+        << c.mask << " " << c.value.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberMaskPtBr,
+    ::testing::Values(
+        MaskCase{"#,0;-#,0", 0, "0"}, MaskCase{"#,0;-#,0", 7, "7"}, MaskCase{"#,0;-#,0", 1234, "1.234"},
+        MaskCase{"#,0;-#,0", -1234, "-1.234"}, MaskCase{"#,0;-#,0", 1234567, "1.234.567"},
+        MaskCase{"#,0;-#,0", 999.5, "1.000"}, MaskCase{"#,0;-#,0", -0.4, "0"},
+        MaskCase{"#,0.000;-#,0.000", 1234.5, "1.234,500"},
+        MaskCase{"#,0.000;-#,0.000", -1234.5, "-1.234,500"}, MaskCase{"#,0.000;-#,0.000", 0.0004, "0,000"},
+        MaskCase{"#,0.000;-#,0.000", -0.0004, "0,000"}, MaskCase{"#,0.000;-#,0.000", 2.0005, "2,001"},
+        MaskCase{"#,0.000;-#,0.000", 1.0005, "1,001"},
+        MaskCase{"#,0.000;-#,0.000", 123456789.125, "123.456.789,125"},
+        MaskCase{"#,0.000;-#,0.000", QString("12.5"), "12,500"}, MaskCase{"0.00", 2.675, "2,68"},
+        MaskCase{"0.##", 2.5, "2,5"}, MaskCase{"0.##", 2.0, "2"}, MaskCase{"000", 7, "007"},
+        MaskCase{"#,0", -5, "-5"}, MaskCase{"#,0.00;(#,0.00)", -1234.5, "(1.234,50)"},
+        MaskCase{"#,0;-#,0;Zero", 0, "Zero"}, MaskCase{"R$ #,0.00", 1234.5, "R$ 1.234,50"},
+        MaskCase{"'Total: '#,0", 1500, "Total: 1.500"}, MaskCase{"#,0.000", QVariant(), ""},
+        MaskCase{"#,0.000", QString("abc"), "abc"}, MaskCase{"", 1234.5, "1234,5"},
+        MaskCase{"", 1234, "1234"}));
+
+TEST(NumberMask, UsesTheGivenLocalesSeparators) {
+    EXPECT_EQ(formatMask("#,0.000;-#,0.000", 1234.5, enUS), "1,234.500");
+    EXPECT_EQ(formatMask("#,0.000;-#,0.000", 1234.5, ptBR), "1.234,500");
+}
+
+struct DateCase {
+    const char* mask;
+    QVariant value;
+    const char* expected;
+};
+
+class DateMask : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateMask, Formats) {
+    const DateCase& c = GetParam();
+    EXPECT_EQ(formatMask(QString::fromUtf8(c.mask), c.value, ptBR), QString::fromUtf8(c.expected)) << c.mask;
+}
+
+const QDateTime kInstant(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateMask,
+    ::testing::Values(DateCase{"dd/mm/yyyy", kInstant, "05/03/2024"},
+                      DateCase{"dd/mm/yyyy hh:nn", kInstant, "05/03/2024 14:07"},
+                      DateCase{"dd/mm/yyyy hh:mm", kInstant, "05/03/2024 14:07"},
+                      DateCase{"d/m/yy", kInstant, "5/3/24"}, DateCase{"hh:nn:ss", kInstant, "14:07:09"},
+                      DateCase{"dd/mm/yyyy", QDate(1999, 12, 31), "31/12/1999"},
+                      DateCase{"dd/mm/yyyy 'às' hh:nn", kInstant, "05/03/2024 às 14:07"},
+                      // A day number (days since 1899-12-30) under a date mask.
+                      DateCase{"dd/mm/yyyy", 45356.5, "05/03/2024"},
+                      DateCase{"", kInstant, "05/03/2024 14:07:09"},
+                      DateCase{"", QDate(2024, 3, 5), "05/03/2024"},
+                      DateCase{"dd/mm/yyyy", QVariant(QMetaType(QMetaType::QDateTime)), ""}));
+
+TEST(BlankWhenZero, RecognisesZeroOfEveryNumericKind) {
+    EXPECT_TRUE(report::isZeroValue(0));
+    EXPECT_TRUE(report::isZeroValue(0.0));
+    EXPECT_TRUE(report::isZeroValue(QString("0")));
+    EXPECT_FALSE(report::isZeroValue(0.001));
+    EXPECT_FALSE(report::isZeroValue(QVariant()));
+    EXPECT_FALSE(report::isZeroValue(QString("abc")));
+}
+
+// Masks come from layouts that may be edited; no mask may crash or hang the formatter.
+TEST(NumberMask, OddMasksGiveTextWithoutFailing) {
+    const char* masks[] = {"",
+                           ";",
+                           ";;",
+                           ";;;",
+                           "'",
+                           "\"",
+                           "#",
+                           ".",
+                           ",",
+                           "0.",
+                           ".0",
+                           "#,",
+                           "0.0000000000000000000000000",
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000",
+                           "'unterminated",
+                           "#,0;",
+                           ";-#,0",
+                           "d",
+                           "mmmm",
+                           "yyyyyyyy",
+                           "\\"};
+    const QVariant values[] = {
+        0, -1, 1e300, -1e-300, 123.456, QString("x"), QDateTime(QDate(2000, 1, 1), QTime(1, 2))};
+    for (const char* m : masks)
+        for (const QVariant& v : values) {
+            const QString s = formatMask(QString::fromUtf8(m), v, ptBR);
+            EXPECT_LT(s.size(), 500) << m;
+        }
+    EXPECT_EQ(formatMask("0.00000000000000000000000000", 1.5, ptBR), "1,500000000000000000");
+}
+
+} // namespace
