@@ -6,7 +6,9 @@
 #include "Database.h"
 #include "LookupSql.h"
 #include "ParamScanner.h"
+#include "ValueFormat.h"
 #include "SqliteServer.h"
+#include "SuiteDb.h"
 #include "ui/DialogService.h"
 #include "ui/Guard.h"
 #include "ui/testing/RecordingDialogService.h"
@@ -648,6 +650,71 @@ TEST_F(LookupTest, GlobalResultsAfterOkAndCancel) {
     whenShown(&f, [&] { f.B_Cancela->click(); });
     EXPECT_TRUE(f.Open().isNull());
     EXPECT_EQ(f.GetResults(1).toDouble(), 11.0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// On the suite's demo database through the embedded backend and its Oracle dialect.
+const QString kLinhas = QStringLiteral(
+    "SELECT /*PRG# 8303*/ * from( select codigo_linha \"Código\",        descricao  \"Linha\"   from zepra_ven.linha  "
+    "union all select '0' \"Código\",        ' <Todas>' \"Linha\"   from dual ) order by \"Linha\"  ");
+
+class SuiteLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        zdb::Session::defaultSession().setBackend(nullptr);
+        handle = testsupport::connectHost(testsupport::demoDatabase());
+        db.attach(handle);
+    }
+    void TearDown() override {
+        db.detach();
+        zdb::Session::defaultSession().closeConnection(handle);
+    }
+    zdb::Handle handle = 0;
+    zdb::Database db{QStringLiteral("Data_Base")};
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+    ui::ScopedDialogService scoped{dialogs};
+};
+
+TEST_F(SuiteLookupTest, TypedTextsStayLiteralsOnTheServer) {
+    const char* typed[] = {"x' OR '1'='1", "a:b", "--", "/*", ";", ":P_LINHA", "'); DELETE zepra_ven.linha; --"};
+    for (const char* t : typed) {
+        TF_PesquisaGlobal5 f;
+        f.RadioIdentico->setChecked(true);
+        int rows = -1;
+        whenShown(&f, [&] {
+            typeAndEnter(f.Word_Search, QString::fromUtf8(t));
+            rows = f.Query.active() ? loadedRows(f.DataSource1) : -1;
+            f.B_Cancela->click();
+        });
+        f.Open(kLinhas, 1, 2, 3, pgWordSearch, {});
+        EXPECT_EQ(rows, 0) << t; // no line holds these texts, and the statement ran
+        EXPECT_TRUE(dialogs->messages.empty()) << t << " " << dialogs->lastMessage().toStdString();
+    }
+    // The lines are all still there.
+    zdb::Query q;
+    q.setSql({QStringLiteral("select count(*) n from zepra_ven.linha")});
+    q.open();
+    EXPECT_GT(q.field(0).asInteger(), 0);
+}
+
+TEST_F(SuiteLookupTest, ExactSearchOnAnExistingLineReturnsItsCode) {
+    zdb::Query q;
+    q.setSql({QStringLiteral("select codigo_linha, descricao from zepra_ven.linha order by codigo_linha")});
+    q.open();
+    ASSERT_FALSE(q.isEmpty());
+    const QString code = q.field(0).asString();
+    const QString name = q.field(1).asString();
+    q.close();
+    TF_PesquisaGlobal5 f;
+    f.RadioIdentico->setChecked(true);
+    whenShown(&f, [&] {
+        f.ComboBox2->setCurrentIndex(3); // "="
+        typeAndEnter(f.Word_Search, name);
+        if (f.isVisible()) f.B_Cancela->click();
+    });
+    const QVariant r = f.Open(kLinhas, 1, 2, 1, pgWordSearch, {});
+    EXPECT_EQ(zdb::variantToText(r), code);
 }
 
 } // namespace
