@@ -3,6 +3,9 @@
 #include "C_PesquisaGlobal5.h"
 #include "Database.h"
 #include "SqliteServer.h"
+#include "SuiteDb.h"
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +37,65 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
 
+    auto measure = [&](const QString& label, const QString& sql, const QString& prefix) {
+        TF_PesquisaGlobal5 f;
+        f.resize(540, 438);
+        // The first call (nothing warmed up) counts: the figure is the slowest run.
+        double worstOpen = 0, worstSearch = 0;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer t;
+            double opened = 0, searched = 0;
+            whenShown(&f, [&] {
+                f.DBGrid1->repaint();
+                opened = t.nsecsElapsed() / 1e6;
+                // Prefix search as typed ("Idêntico"), so the index on the column serves it.
+                f.RadioIdentico->setChecked(true);
+                f.Word_Search->setText(prefix);
+                QElapsedTimer s;
+                s.start();
+                f.B_Localiza->click();
+                f.DBGrid1->repaint();
+                searched = s.nsecsElapsed() / 1e6;
+                f.B_Cancela->click();
+            });
+            t.start();
+            f.Open(sql, 1, 2, 1, pgWordSearch, {});
+            worstOpen = std::max(worstOpen, opened);
+            worstSearch = std::max(worstSearch, searched);
+        }
+        std::printf("lookup_open_painted_%s_%d_rows ms=%.2f target=200\n", qPrintable(label), rows, worstOpen);
+        std::printf("lookup_prefix_search_%s_%d_rows ms=%.2f target=200\n", qPrintable(label), rows, worstSearch);
+    };
+
+    // The embedded backend with its Oracle dialect, on a demo suite database with a big table added.
+    {
+        const QString path = testsupport::demoDatabase(200);
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        const QByteArray fill = QStringLiteral(
+            "create table zepra_ven__bench_item (codigo number primary key, descricao varchar(40));"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+            "insert into zepra_ven__bench_item select i, 'PRODUTO ' || substr('00000000' || i, -8) from n;"
+            "create index zepra_ven__bench_item_d on zepra_ven__bench_item(descricao);").arg(rows).toUtf8();
+        char* err = nullptr;
+        if (sqlite3_exec(raw, fill.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot fill the bench table: %s\n", err);
+            sqlite3_free(err);
+        }
+        sqlite3_close(raw);
+        const zdb::Handle h = testsupport::connectHost(path);
+        {
+            zdb::Database db(QStringLiteral("Data_Base"));
+            db.attach(h);
+            measure(QStringLiteral("embedded"),
+                    QStringLiteral("select codigo \"Código\", descricao \"Descrição\" from zepra_ven.bench_item"),
+                    QStringLiteral("PRODUTO 00999"));
+            db.detach();
+        }
+        zdb::Session::defaultSession().closeConnection(h);
+    }
+
+    // The plain SQLite stand-in server, for comparison.
     SqliteServer server;
     server.exec(QStringLiteral(
         "create table produto (codigo number primary key, descricao varchar(40));"
@@ -45,35 +107,7 @@ int main(int argc, char** argv) {
     {
         zdb::Database db(QStringLiteral("Data_Base"));
         const QString sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\" from produto");
-        TF_PesquisaGlobal5 f;
-        f.resize(540, 438);
-
-        // The first call (nothing warmed up) counts: the figure is the slowest run.
-        double bestOpen = 0, bestSearch = 0;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer t;
-            double opened = 0, searched = 0;
-            whenShown(&f, [&] {
-                f.DBGrid1->repaint();
-                opened = t.nsecsElapsed() / 1e6;
-                // Prefix search as typed ("Idêntico"), so the index on the column serves it.
-                f.RadioIdentico->setChecked(true);
-                f.Word_Search->setText(QStringLiteral("PRODUTO 0077"));
-                QElapsedTimer s;
-                s.start();
-                f.B_Localiza->click();
-                f.DBGrid1->repaint();
-                searched = s.nsecsElapsed() / 1e6;
-                f.B_Cancela->click();
-            });
-            t.start();
-            f.Open(sql, 1, 2, 1, pgWordSearch, {});
-            std::fprintf(stderr, "run %d: open %.2f ms, search %.2f ms\n", run, opened, searched);
-            bestOpen = std::max(bestOpen, opened);
-            bestSearch = std::max(bestSearch, searched);
-        }
-        std::printf("lookup_open_painted_%d_rows ms=%.2f target=200\n", rows, bestOpen);
-        std::printf("lookup_prefix_search_%d_rows ms=%.2f target=200\n", rows, bestSearch);
+        measure(QStringLiteral("sqlite"), sql, QStringLiteral("PRODUTO 00999"));
         std::printf("lookup_rows_fetched_total %lld\n", server.fetched);
     }
     zdb::Session::defaultSession().setBackend(nullptr);

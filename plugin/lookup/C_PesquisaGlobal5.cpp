@@ -64,7 +64,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     reopen();
 
     if (Style == pgWordSearch) {
-        B_Localiza->setVisible(true);
+        setToolButtonVisible(B_Localiza, true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();
@@ -78,7 +78,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
         Tag = 1;
     } else {
-        B_Localiza->setVisible(false);
+        setToolButtonVisible(B_Localiza, false);
         Panel1->setVisible(false);
         Pesquisar1->setEnabled(false);
         Tag = 0;

@@ -140,7 +140,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         MontaConsulta();
         bindAtivoColumn();
 
-        B_Localiza->setVisible(true);
+        setToolButtonVisible(B_Localiza, true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
 

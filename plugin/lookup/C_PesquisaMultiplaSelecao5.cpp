@@ -70,7 +70,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
     DataSource1->openQuery();
 
     if (Style == pgWordSearchMultiplaSelecao) {
-        B_Localiza->setVisible(true);
+        setToolButtonVisible(B_Localiza, true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();
@@ -84,7 +84,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
         Tag = 1;
     } else {
-        B_Localiza->setVisible(false);
+        setToolButtonVisible(B_Localiza, false);
         Panel1->setVisible(false);
         Pesquisar1->setEnabled(false);
         Tag = 0;

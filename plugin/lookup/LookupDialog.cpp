@@ -110,7 +110,7 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
         row2->addWidget(searchButton);
     }
     B_Tabela = toolButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    setToolButtonVisible(B_Tabela, false);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -148,6 +148,15 @@ void LookupDialog::setGridWidget(QWidget* grid) {
     grid->installEventFilter(this);
 }
 
+void LookupDialog::setToolButtonVisible(QToolButton* button, bool visible) {
+    for (QAction* a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) == button) {
+            a->setVisible(visible);
+            return;
+        }
+    button->setVisible(visible);
+}
+
 CaseMode LookupDialog::caseMode() const {
     if (RadioMaiuscula->isChecked()) return CaseMode::Upper;
     if (RadioMinuscula->isChecked()) return CaseMode::Lower;
@@ -163,38 +172,38 @@ void LookupDialog::searchBoxEnter() {
     if (isVisible()) gridWidget()->setFocus();
 }
 
+bool LookupDialog::handleKey(QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ui::guard([this] { gridEnter(); });
+        return true;
+    case Qt::Key_Escape:
+        ui::guard([this] { B_Cancela->click(); });
+        return true;
+    case Qt::Key_F3:
+        if (Pesquisar1->isEnabled()) ui::guard([this] { searchClick(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == Word_Search) {
+    if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (watched == Word_Search && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             ui::guard([this] { searchBoxEnter(); });
             return true;
         }
+        // Keys the grid leaves alone reach the grid's menu commands.
+        if (watched == grid_ && handleKey(k)) return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void LookupDialog::keyPressEvent(QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    if (keysOnlyInGridAndPanel() && focus && !gridWidget()->isAncestorOf(focus) && focus != gridWidget() &&
-        !Panel1->isAncestorOf(focus)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ui::guard([this] { gridEnter(); });
-        return;
-    case Qt::Key_Escape:
-        ui::guard([this] { B_Cancela->click(); });
-        return;
-    case Qt::Key_F3:
-        if (Pesquisar1->isEnabled()) ui::guard([this] { searchClick(); });
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (keysOnlyInGridAndPanel() || !handleKey(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace lookup

@@ -57,6 +57,8 @@ protected:
     // Places the grid (or table view) under the search panel; call once from the constructor.
     void setGridWidget(QWidget* grid);
     CaseMode caseMode() const;
+    // Shows or hides a button of the tool band (a tool bar decides its widgets' visibility itself).
+    void setToolButtonVisible(QToolButton* button, bool visible);
 
     // Handlers every dialog has; all run through the ui guard when reached by the user.
     virtual void B_OKClick();
@@ -67,6 +69,8 @@ protected:
     virtual QWidget* gridWidget() const = 0;
     virtual bool keysOnlyInGridAndPanel() const { return false; }
 
+    // Enter, Esc and F3 as the form's menu commands; true when KEY was one of them.
+    bool handleKey(QKeyEvent* key);
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -25,6 +25,8 @@ public:
     }
     sqlite3* db() const { return db_; }
     std::vector<QString> sent;
+    QString failOn; // a statement containing this text fails as the server would
+
     long long fetched = 0;
 
 private:
@@ -35,6 +37,8 @@ class SqliteStatement : public zdb::StatementBackend {
 public:
     SqliteStatement(SqliteServer& s, const QString& sql) : s_(s) {
         s.sent.push_back(sql);
+        if (!s.failOn.isEmpty() && sql.contains(s.failOn, Qt::CaseInsensitive))
+            throw zdb::DbError(QStringLiteral("ORA-01722: invalid number"));
         // Oracle reads an empty text literal as NULL.
         static const QRegularExpression emptyLiteral(QStringLiteral("([=<>]) '' "));
         QString text = sql;

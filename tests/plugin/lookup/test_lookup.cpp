@@ -6,7 +6,9 @@
 #include "Database.h"
 #include "LookupSql.h"
 #include "ParamScanner.h"
+#include "ValueFormat.h"
 #include "SqliteServer.h"
+#include "SuiteDb.h"
 #include "ui/DialogService.h"
 #include "ui/Guard.h"
 #include "ui/testing/RecordingDialogService.h"
@@ -149,7 +151,9 @@ TEST_F(LookupTest, SeveralRowsKeepTheDialogOpenOnTheFirst) {
         stillOpen = f.isVisible();
         current = f.DataSource1->currentRow();
         rows = loadedRows(f.DataSource1);
-        EXPECT_TRUE(f.Word_Search->hasFocus() || !f.isActiveWindow());
+        EXPECT_EQ(f.focusWidget(), f.Word_Search); // stopped at several rows: the focus stays
+        typeAndEnter(f.Word_Search, QStringLiteral("qqq"));
+        EXPECT_EQ(f.focusWidget(), f.DBGrid1); // no row: the search ends in the grid
         QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
     });
     EXPECT_TRUE(f.Open(kProdutos, 1, 2, 1, pgWordSearch, {}).isNull());
@@ -293,6 +297,45 @@ TEST_F(LookupTest, SecondCallKeepsTheSearchTextSelectedAndShowsAllRows) {
     EXPECT_EQ(rows, 11);
 }
 
+TEST_F(LookupTest, FailedSearchKeepsTheDialogOpenAndOkGivesNull) {
+    server.failOn = QStringLiteral("ZZFAIL");
+    TF_PesquisaGlobal5 f;
+    bool open = false, active = true;
+    int rowsAfterRetry = 0;
+    whenShown(&f, [&] {
+        typeAndEnter(f.Word_Search, QStringLiteral("zzfail"));
+        open = f.isVisible();
+        active = f.Query.active();
+        typeAndEnter(f.Word_Search, QStringLiteral("abc")); // the next search rebuilds and works
+        rowsAfterRetry = loadedRows(f.DataSource1);
+        typeAndEnter(f.Word_Search, QStringLiteral("zzfail"));
+        f.B_OK->click();
+    });
+    EXPECT_TRUE(f.Open(kProdutos, 1, 2, 3, pgWordSearch, {}).isNull());
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(rowsAfterRetry, 3);
+    ASSERT_EQ(dialogs->messages.size(), 2u);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("ORA-01722")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass went away
+}
+
+TEST_F(LookupTest, ReportSearchFailingOnShowIsReportedAndTheDialogShows) {
+    server.failOn = QStringLiteral("ZZFAIL");
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->setText(QStringLiteral("zzfail"));
+    f.parametrosPesquisa.Sql = kProdutos;
+    bool shown = false;
+    whenShown(&f, [&] {
+        shown = f.isVisible();
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Error);
+}
+
 // ---------------------------------------------------------------------------------------------------
 TEST_F(LookupTest, MultiSelectionMarksAndSearches) {
     TF_PesquisaMultiplaSelecao5 m;
@@ -346,7 +389,7 @@ TEST_F(LookupTest, MultiSelectionClickDoubleClickAndNothingMarked) {
 const QString kSel = QStringLiteral("select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 10");
 
 TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
-    TF_PesquisaGlobal5Report& f = *new TF_PesquisaGlobal5Report;
+    TF_PesquisaGlobal5Report f;
     f.parametrosPesquisa.Sql = kSel;
     f.parametrosPesquisa.utilizaMultiplasSelecao = true;
     f.Word_Search->clear();
@@ -364,7 +407,6 @@ TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
     EXPECT_TRUE(f.parametrosPesquisa.Sql.isEmpty()); // back to the defaults
     // Ticks live in the local cache only: nothing but SELECTs went out, and the table is as it was.
     for (const QString& s : server.sent) EXPECT_TRUE(s.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << s.toStdString();
-    delete &f;
 }
 
 TEST_F(LookupTest, CheckMarkSearchWithOneRowReturnsEveryField) {
@@ -423,6 +465,119 @@ TEST_F(LookupTest, ReportSingleChoiceReturnsEveryFieldAndFailuresReturnNothing) 
     f.parametrosPesquisa.DefaultField = QStringLiteral("x");
     EXPECT_FALSE(f.Open().has_value());
     EXPECT_EQ(f.parametrosPesquisa.DefaultField.toInt(), 2);
+}
+
+
+TEST_F(LookupTest, BottomButtonsTickUntickInvertAndDoubleClickAccepts) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    struct Case {
+        const char* buttons; // pressed in order: a = all, n = none, i = invert
+        QStringList expected;
+    } cases[] = {
+        // The search on show ("Contendo" an empty text) leaves out row 10, whose description is null.
+        {"a", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"an", {}},
+        {"i", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"ai", {}},
+    };
+    for (const auto& c : cases) {
+        f.parametrosPesquisa.Sql = kSel;
+        f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        bool bandShown = false;
+        whenShown(&f, [&] {
+            bandShown = !f.pnlMultiplasSelecao->isHidden();
+            f.DataSource1->setCurrentRow(4);
+            for (const char* b = c.buttons; *b; ++b)
+                (*b == 'a' ? f.b_SelecionarTodos : *b == 'n' ? f.b_DesmarcarTodos : f.b_InverterSelecao)->click();
+            EXPECT_EQ(f.DataSource1->currentRow(), 4) << c.buttons; // the cursor comes back
+            f.B_OK->click();
+        });
+        const auto list = f.Open();
+        ASSERT_TRUE(list.has_value()) << c.buttons;
+        EXPECT_EQ(*list, c.expected) << c.buttons;
+        EXPECT_TRUE(bandShown);
+    }
+    // A double-click ticks the current row and accepts.
+    f.parametrosPesquisa.Sql = kSel;
+    f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f.parametrosPesquisa.ResultField = 2;
+    whenShown(&f, [&] {
+        QTableView* v = f.cxGrid1DBTableView1->grid();
+        const QRect r = v->visualRect(f.DataSource1->index(3, 2));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    const auto list = f.Open();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, QStringList{QStringLiteral("BOI GORDO")});
+}
+
+TEST_F(LookupTest, ActiveFlagDetectedInsideALongerWordAndCheckColumnHiddenInSingleChoice) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    f.parametrosPesquisa.Sql =
+        QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto where 'INATIVO' is not null");
+    bool filterShown = false, checkHidden = false, flagHidden = false;
+    QStringList items;
+    whenShown(&f, [&] {
+        filterShown = !f.pnlAtivo->isHidden();
+        checkHidden = f.cxGrid1DBTableView1->grid()->isColumnHidden(0);
+        flagHidden = f.cxGrid1DBTableView1->grid()->isColumnHidden(3);
+        for (int i = 0; i < f.ComboBox1->count(); ++i) items << f.ComboBox1->itemText(i);
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_TRUE(filterShown);
+    EXPECT_TRUE(checkHidden);
+    EXPECT_TRUE(flagHidden);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
+    // The next call starts from the defaults: no active flag unless the statement names one.
+    f.parametrosPesquisa.Sql = kProdutos;
+    whenShown(&f, [&] {
+        filterShown = !f.pnlAtivo->isHidden();
+        f.B_Cancela->click();
+    });
+    f.Open();
+    EXPECT_FALSE(filterShown);
+}
+
+TEST_F(LookupTest, GlobalWithoutWordSearchHidesThePanelAndF3) {
+    TF_PesquisaGlobal f;
+    f.WordSearch = false;
+    f.Query.setSql({QStringLiteral("select codigo, descricao from produto order by codigo")});
+    bool panelHidden = false, f3Enabled = true;
+    int rows = 0;
+    whenShown(&f, [&] {
+        panelHidden = f.Panel1->isHidden();
+        f3Enabled = f.Pesquisar1->isEnabled();
+        QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+        rows = loadedRows(f.DataSource1);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(f.Open().toDouble(), 2.0);
+    EXPECT_TRUE(panelHidden);
+    EXPECT_FALSE(f3Enabled);
+    EXPECT_EQ(rows, 11);
+}
+
+TEST_F(LookupTest, SingleStyleHasNoSearchAndF3DoesNothing) {
+    TF_PesquisaGlobal5 f;
+    bool panelHidden = false;
+    int sentBefore = 0, sentAfter = 0;
+    whenShown(&f, [&] {
+        panelHidden = f.Panel1->isHidden() && f.B_Localiza->isHidden();
+        sentBefore = static_cast<int>(server.sent.size());
+        QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+        sentAfter = static_cast<int>(server.sent.size());
+        QTest::keyClick(f.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    });
+    const QVariant r = f.Open(kProdutos + QStringLiteral(" order by codigo"), 2, 2, 1, pgSingle, {});
+    EXPECT_TRUE(panelHidden);
+    EXPECT_EQ(sentBefore, sentAfter);
+    EXPECT_EQ(r.toString(), QStringLiteral("VACA"));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -495,6 +650,71 @@ TEST_F(LookupTest, GlobalResultsAfterOkAndCancel) {
     whenShown(&f, [&] { f.B_Cancela->click(); });
     EXPECT_TRUE(f.Open().isNull());
     EXPECT_EQ(f.GetResults(1).toDouble(), 11.0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// On the suite's demo database through the embedded backend and its Oracle dialect.
+const QString kLinhas = QStringLiteral(
+    "SELECT /*PRG# 8303*/ * from( select codigo_linha \"Código\",        descricao  \"Linha\"   from zepra_ven.linha  "
+    "union all select '0' \"Código\",        ' <Todas>' \"Linha\"   from dual ) order by \"Linha\"  ");
+
+class SuiteLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        zdb::Session::defaultSession().setBackend(nullptr);
+        handle = testsupport::connectHost(testsupport::demoDatabase());
+        db.attach(handle);
+    }
+    void TearDown() override {
+        db.detach();
+        zdb::Session::defaultSession().closeConnection(handle);
+    }
+    zdb::Handle handle = 0;
+    zdb::Database db{QStringLiteral("Data_Base")};
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+    ui::ScopedDialogService scoped{dialogs};
+};
+
+TEST_F(SuiteLookupTest, TypedTextsStayLiteralsOnTheServer) {
+    const char* typed[] = {"x' OR '1'='1", "a:b", "--", "/*", ";", ":P_LINHA", "'); DELETE zepra_ven.linha; --"};
+    for (const char* t : typed) {
+        TF_PesquisaGlobal5 f;
+        f.RadioIdentico->setChecked(true);
+        int rows = -1;
+        whenShown(&f, [&] {
+            typeAndEnter(f.Word_Search, QString::fromUtf8(t));
+            rows = f.Query.active() ? loadedRows(f.DataSource1) : -1;
+            f.B_Cancela->click();
+        });
+        f.Open(kLinhas, 1, 2, 3, pgWordSearch, {});
+        EXPECT_EQ(rows, 0) << t; // no line holds these texts, and the statement ran
+        EXPECT_TRUE(dialogs->messages.empty()) << t << " " << dialogs->lastMessage().toStdString();
+    }
+    // The lines are all still there.
+    zdb::Query q;
+    q.setSql({QStringLiteral("select count(*) n from zepra_ven.linha")});
+    q.open();
+    EXPECT_GT(q.field(0).asInteger(), 0);
+}
+
+TEST_F(SuiteLookupTest, ExactSearchOnAnExistingLineReturnsItsCode) {
+    zdb::Query q;
+    q.setSql({QStringLiteral("select codigo_linha, descricao from zepra_ven.linha order by codigo_linha")});
+    q.open();
+    ASSERT_FALSE(q.isEmpty());
+    const QString code = q.field(0).asString();
+    const QString name = q.field(1).asString();
+    q.close();
+    TF_PesquisaGlobal5 f;
+    f.RadioIdentico->setChecked(true);
+    whenShown(&f, [&] {
+        f.ComboBox2->setCurrentIndex(3); // "="
+        typeAndEnter(f.Word_Search, name);
+        if (f.isVisible()) f.B_Cancela->click();
+    });
+    const QVariant r = f.Open(kLinhas, 1, 2, 1, pgWordSearch, {});
+    EXPECT_EQ(zdb::variantToText(r), code);
 }
 
 } // namespace

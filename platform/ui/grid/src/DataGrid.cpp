@@ -65,6 +65,20 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (current.row() != model_->currentRow()) ui::guard([&] { model_->setCurrentRow(current.row()); });
 }
 
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (model_) {
+        ui::guard([&] {
+            if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+                while (model_->canFetchMore()) model_->fetchMore();
+            } else if (action == MoveDown || action == MovePageDown) {
+                const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+                if (currentIndex().row() + page >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+            }
+        });
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DataGrid::setMultiSelect(bool on) {
     multi_ = on;
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

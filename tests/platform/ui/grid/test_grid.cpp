@@ -87,6 +87,24 @@ TEST_F(GridTest, CurrentRowFollowsTheQueryBothWays) {
     EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), QString());
 }
 
+TEST_F(GridTest, KeysGoPastTheLoadedRows) {
+    server.rowCount = 5000;
+    grid::QueryModel model;
+    model.setFetchBatch(10);
+    model.setQuery(&query);
+    grid::DataGrid view;
+    view.setQueryModel(&model);
+    view.resize(300, 200);
+    view.show();
+    model.openQuery();
+    for (int i = 0; i < 30; ++i) QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(query.recNo(), 30);
+    EXPECT_LT(server.fetched, 200);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(query.recNo(), 4999);
+    EXPECT_EQ(query.field(0).asInteger(), 5000);
+}
+
 TEST_F(GridTest, TitlesAreBoldClickableAndReportTheFieldName) {
     grid::QueryModel model;
     model.setQuery(&query);
