@@ -34,7 +34,7 @@ void setCaption(report::Report& r, const QString& name, const QString& text) {
     component<report::Label>(r, name).setCaption(text);
 }
 
-void setVisible(report::Report& r, const QString& name, bool visible) {
+void showComponent(report::Report& r, const QString& name, bool visible) {
     report::Component* c = r.findComponent(name);
     if (!c) throw std::logic_error(("EST026 layout lacks " + name).toStdString());
     c->setVisible(visible);
@@ -269,8 +269,8 @@ void TF_REstoqueFisicoValorizadoTellari::Q_LinhaBeforeOpen(zdb::Query& DataSet) 
 
 void TF_REstoqueFisicoValorizadoTellari::ppReport_LinhaBeforePrint(report::Report& Report) {
     const bool analitico = rdgItemIndex() == 1;
-    setVisible(Report, QStringLiteral("ppLabelDocumento"), analitico);
-    setVisible(Report, QStringLiteral("ppLabelDataEntrada"), analitico);
+    showComponent(Report, QStringLiteral("ppLabelDocumento"), analitico);
+    showComponent(Report, QStringLiteral("ppLabelDataEntrada"), analitico);
 }
 
 void TF_REstoqueFisicoValorizadoTellari::ppHeaderBand2BeforePrint(report::Band&) {
@@ -293,13 +293,13 @@ void TF_REstoqueFisicoValorizadoTellari::ppHeaderBand2BeforePrint(report::Band&)
     component<report::Memo>(r, QStringLiteral("ppEspecieMovimento2")).setText(cabecalhoEspecieMovimento);
 
     const bool mix = ckbMixProduto->isChecked();
-    setVisible(r, QStringLiteral("pplblMixProduto2"), mix);
-    setVisible(r, QStringLiteral("ppMixProduto2"), mix);
+    showComponent(r, QStringLiteral("pplblMixProduto2"), mix);
+    showComponent(r, QStringLiteral("ppMixProduto2"), mix);
     setCaption(r, QStringLiteral("ppMixProduto2"), cabecalhoMixProduto);
 
     const bool dataBase = ckbDataBase->isChecked();
-    setVisible(r, QStringLiteral("pplblDataBase2"), dataBase);
-    setVisible(r, QStringLiteral("ppDataBase2"), dataBase);
+    showComponent(r, QStringLiteral("pplblDataBase2"), dataBase);
+    showComponent(r, QStringLiteral("ppDataBase2"), dataBase);
     setCaption(r, QStringLiteral("ppDataBase2"), edtDataBase->text());
 
     component<report::CheckBox>(r, QStringLiteral("ppchlListarCaixaDisponivelLinha"))
@@ -308,11 +308,11 @@ void TF_REstoqueFisicoValorizadoTellari::ppHeaderBand2BeforePrint(report::Band&)
         .setChecked(ckbListarCaixasProducaoBloqueada->isChecked());
 
     const bool periodo = Chk_Periodo->isChecked();
-    setVisible(r, QStringLiteral("ppLabel132"), periodo);
-    setVisible(r, QStringLiteral("ppLabelperiodo"), periodo);
+    showComponent(r, QStringLiteral("ppLabel132"), periodo);
+    showComponent(r, QStringLiteral("ppLabelperiodo"), periodo);
     setCaption(r, QStringLiteral("ppLabelperiodo"), DT_Inicial->text() + QStringLiteral(" a ") + DT_Final->text());
-    setVisible(r, QStringLiteral("ppLabel27"), !periodo && !dataBase);
-    setVisible(r, QStringLiteral("ppSystemVariable4"), !periodo && !dataBase);
+    showComponent(r, QStringLiteral("ppLabel27"), !periodo && !dataBase);
+    showComponent(r, QStringLiteral("ppSystemVariable4"), !periodo && !dataBase);
 
     setCaption(r, QStringLiteral("ppLabel1"), rdgItemIndex() != 0
                                                   ? QStringLiteral("Estoque Físico Valorizado Analítico (por Fornecedor)")
