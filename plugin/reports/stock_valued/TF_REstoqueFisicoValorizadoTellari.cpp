@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -103,6 +105,19 @@ ui::DateEdit* dateEdit(QWidget* parent, const QString& name, int x, int y) {
 }
 
 QString variantText(const QVariant& v) { return ui::variantToText(v); }
+
+// Watches the panel's fields apart from the form, whose own filter also sees every event of the
+// application while the key preview is on.
+class FieldWatcher : public QObject {
+public:
+    FieldWatcher(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return handler_(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> handler_;
+};
+
 
 } // namespace
 
@@ -318,6 +333,7 @@ void TF_REstoqueFisicoValorizadoTellari::wireHandlers() {
     B_Visualiza->OnClick = [this](QObject* s) { Imprime_Visualiza(s); };
     B_Imprime->OnClick = [this](QObject* s) { Imprime_Visualiza(s); };
 
+    watcher_ = new FieldWatcher(this, [this](QObject* w, QEvent* e) { return fieldEvent(w, e); });
     const QString digits = QStringLiteral("0123456789\b");
     const QString signedDigits = QStringLiteral("-0123456789\b");
     auto field = [this](QWidget* w, void (Self::*exit)(QObject*), const QString& allowed, TSpeedButton* f3) {
@@ -326,7 +342,7 @@ void TF_REstoqueFisicoValorizadoTellari::wireHandlers() {
         h.allowed = allowed;
         h.f3 = f3;
         fields_.insert(w, h);
-        w->installEventFilter(this);
+        w->installEventFilter(watcher_);
     };
     field(edt_empresa, &Self::edt_empresaExit, {}, btn_empresa);
     field(Edt_Almoxarifado, &Self::Edt_AlmoxarifadoExit, {}, b_almoxarifado);
@@ -359,9 +375,10 @@ void TF_REstoqueFisicoValorizadoTellari::setRdgItemIndex(int index) {
     if (QAbstractButton* b = rdgButtons_->button(index)) b->setChecked(true);
 }
 
-bool TF_REstoqueFisicoValorizadoTellari::eventFilter(QObject* watched, QEvent* event) {
+
+bool TF_REstoqueFisicoValorizadoTellari::fieldEvent(QObject* watched, QEvent* event) {
     auto it = fields_.find(watched);
-    if (it == fields_.end()) return TF_Print_Form5::eventFilter(watched, event);
+    if (it == fields_.end()) return false;
     const FieldHandlers& h = it.value();
     switch (event->type()) {
     case QEvent::FocusOut: {
@@ -398,7 +415,16 @@ bool TF_REstoqueFisicoValorizadoTellari::eventFilter(QObject* watched, QEvent* e
     default:
         break;
     }
-    return TF_Print_Form5::eventFilter(watched, event);
+    return false;
+}
+
+void TF_REstoqueFisicoValorizadoTellari::focusBack(QWidget* field) {
+    // Called from a leave-field check: the focus is still on its way to the next control, so it comes
+    // back once that move is over (taking it back now would leave this field a second time).
+    QPointer<QWidget> target(field);
+    QTimer::singleShot(0, this, [target] {
+        if (target && target->isEnabled() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -633,7 +659,7 @@ void TF_REstoqueFisicoValorizadoTellari::checkProduto() {
     ui::messageDlg(QStringLiteral("Produto não encontrado para esta linha ou não cadastrado no sistema!"),
                    ui::MessageIcon::Warning, ui::MessageButton::Ok);
     EdtProduto->setText(QStringLiteral("0"));
-    SetActiveControl(EdtProduto);
+    focusBack(EdtProduto);
 }
 
 void TF_REstoqueFisicoValorizadoTellari::edtMixProdutoExit(QObject*) {
@@ -723,7 +749,7 @@ void TF_REstoqueFisicoValorizadoTellari::ConfereAlmoxarifado(qint64 Empresa, QSt
     q.close();
     ui::messageDlg(QStringLiteral("Almoxarifado não localizado!"), ui::MessageIcon::Warning, ui::MessageButton::Ok,
                    QStringLiteral("..:: Atenção ::.."));
-    SetActiveControl(Edt_Almoxarifado);
+    focusBack(Edt_Almoxarifado);
     lbl_AlmoxarifadoDescricao->clear();
 }
 

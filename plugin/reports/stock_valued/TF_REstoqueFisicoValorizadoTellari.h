@@ -159,10 +159,9 @@ public:
     // The warehouse statement W for COMPANY (0: every company).
     static QString SqlAlmoxarifados(qint64 Empresa);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // Leave and enter checks, F3 and the key-press filters of the panel's fields.
+    bool fieldEvent(QObject* watched, QEvent* event);
     void buildPanel();
     void wireHandlers();
     void AlmoxarifadoPadraoEmpresa(const QString& Empresa);
@@ -173,6 +172,8 @@ private:
     // A single-choice lookup: on a result, writes it into FIELD and runs EXIT with SENDER.
     void lookup(QLineEdit* field, const QString& sql, int defaultOperator, bool focusFirst,
                 void (TF_REstoqueFisicoValorizadoTellari::*exit)(QObject*), QObject* Sender);
+    // Gives the focus back to FIELD after the focus move in progress.
+    void focusBack(QWidget* field);
     [[noreturn]] void stop(const QString& message, QWidget* focus, bool errorIcon = false);
 
     struct FieldHandlers {
@@ -183,4 +184,5 @@ private:
     };
     QHash<QObject*, FieldHandlers> fields_;
     QButtonGroup* rdgButtons_ = nullptr;
+    QObject* watcher_ = nullptr;
 };

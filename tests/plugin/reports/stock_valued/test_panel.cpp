@@ -83,6 +83,7 @@ TEST_F(Est026Test, LeavingACodeFieldNormalisesItAndDescribesIt) {
         {"edContrato", "70001", "70001", "@sql:select descricao from zepra_ven__ordem_venda where id_ordem_venda=70001"},
         {"edtConservacao", "-1", "-1", ""},
         {"edtConservacao", "", "0", "<Todos>"},
+        {"edLinha", "0", "0", "<Todas>"},
         {"EdtProduto", "", "0", "<Todos>"},
         {"EdtProduto", "1001", "1001", "@sql:select descricao from zepra_ven__produto where codigo_produto=1001"},
     };
@@ -210,7 +211,7 @@ TEST_F(Est026Test, CancellingTheWarehouseDialogGivesZeroAndAll) {
 
 TEST_F(Est026Test, AnUnknownWarehouseWarnsWithItsCaptionAndTakesTheFocusBack) {
     typeAndLeave(form->Edt_Almoxarifado, "201"); // a warehouse of company 2, not of company 1
-    ASSERT_EQ(dialogs->messages.size(), 1u);
+    ASSERT_EQ(dialogs->messages.size(), 1u) << messages().join("|").toStdString();
     EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Almoxarifado não localizado!"));
     EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("..:: Atenção ::.."));
     EXPECT_TRUE(form->lbl_AlmoxarifadoDescricao->text().isEmpty());

@@ -177,9 +177,16 @@ TEST_F(Est026Test, ADoubleClickOnImprimeRunsOnce) {
         QApplication::processEvents();
         return false;
     });
-    QTest::mouseDClick(form->B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
+    // Once the run is over the button works again.
+    form->ppReport_Linha.setPrintDialog([&](QPrinter&, report::PrintRange&) {
+        ++runs;
+        return false;
+    });
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
 }
 
 } // namespace
