@@ -144,6 +144,9 @@ TF_REstoqueFisicoValorizadoTellari::TF_REstoqueFisicoValorizadoTellari(QWidget* 
 }
 
 TF_REstoqueFisicoValorizadoTellari::~TF_REstoqueFisicoValorizadoTellari() {
+    // The fields outlive this part of the form (Qt deletes them later); their events must not reach it.
+    delete watcher_;
+    watcher_ = nullptr;
     // The before-open handler reads the panel; nothing may reach it while the form goes.
     Q_Linha.beforeOpen = nullptr;
     ppReport_Linha.setPipeline(nullptr);
