@@ -1,0 +1,307 @@
+// The filter panel: defaults, leave-field checks, lookups, dependent boxes.
+#include "Est026Fixture.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "C_PesquisaMultiplaSelecao5.h"
+#include "LibraryObjects.h"
+#include "ui/DateEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace est026test;
+
+namespace {
+
+QString text(const QString& dbFile, const QString& sql) {
+    const auto r = rows(dbFile, sql);
+    return r.empty() ? QString() : r[0][0].toString();
+}
+
+TEST_F(Est026Test, AFreshFormShowsTheCurrentCompanyItsDefaultWarehouseAndTheDefaults) {
+    EXPECT_EQ(form->edt_empresa->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Label4->text(), text(dbFile, "select razao_social from zepra_fis__empresa where codigo_empresa=1"));
+    const QString almox = text(dbFile, "select almoxarifado_padrao from zepra_ven__parametros where codigo_empresa=1");
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), almox);
+    EXPECT_EQ(form->lbl_AlmoxarifadoDescricao->text(),
+              text(dbFile, "select nome from zepra_mat__almoxarifado where codigo_almoxarifado=" + almox));
+    const std::vector<std::tuple<QLineEdit*, QLabel*, QString>> codes{
+        {form->edLinha, form->lblLinha, "<Todas>"},         {form->edCamara, form->lblCamara, "<Todas>"},
+        {form->edContrato, form->lblContrato, "<Todos>"},   {form->edtConservacao, form->txtConservacao, "<Todos>"},
+        {form->EdtProduto, form->Label8, "<Todos>"}};
+    for (const auto& [edit, label, desc] : codes) {
+        EXPECT_EQ(edit->text(), QStringLiteral("0")) << edit->objectName().toStdString();
+        EXPECT_EQ(label->text(), desc) << edit->objectName().toStdString();
+    }
+    for (QCheckBox* c : {form->chkTendal, form->chkDesossa, form->chkMiudos, form->chkSubProduto})
+        EXPECT_TRUE(c->isChecked());
+    for (QCheckBox* c : {form->ckbMixProduto, form->ckbDataBase, form->Chk_Periodo,
+                         form->chkListarSomenteCaixasDisponivel, form->ckbListarCaixasProducaoBloqueada})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(form->EdtDiasEstoqueIni->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->EdtDiasEstoqueFim->text(), QStringLiteral("9999"));
+    EXPECT_TRUE(form->edtMixProduto->isReadOnly());
+    EXPECT_FALSE(form->btnMixProduto->isEnabled());
+    EXPECT_FALSE(form->txtMixProduto->isVisible());
+    EXPECT_FALSE(form->edtDataBase->isEnabled());
+    EXPECT_FALSE(form->DT_Inicial->isEnabled());
+    EXPECT_TRUE(form->MemoSIF->toPlainText().isEmpty());
+    EXPECT_EQ(form->rdgItemIndex(), 0);
+    EXPECT_EQ(form->ckbDataBase->text(), QStringLiteral("       Data Base"));
+    EXPECT_EQ(form->ckbListarCaixasProducaoBloqueada->text(), QStringLiteral("Listar Caixas com Produção \"Bloqueada\""));
+    EXPECT_EQ(form->lblLinha->width(), 322);
+    EXPECT_EQ(form->edLinha->maxLength(), 10);
+    EXPECT_TRUE(dialogs->messages.empty()) << messages().join('|').toStdString();
+}
+
+struct LeaveCase {
+    const char* field;
+    const char* typed;
+    const char* expectedText;
+    const char* expectedDescription; // "@sql:" prefix: read from the database
+};
+
+TEST_F(Est026Test, LeavingACodeFieldNormalisesItAndDescribesIt) {
+    const std::vector<LeaveCase> cases{
+        {"edLinha", "", "0", "<Todas>"},
+        {"edLinha", "2", "2", "@sql:select descricao from zepra_ven__linha where codigo_linha=2"},
+        {"edLinha", "999", "999", ""},
+        {"edCamara", "-", "0", "<Todas>"},
+        {"edCamara", "", "0", "<Todas>"},
+        {"edCamara", "-1", "-1", "<Sem Câmara>"},
+        {"edCamara", "11", "11", "@sql:select descricao from zepra_mat__camara where codigo_camara=11"},
+        {"edCamara", "9999", "9999", ""},
+        {"edContrato", "-", "0", "<Todos>"},
+        {"edContrato", "-1", "-1", " <Sem Contrato>"},
+        {"edContrato", "70001", "70001", "@sql:select descricao from zepra_ven__ordem_venda where id_ordem_venda=70001"},
+        {"edtConservacao", "-1", "-1", ""},
+        {"edtConservacao", "", "0", "<Todos>"},
+        {"edLinha", "0", "0", "<Todas>"},
+        {"EdtProduto", "", "0", "<Todos>"},
+        {"EdtProduto", "1001", "1001", "@sql:select descricao from zepra_ven__produto where codigo_produto=1001"},
+    };
+    for (const LeaveCase& c : cases) {
+        auto* edit = form->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr) << c.field;
+        typeAndLeave(edit, QString::fromUtf8(c.typed));
+        QString expected = QString::fromUtf8(c.expectedDescription);
+        if (expected.startsWith("@sql:")) expected = text(dbFile, expected.mid(5));
+        const QMap<QString, QLabel*> labels{{"edLinha", form->lblLinha}, {"edCamara", form->lblCamara},
+                                            {"edContrato", form->lblContrato}, {"edtConservacao", form->txtConservacao},
+                                            {"EdtProduto", form->Label8}};
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.expectedText)) << c.field << " typed " << c.typed;
+        EXPECT_EQ(labels[c.field]->text(), expected) << c.field << " typed " << c.typed;
+    }
+    EXPECT_TRUE(dialogs->messages.empty()) << messages().join('|').toStdString();
+}
+
+TEST_F(Est026Test, StockDayFieldsLeftEmptyBecomeZero) {
+    for (QLineEdit* e : {form->EdtDiasEstoqueIni, form->EdtDiasEstoqueFim}) {
+        typeAndLeave(e, "");
+        EXPECT_EQ(e->text(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(Est026Test, KeyFiltersKeepLettersOutOfNumericFields) {
+    const std::vector<std::tuple<QLineEdit*, QString, QString>> cases{
+        {form->edLinha, "1a-2", "12"}, {form->edCamara, "-x1", "-1"}, {form->edContrato, "7z0", "70"},
+        {form->EdtDiasEstoqueIni, "3b", "3"}, {form->edt_empresa, "1a", "1a"}};
+    for (const auto& [edit, typed, shown] : cases) {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        EXPECT_EQ(edit->text(), shown) << edit->objectName().toStdString();
+        edit->setText("0");
+    }
+}
+
+TEST_F(Est026Test, AProductNotFoundWarnsResetsToZeroAndKeepsTheFocus) {
+    const QString before = form->Label8->text();
+    typeAndLeave(form->EdtProduto, "424242");
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("Produto não encontrado para esta linha ou não cadastrado no sistema!"));
+    EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(form->EdtProduto->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->Label8->text(), before);
+    EXPECT_TRUE(form->EdtProduto->hasFocus());
+    QTest::keyClick(form->EdtProduto, Qt::Key_Tab);
+    EXPECT_EQ(form->Label8->text(), QStringLiteral("<Todos>"));
+}
+
+TEST_F(Est026Test, AProductOfAnotherLineIsNotFound) {
+    const QString other = text(dbFile, "select p.codigo_produto from zepra_ven__produto p join zepra_ven__linha l on "
+                                       "l.sequencial_linha=p.sequencial_linha where l.codigo_linha<>2 limit 1");
+    ASSERT_FALSE(other.isEmpty());
+    typeAndLeave(form->edLinha, "2");
+    typeAndLeave(form->EdtProduto, other);
+    EXPECT_EQ(dialogs->lastMessage(),
+              QStringLiteral("Produto não encontrado para esta linha ou não cadastrado no sistema!"));
+}
+
+TEST_F(Est026Test, TheMixBoxUnlocksTheMixFieldAndAnUnknownMixIsEmptied) {
+    QTest::mouseClick(form->ckbMixProduto, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form->ckbMixProduto->isChecked());
+    EXPECT_FALSE(form->edtMixProduto->isReadOnly());
+    EXPECT_TRUE(form->btnMixProduto->isEnabled());
+    EXPECT_TRUE(form->txtMixProduto->isVisible());
+
+    const QString mix = text(dbFile, "select min(id_produto_mix) from zepra_ven__produto_mix");
+    typeAndLeave(form->edtMixProduto, mix);
+    EXPECT_EQ(form->txtMixProduto->text(),
+              text(dbFile, "select descricao from zepra_ven__produto_mix where id_produto_mix=" + mix));
+
+    typeAndLeave(form->edtMixProduto, "987654");
+    EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("Mix de Produto não encontrado ou não cadastrado no sistema!"));
+    EXPECT_TRUE(form->edtMixProduto->text().isEmpty());
+    EXPECT_TRUE(form->txtMixProduto->text().isEmpty());
+
+    QTest::mouseClick(form->ckbMixProduto, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(form->edtMixProduto->isReadOnly());
+    EXPECT_FALSE(form->btnMixProduto->isEnabled());
+    EXPECT_FALSE(form->txtMixProduto->isVisible());
+}
+
+TEST_F(Est026Test, F3InTheReadOnlyMixFieldDoesNothing) {
+    bool opened = false;
+    whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5); }, [&](QDialog* d) {
+        opened = true;
+        d->reject();
+    });
+    form->edtMixProduto->setFocus();
+    QTest::keyClick(form->edtMixProduto, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(form->edtMixProduto->text().isEmpty());
+    // Once the filter is on, F3 opens the mix lookup.
+    QTest::mouseClick(form->ckbMixProduto, Qt::LeftButton, {}, QPoint(5, 10));
+    form->edtMixProduto->setFocus();
+    QTest::keyClick(form->edtMixProduto, Qt::Key_F3);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(Est026Test, F3InTheLineFieldOpensTheLookupAndTheChoiceIsChecked) {
+    whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5); }, [](QDialog*) {
+        F_PesquisaGlobal5->Word_Search->setText(QStringLiteral("2"));
+        F_PesquisaGlobal5->ComboBox1->setCurrentIndex(0);
+        QTest::keyClick(F_PesquisaGlobal5->Word_Search, Qt::Key_Return);
+        F_PesquisaGlobal5->B_OK->click();
+    });
+    form->edLinha->setFocus();
+    QTest::keyClick(form->edLinha, Qt::Key_F3);
+    EXPECT_EQ(form->edLinha->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->lblLinha->text(), text(dbFile, "select descricao from zepra_ven__linha where codigo_linha=2"));
+}
+
+TEST_F(Est026Test, CancellingTheWarehouseDialogGivesZeroAndAll) {
+    ASSERT_NE(form->Edt_Almoxarifado->text(), QStringLiteral("0"));
+    whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5Report); },
+                    [](QDialog*) { F_PesquisaGlobal5Report->B_Cancela->click(); });
+    QTest::mouseClick(form->b_almoxarifado, Qt::LeftButton);
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->lbl_AlmoxarifadoDescricao->text(), QStringLiteral("<Todos>"));
+}
+
+TEST_F(Est026Test, AnUnknownWarehouseWarnsWithItsCaptionAndTakesTheFocusBack) {
+    typeAndLeave(form->Edt_Almoxarifado, "201"); // a warehouse of company 2, not of company 1
+    ASSERT_EQ(dialogs->messages.size(), 1u) << messages().join("|").toStdString();
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Almoxarifado não localizado!"));
+    EXPECT_EQ(dialogs->messages[0].caption, QStringLiteral("..:: Atenção ::.."));
+    EXPECT_TRUE(form->lbl_AlmoxarifadoDescricao->text().isEmpty());
+    EXPECT_TRUE(form->Edt_Almoxarifado->hasFocus());
+}
+
+TEST_F(Est026Test, ADefaultWarehouseOutsideTheCompanyIsReportedWhenTheFormOpens) {
+    execute(dbFile, "update zepra_ven__parametros set almoxarifado_padrao=201 where codigo_empresa=1");
+    dialogs->clear();
+    openForm();
+    EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("Almoxarifado não localizado!"));
+}
+
+TEST_F(Est026Test, CompanyZeroShowsAllAndLoadsTheSessionCompanysWarehouse) {
+    typeAndLeave(form->edt_empresa, "0");
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(form->Edt_Almoxarifado->text(),
+              text(dbFile, "select almoxarifado_padrao from zepra_ven__parametros where codigo_empresa=1"));
+    typeAndLeave(form->edt_empresa, "2");
+    EXPECT_EQ(form->Edt_Almoxarifado->text(),
+              text(dbFile, "select almoxarifado_padrao from zepra_ven__parametros where codigo_empresa=2"));
+}
+
+TEST_F(Est026Test, TheLastProductTypeSwitchedOffTurnsTheNextOneOn) {
+    const std::vector<QCheckBox*> cycle{form->chkTendal, form->chkDesossa, form->chkMiudos, form->chkSubProduto};
+    for (size_t i = 0; i < cycle.size(); ++i) {
+        for (QCheckBox* c : cycle) c->setChecked(c == cycle[i]);
+        QTest::mouseClick(cycle[i], Qt::LeftButton, {}, QPoint(5, 10));
+        for (size_t j = 0; j < cycle.size(); ++j)
+            EXPECT_EQ(cycle[j]->isChecked(), j == (i + 1) % cycle.size()) << i << "," << j;
+    }
+    // With another type on, unchecking one just unchecks it.
+    for (QCheckBox* c : cycle) c->setChecked(true);
+    QTest::mouseClick(form->chkMiudos, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_FALSE(form->chkMiudos->isChecked());
+    EXPECT_TRUE(form->chkSubProduto->isChecked());
+}
+
+TEST_F(Est026Test, TheBaseDateSwitchesTheBlockedBoxesOnAndOffEmptiesTheDate) {
+    QTest::mouseClick(form->ckbDataBase, Qt::LeftButton, {}, QPoint(form->ckbDataBase->width() - 6, 10));
+    ASSERT_TRUE(form->ckbDataBase->isChecked());
+    EXPECT_TRUE(form->edtDataBase->isEnabled());
+    EXPECT_TRUE(form->ckbListarCaixasProducaoBloqueada->isChecked());
+    form->edtDataBase->setDate(QDate(2025, 6, 1));
+    QTest::mouseClick(form->ckbDataBase, Qt::LeftButton, {}, QPoint(form->ckbDataBase->width() - 6, 10));
+    EXPECT_FALSE(form->edtDataBase->isEnabled());
+    EXPECT_TRUE(form->edtDataBase->isEmpty());
+    EXPECT_TRUE(form->ckbListarCaixasProducaoBloqueada->isChecked());
+}
+
+TEST_F(Est026Test, TwoSpeciesLookupsAppendBothChoices) {
+    for (const char* especie : {"PRD", "PRD"}) {
+        whenDialogShown(
+            [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<TF_PesquisaMultiplaSelecao5*>(w); d && d->isVisible()) return static_cast<QDialog*>(d);
+                return static_cast<QDialog*>(nullptr);
+            },
+            [especie](QDialog* d) {
+                auto* m = static_cast<TF_PesquisaMultiplaSelecao5*>(d);
+                m->ComboBox1->setCurrentIndex(0);
+                m->Word_Search->setText(QString::fromLatin1(especie));
+                QTest::keyClick(m->Word_Search, Qt::Key_Return);
+                if (m->isVisible()) m->B_OK->click();
+            });
+        QTest::mouseClick(form->btnEspecieMovimento, Qt::LeftButton);
+    }
+    EXPECT_EQ(form->edtEspecieMovimento->toPlainText(), QStringLiteral("PRD\nPRD"));
+}
+
+TEST_F(Est026Test, EnterInTheSpeciesMemoMovesOnAndTheKeyPreviewComesBack) {
+    form->edtEspecieMovimento->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->KeyPreview());
+    QTest::keyClicks(form->edtEspecieMovimento, "PRD");
+    QTest::keyClick(form->edtEspecieMovimento, Qt::Key_Return);
+    EXPECT_EQ(form->edtEspecieMovimento->toPlainText(), QStringLiteral("PRD"));
+    EXPECT_FALSE(form->edtEspecieMovimento->hasFocus());
+    EXPECT_TRUE(form->KeyPreview());
+    // The SIF memo keeps Enter as a line break.
+    form->MemoSIF->setFocus();
+    QTest::keyClicks(form->MemoSIF, "1");
+    QTest::keyClick(form->MemoSIF, Qt::Key_Return);
+    QTest::keyClicks(form->MemoSIF, "2");
+    EXPECT_EQ(form->MemoSIF->toPlainText(), QStringLiteral("1\n2"));
+}
+
+TEST_F(Est026Test, TheFormLooksRight) {
+    const QString out = QStringLiteral(EST_BIN_DIR "/est026_form.png");
+    ASSERT_TRUE(form->grab().save(out));
+}
+
+} // namespace
