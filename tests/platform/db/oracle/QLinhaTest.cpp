@@ -14,14 +14,15 @@ using namespace oracle_test;
 
 namespace {
 
-std::string readFixture(const char* name) {
-    std::ifstream in(std::string(ORACLE_FIXTURE_DIR) + "/" + name);
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string s = ss.str();
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
 }
+
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     std::string out;
@@ -92,7 +93,8 @@ struct Prepared {
 };
 
 Prepared qLinha(const std::vector<std::string>& on) {
-    std::string s = readFixture("q_linha.sql");
+    // The form's own query text, as the plug-in compiles it in.
+    std::string s = readFile(std::string(EST_SOURCE_DIR) + "/plugin/reports/stock_valued/Q_Linha.sql");
     for (const auto& n : kAllOff) s = switchSection(s, n, false);
     for (const auto& n : on) s = switchSection(s, n, true);
     Prepared p;

@@ -1,5 +1,5 @@
 #include "Database.h"
-#include "FakeServer.h"
+#include "FakeBackend.h"
 #include "Query.h"
 #include "grid/CountFormat.h"
 #include "grid/DataGrid.h"
