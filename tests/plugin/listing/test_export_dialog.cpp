@@ -1,7 +1,7 @@
 // The export-to-file dialog: the format choice, the path with its browse button, and which export
 // runs for each format, on the demo suite database with real files in a temporary folder.
 #include "ListingTestSupport.h"
-#include "ExportOperations.h"
+#include "export/ExportOperations.h"
 #include "TF_Print_Form5.h"
 #include "export/TF_RelatorioExportar.h"
 #include "report/Label.h"

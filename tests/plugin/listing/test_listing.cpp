@@ -90,7 +90,9 @@ TEST_F(ListingTest, WindowLayoutGridColumnsAndStatement) {
         SCOPED_TRACE(columns[c].caption);
         EXPECT_EQ(f->DS_Inconsistencia->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(columns[c].caption));
         EXPECT_EQ(f->DS_Inconsistencia->fieldNameOfColumn(c).toUpper(), QLatin1String(columns[c].field));
-        if (columns[c].width > 0) EXPECT_EQ(header->sectionSize(c), columns[c].width);
+        if (columns[c].width > 0) {
+            EXPECT_EQ(header->sectionSize(c), columns[c].width);
+        }
     }
 }
 
