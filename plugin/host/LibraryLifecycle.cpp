@@ -9,6 +9,8 @@
 #include "SharedRoutines.h"
 #include "TDataModule_Library.h"
 #include "TF_Erro.h"
+#include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "export/TF_RelatorioExportar.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ValueFormat.h"
 #include "ui/DialogService.h"
@@ -51,6 +53,8 @@ void LibraryStartUp() {
     F_PesquisaGlobal5 = app.adopt(new TF_PesquisaGlobal5());
     F_PesquisaGlobal5Report = app.adopt(new TF_PesquisaGlobal5Report());
     F_Erro = app.adopt(new TF_Erro());
+    InstalaListagemInconsistencias();
+    InstalaDialogoExportacao();
     DataModule_Library = app.adopt(new TDataModule_Library());
     SetFormsLanguageDispatcher(DataModule_Library->siLangDispatcher_Main);
     ui::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
