@@ -9,7 +9,7 @@
 #include "StderrDialogService.h"
 #include "../PluginLoader.h"
 
-#include "ExportOperations.h"
+#include "export/ExportOperations.h"
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
@@ -146,6 +146,7 @@ struct RunResult {
     long long rows = 0;
     int pages = 0;
     int files = 0;
+    double queryMs = 0;
 };
 
 RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& handlerFailed, Progress& progress) {
@@ -174,9 +175,12 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
     }
 
     progress.step(QStringLiteral("running the query"));
+    QElapsedTimer queryClock;
+    queryClock.start();
     form->PreparaConsulta();
     zdb::Query& q = form->Q_Linha;
     r.rows = q.recordCount();
+    r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
 
     for (const QString& out : options.outputs) {
         const QString path = QFileInfo(out).absoluteFilePath();
@@ -268,8 +272,8 @@ int main(int argc, char** argv) {
     }
     progress.done();
     if (status == kDone)
-        std::printf("est026-batch: %lld rows, %d pages, %d files written, %.1f s\n", result.rows, result.pages,
-                    result.files, double(clock.elapsed()) / 1000.0);
+        std::printf("est026-batch: %lld rows, %d pages, %d files written, %.1f s (query %.1f s)\n", result.rows,
+                    result.pages, result.files, double(clock.elapsed()) / 1000.0, result.queryMs / 1000.0);
 
     est026::LibExit();
     ui::setDialogService(nullptr);
