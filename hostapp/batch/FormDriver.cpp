@@ -55,8 +55,14 @@ void FormDriver::activate(QWidget& form) {
 }
 
 void FormDriver::leave(QWidget* field) {
-    // A Tab as the user presses it: the focus moves on and the field's exit check runs.
-    sendKey(field, Qt::Key_Tab, QStringLiteral("\t"));
+    // The focus moves on to the next control in tab order, so the field's exit check runs. Moved
+    // directly rather than by a Tab key: in a memo a Tab may be text.
+    QWidget* next = field->nextInFocusChain();
+    while (next && next != field &&
+           !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus) && next->window() == field->window()))
+        next = next->nextInFocusChain();
+    if (next && next != field) next->setFocus(Qt::TabFocusReason);
+    else field->clearFocus();
     settle();
 }
 

@@ -190,11 +190,14 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
             long long written = 0;
             writeCsvFile(q, path, written);
         } else if (suffix == u"xlsx") {
+            // The export tells its success only by its closing question (answered No, so nothing opens);
+            // anything else it shows is its error message, already on stderr.
+            const QString question = QStringLiteral("Exportação concluída!");
             const qsizetype before = dialogs.shown.size();
+            dialogs.quietPrefix = question;
             exportacao::exportar_excel2(q, path);
-            // The export reports success only by its closing question; anything else was its error message.
-            const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(QStringLiteral("Exportação concluída!"));
-            if (dialogs.shown.size() > before && asked) dialogs.shown.removeLast();
+            dialogs.quietPrefix.clear();
+            const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(question);
             if (!asked) return {kError, r.rows, r.pages, r.files};
         } else {
             report::Report& rep = form->ppReport_Linha;
