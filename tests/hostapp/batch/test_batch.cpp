@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Run {
+struct BatchRun {
     int status = -1;
     QString out;
     QString err;
@@ -27,7 +27,7 @@ QString pinnedDemo() {
     return path;
 }
 
-Run runBatch(const QStringList& args) {
+BatchRun runBatch(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -38,7 +38,7 @@ Run runBatch(const QStringList& args) {
     p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
     EXPECT_TRUE(p.waitForStarted());
     p.waitForFinished(200000);
-    Run r;
+    BatchRun r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
@@ -168,7 +168,7 @@ TEST_F(BatchTest, DefaultsWriteCsvAndPdfWhoseTotalsMatchTheTables) {
     const Totals want = expectedDefaults(db);
     ASSERT_GT(want.caixas, 0) << "the fixture should hold stock under the default filters";
 
-    const Run r = runBatch({"--db", db, "--out", file("estoque.csv"), "--out", file("estoque.pdf")});
+    const BatchRun r = runBatch({"--db", db, "--out", file("estoque.csv"), "--out", file("estoque.pdf")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("%1 rows").arg(want.rows))) << r.out.toStdString();
@@ -192,7 +192,7 @@ TEST_F(BatchTest, DefaultsWriteCsvAndPdfWhoseTotalsMatchTheTables) {
 
 TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
     const QString db = pinnedDemo();
-    const Run r = runBatch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", file("a.csv")});
+    const BatchRun r = runBatch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", file("a.csv")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QFile f(file("a.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -209,7 +209,7 @@ TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
 
 TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {
     const QString db = pinnedDemo();
-    const Run r = runBatch({"--db", db, "--set", "EdtDiasEstoqueIni=10", "--set", "EdtDiasEstoqueFim=5", "--out",
+    const BatchRun r = runBatch({"--db", db, "--set", "EdtDiasEstoqueIni=10", "--set", "EdtDiasEstoqueFim=5", "--out",
                             file("x.csv")});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, QStringLiteral("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade "
@@ -239,7 +239,7 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
         QStringList args{"--db", db};
         args << c.args;
         if (!c.args.contains(QStringLiteral("--out"))) args << "--out" << file("r.csv");
-        const Run r = runBatch(args);
+        const BatchRun r = runBatch(args);
         EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << c.args.join(' ').toStdString() << ": "
                                                                  << r.err.toStdString();
@@ -249,7 +249,7 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
 
 TEST_F(BatchTest, ABadSifLineIsReportedAndTheFilesAreStillWritten) {
     const QString db = pinnedDemo();
-    const Run r = runBatch({"--db", db, "--set", "MemoSIF=12x\\n", "--out", file("s.csv"), "--out", file("s.xlsx")});
+    const BatchRun r = runBatch({"--db", db, "--set", "MemoSIF=12x\\n", "--out", file("s.csv"), "--out", file("s.xlsx")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Campo Inválido: 12x"))) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(file("s.csv")));
@@ -260,7 +260,7 @@ TEST_F(BatchTest, ABadSifLineIsReportedAndTheFilesAreStillWritten) {
 }
 
 TEST_F(BatchTest, AnErrorExitsOneWithItsText) {
-    const Run r = runBatch({"--db", dir.filePath(QStringLiteral("nao-existe.db")), "--out", file("e.csv")});
+    const BatchRun r = runBatch({"--db", dir.filePath(QStringLiteral("nao-existe.db")), "--out", file("e.csv")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("nao-existe.db"))) << r.err.toStdString();
 }
