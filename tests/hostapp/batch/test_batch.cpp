@@ -34,6 +34,9 @@ BatchRun runBatch(const QStringList& args) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program must pick the offscreen platform itself
     env.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), testsupport::rolePassword());
+    // Qt warns on stderr without a runtime folder; the tests read stderr for the program's own texts.
+    static QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
     EXPECT_TRUE(p.waitForStarted());
@@ -230,7 +233,8 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
         {{"--set", "B_Visualiza=1"}, "B_Visualiza"},
         {{"--set", "chkTendal=2"}, "takes 0 or 1"},
         {{"--set", "rdgOpcoesAnaliticoSintetico=5"}, "item index"},
-        {{"--set", "DT_Inicial=2025-06-01"}, "dd/mm/yyyy"},
+        {{"--set", "Chk_Periodo=1", "--set", "DT_Inicial=2025-06-01"}, "dd/mm/yyyy"},
+        {{"--set", "DT_Final=30/06/2025"}, "disabled"},
         {{"--set", "EdtDiasEstoqueIni=abc"}, "does not take"},
         {{"--set", "semIgual"}, "NAME=VALUE"},
         {{"--out", file("r.txt")}, ".pdf, .xlsx or .csv"},
