@@ -139,6 +139,9 @@ public:
     // The one handler of both B_Visualiza and B_Imprime: checks the filters, hands the lists to the
     // database, opens Q_Linha and previews (B_Visualiza) or prints (B_Imprime) ppReport_Linha.
     void Imprime_Visualiza(QObject* Sender);
+    // Everything the run does before its output: checks the filters (a stop shows its message and raises
+    // the silent abort), hands the lists to the database and opens Q_Linha. Headless runs call it directly.
+    void PreparaConsulta();
     // Switches Q_Linha's optional sections for the filters and binds the parameters that live in them.
     void Q_LinhaBeforeOpen(zdb::Query& DataSet);
     // Fills the page header's filter captions; runs on every page.

@@ -49,6 +49,20 @@ void TF_REstoqueFisicoValorizadoTellari::stop(const QString& message, QWidget* f
 }
 
 void TF_REstoqueFisicoValorizadoTellari::Imprime_Visualiza(QObject* Sender) {
+    PreparaConsulta();
+
+    // 13. Output
+    if (Sender == B_Imprime) {
+        ppReport_Linha.DeviceType = QStringLiteral("Printer");
+        ppReport_Linha.Print();
+    } else {
+        ppReport_Linha.DeviceType = QStringLiteral("Screen");
+        ppReport_Linha.AllowPrintToFile = true;
+        Preview(Sender, ppReport_Linha);
+    }
+}
+
+void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
     // 1. Mix chosen
     if (ckbMixProduto->isChecked() && edtMixProduto->text().isEmpty())
         stop(QStringLiteral("ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."), edtMixProduto);
@@ -208,16 +222,6 @@ void TF_REstoqueFisicoValorizadoTellari::Imprime_Visualiza(QObject* Sender) {
     bindFloat("P_ID_TIPO_CONSERVACAO", ui::strToFloat(edtConservacao->text()));
     bindFloat("P_CODIGO_PRODUTO", ui::strToFloat(EdtProduto->text()));
     Q_Linha.open();
-
-    // 13. Output
-    if (Sender == B_Imprime) {
-        ppReport_Linha.DeviceType = QStringLiteral("Printer");
-        ppReport_Linha.Print();
-    } else {
-        ppReport_Linha.DeviceType = QStringLiteral("Screen");
-        ppReport_Linha.AllowPrintToFile = true;
-        Preview(Sender, ppReport_Linha);
-    }
 }
 
 void TF_REstoqueFisicoValorizadoTellari::Q_LinhaBeforeOpen(zdb::Query& DataSet) {

@@ -1,0 +1,272 @@
+// est026-batch run as a program: its files, exit statuses and messages on demo databases.
+#include "SuiteDb.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct BatchRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// A demo database whose server clock stands at the demo's today, so stock ages are the fixture's.
+QString pinnedDemo() {
+    const QString path = testsupport::demoDatabase();
+    const zdb::Handle h = testsupport::connectHost(path);
+    testsupport::pinServerClockToDemoToday(h);
+    zdb::Session::defaultSession().closeConnection(h);
+    return path;
+}
+
+BatchRun runBatch(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program must pick the offscreen platform itself
+    env.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), testsupport::rolePassword());
+    // Qt warns on stderr without a runtime folder; the tests read stderr for the program's own texts.
+    static QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    EXPECT_TRUE(p.waitForStarted());
+    p.waitForFinished(200000);
+    BatchRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Splits one CSV record (quotes doubled inside quoted cells; no line breaks in the demo's texts).
+QStringList csvRecord(const QString& line) {
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            cells << cell;
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells << cell;
+    return cells;
+}
+
+struct Totals {
+    int rows = 0;
+    double caixas = 0, peso = 0, valor = 0;
+};
+
+// The default filters' stock straight from the tables: company 1, its default warehouse 101, boxes neither
+// shipped, cancelled nor blocked, of the four classifications, one row per product.
+Totals expectedDefaults(const QString& dbFile) {
+    const double today = double(QDate(1899, 12, 30).daysTo(QDate(2025, 6, 30)));
+    const QByteArray sql =
+        QStringLiteral(
+            "select count(*), total(coalesce(e.peso,0)), total(coalesce(e.peso,0)*c.valor_kg), "
+            "count(distinct p.sequencial_produto) "
+            "from zepra_pcp__lote_entrada e join zepra_ven__produto p on p.sequencial_produto=e.sequencial_produto "
+            "join zepra_mat__almoxarifado a on a.codigo_almoxarifado=e.codigo_almoxarifado "
+            "left join zepra_cst__custo_produto_acabado c on c.sequencial_produto=e.sequencial_produto "
+            "where e.tipo='E' and e.cancelado=0 and e.expedido=0 and e.bloqueado=0 and a.codigo_empresa=1 "
+            "and e.codigo_almoxarifado=101 and p.tipo_classificacao in ('CCO','CSO','MIU','SUB') "
+            "and (%1 - cast(e.data_producao as integer)) between 0 and 9999")
+            .arg(today)
+            .toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    Totals t;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        t.caixas = sqlite3_column_double(st, 0);
+        t.peso = sqlite3_column_double(st, 1);
+        t.valor = sqlite3_column_double(st, 2);
+        t.rows = sqlite3_column_int(st, 3);
+    } else {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t;
+}
+
+Totals csvTotals(const QString& path, QStringList& header) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    Totals t;
+    if (lines.isEmpty()) return t;
+    header = csvRecord(lines[0]);
+    const auto column = [&](const char* name) {
+        const qsizetype i = header.indexOf(QString::fromLatin1(name), 0);
+        EXPECT_GE(i, 0) << "no column " << name << " in " << header.join(',').toStdString();
+        return i;
+    };
+    const qsizetype caixas = column("CAIXAS"), peso = column("PESO"), valor = column("VALOR_TOTAL");
+    if (caixas < 0 || peso < 0 || valor < 0) return t;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = csvRecord(lines[i]);
+        EXPECT_EQ(cells.size(), header.size()) << "line " << i;
+        if (cells.size() != header.size()) continue;
+        ++t.rows;
+        bool ok = true;
+        t.caixas += cells[caixas].toDouble(&ok);
+        EXPECT_TRUE(ok) << cells[caixas].toStdString();
+        t.peso += cells[peso].isEmpty() ? 0.0 : cells[peso].toDouble(&ok);
+        EXPECT_TRUE(ok) << cells[peso].toStdString();
+        t.valor += cells[valor].isEmpty() ? 0.0 : cells[valor].toDouble(&ok);
+        EXPECT_TRUE(ok) << cells[valor].toStdString();
+    }
+    return t;
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForStarted()) return {};
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Digits only: the page's thousands and decimal separators follow the locale, the digits do not.
+QString digits(QString text) {
+    text.remove(u'.');
+    text.remove(u',');
+    return text;
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(BatchTest, DefaultsWriteCsvAndPdfWhoseTotalsMatchTheTables) {
+    const QString db = pinnedDemo();
+    const Totals want = expectedDefaults(db);
+    ASSERT_GT(want.caixas, 0) << "the fixture should hold stock under the default filters";
+
+    const BatchRun r = runBatch({"--db", db, "--out", file("estoque.csv"), "--out", file("estoque.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("%1 rows").arg(want.rows))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("2 files"))) << r.out.toStdString();
+
+    QStringList header;
+    const Totals got = csvTotals(file("estoque.csv"), header);
+    EXPECT_EQ(got.rows, want.rows);
+    EXPECT_DOUBLE_EQ(got.caixas, want.caixas);
+    EXPECT_NEAR(got.peso, want.peso, 1e-6);
+    EXPECT_NEAR(got.valor, want.valor, 1e-4);
+
+    const QString page = pdfText(file("estoque.pdf"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Estoque Físico Valorizado Sintético"))) << page.left(2000).toStdString();
+    const QString numbers = digits(page);
+    EXPECT_TRUE(numbers.contains(digits(QString::number(want.peso, 'f', 3))))
+        << "total weight " << want.peso << " not on the pages";
+    EXPECT_TRUE(numbers.contains(digits(QString::number(want.valor, 'f', 3))))
+        << "total value " << want.valor << " not on the pages";
+}
+
+TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
+    const QString db = pinnedDemo();
+    const BatchRun r = runBatch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", file("a.csv")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile f(file("a.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // The analytic listing carries entry dates: they are written as ISO date-times, never dd/mm/yyyy.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(",\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(,|\\n)"))))
+        << text.left(1000).toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}"))));
+    // No number in the locale's decimal comma: a comma-decimal number would split into two cells.
+    QStringList header;
+    const Totals got = csvTotals(file("a.csv"), header);
+    EXPECT_GT(got.rows, 0);
+}
+
+TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {
+    const QString db = pinnedDemo();
+    const BatchRun r = runBatch({"--db", db, "--set", "EdtDiasEstoqueIni=10", "--set", "EdtDiasEstoqueFim=5", "--out",
+                            file("x.csv")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, QStringLiteral("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade "
+                                    "de Dias Estoque Inicial. Por favor verifique.\n"));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(file("x.csv")));
+}
+
+struct RefusedCase {
+    QStringList args;
+    const char* says;
+};
+
+TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheRun) {
+    const QString db = pinnedDemo();
+    const std::vector<RefusedCase> cases{
+        {{"--set", "edtNaoExiste=1"}, "edtNaoExiste"},
+        {{"--set", "B_Visualiza=1"}, "B_Visualiza"},
+        {{"--set", "chkTendal=2"}, "takes 0 or 1"},
+        {{"--set", "rdgOpcoesAnaliticoSintetico=5"}, "item index"},
+        {{"--set", "Chk_Periodo=1", "--set", "DT_Inicial=2025-06-01"}, "dd/mm/yyyy"},
+        {{"--set", "DT_Final=30/06/2025"}, "disabled"},
+        {{"--set", "EdtDiasEstoqueIni=abc"}, "does not take"},
+        {{"--set", "semIgual"}, "NAME=VALUE"},
+        {{"--out", file("r.txt")}, ".pdf, .xlsx or .csv"},
+    };
+    for (const RefusedCase& c : cases) {
+        QStringList args{"--db", db};
+        args << c.args;
+        if (!c.args.contains(QStringLiteral("--out"))) args << "--out" << file("r.csv");
+        const BatchRun r = runBatch(args);
+        EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << c.args.join(' ').toStdString() << ": "
+                                                                 << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file("r.csv"))) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST_F(BatchTest, ABadSifLineIsReportedAndTheFilesAreStillWritten) {
+    const QString db = pinnedDemo();
+    const BatchRun r = runBatch({"--db", db, "--set", "MemoSIF=12x\\n", "--out", file("s.csv"), "--out", file("s.xlsx")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Campo Inválido: 12x"))) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(file("s.csv")));
+    QFile x(file("s.xlsx"));
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK") << "not an xlsx (zip) file";
+    EXPECT_TRUE(r.out.contains(QStringLiteral("2 files"))) << r.out.toStdString();
+}
+
+TEST_F(BatchTest, AnErrorExitsOneWithItsText) {
+    const BatchRun r = runBatch({"--db", dir.filePath(QStringLiteral("nao-existe.db")), "--out", file("e.csv")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nao-existe.db"))) << r.err.toStdString();
+}
+
+} // namespace
