@@ -49,9 +49,9 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPo
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PageItem& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            FontSpec spec = t->font;
-            spec.sizePt *= fontScale;
-            painter.setFont(TextMetrics::font(spec));
+            FontSpec fontSpec = t->font;
+            fontSpec.sizePt *= fontScale;
+            painter.setFont(TextMetrics::font(fontSpec));
             painter.setPen(Qt::black);
             const int flags = int(t->align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip |
                               Qt::TextSingleLine;

@@ -27,13 +27,13 @@ struct CachedMetrics {
     QFontMetricsF metrics;
 };
 
-const CachedMetrics& cached(const FontSpec& spec) {
+const CachedMetrics& cached(const FontSpec& fontSpec) {
     static QHash<QString, CachedMetrics*> cache; // fonts are few; entries live for the process
-    const QString key = spec.family + u'|' + QString::number(spec.sizePt) + u'|' +
-                        QChar(spec.bold ? '1' : '0') + QChar(spec.italic ? '1' : '0');
+    const QString key = fontSpec.family + u'|' + QString::number(fontSpec.sizePt) + u'|' +
+                        QChar(fontSpec.bold ? '1' : '0') + QChar(fontSpec.italic ? '1' : '0');
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return **it;
-    QFont f = TextMetrics::font(spec);
+    QFont f = TextMetrics::font(fontSpec);
     auto* entry = new CachedMetrics{f, QFontMetricsF(f, measureDevice())};
     cache.insert(key, entry);
     return *entry;
@@ -41,30 +41,30 @@ const CachedMetrics& cached(const FontSpec& spec) {
 
 } // namespace
 
-QFont TextMetrics::font(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.sizePt > 0 ? spec.sizePt : 8.0);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+QFont TextMetrics::font(const FontSpec& fontSpec) {
+    QFont f(fontSpec.family);
+    f.setPointSizeF(fontSpec.sizePt > 0 ? fontSpec.sizePt : 8.0);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
     // Same glyph positions on every device: no hinting towards the screen's pixel grid.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
-double TextMetrics::widthMm(const FontSpec& spec, const QString& text) {
-    return cached(spec).metrics.horizontalAdvance(text) * kMmPerPx;
+double TextMetrics::widthMm(const FontSpec& fontSpec, const QString& text) {
+    return cached(fontSpec).metrics.horizontalAdvance(text) * kMmPerPx;
 }
 
-double TextMetrics::lineHeightMm(const FontSpec& spec) {
-    return cached(spec).metrics.height() * kMmPerPx;
+double TextMetrics::lineHeightMm(const FontSpec& fontSpec) {
+    return cached(fontSpec).metrics.height() * kMmPerPx;
 }
 
-double TextMetrics::lineSpacingMm(const FontSpec& spec) {
-    return cached(spec).metrics.lineSpacing() * kMmPerPx;
+double TextMetrics::lineSpacingMm(const FontSpec& fontSpec) {
+    return cached(fontSpec).metrics.lineSpacing() * kMmPerPx;
 }
 
-QString TextMetrics::fitPrefix(const FontSpec& spec, const QString& text, double widthMm) {
-    const QFontMetricsF& m = cached(spec).metrics;
+QString TextMetrics::fitPrefix(const FontSpec& fontSpec, const QString& text, double widthMm) {
+    const QFontMetricsF& m = cached(fontSpec).metrics;
     const double widthPx = widthMm / kMmPerPx;
     if (m.horizontalAdvance(text) <= widthPx) return text;
     qsizetype lo = 0, hi = text.size();
@@ -78,10 +78,10 @@ QString TextMetrics::fitPrefix(const FontSpec& spec, const QString& text, double
     return text.left(lo);
 }
 
-QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double widthMm) {
+QStringList TextMetrics::wrap(const FontSpec& fontSpec, const QString& text, double widthMm) {
     QStringList lines;
     if (text.isEmpty()) return lines;
-    const CachedMetrics& m = cached(spec);
+    const CachedMetrics& m = cached(fontSpec);
     const double widthPx = std::max(0.0, widthMm / kMmPerPx);
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
