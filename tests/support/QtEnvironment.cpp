@@ -16,7 +16,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[8] = "tests";
+    char name_[8] = "test";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };
