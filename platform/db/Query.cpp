@@ -4,18 +4,20 @@
 #include "DayNumber.h"
 #include "DbError.h"
 #include "ParamScanner.h"
+#include "ResourceCounters.h"
 #include "Session.h"
 #include "backend/Backend.h"
 
 namespace zdb {
 
-Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
+Query::Query(const QString& databaseName) : databaseName_(databaseName) { counters::queryCreated(); }
 
 Query::~Query() {
     try {
         close();
     } catch (...) { // closing never reports from a destructor
     }
+    counters::queryDestroyed();
 }
 
 void Query::setSql(const QStringList& lines) {

@@ -16,6 +16,7 @@
 #include "report/Report.h"
 #include "report/Viewer.h"
 #include "ui/Conversions.h"
+#include "ui/Errors.h"
 #include "ui/Guard.h"
 
 TF_Preview* F_Preview = nullptr;
@@ -257,7 +258,13 @@ void TF_Preview::Execute(report::Report& Report)
     ppViewer1->setReport(&Report);
     setWindowState(windowState() | Qt::WindowMaximized);
     setModal(true);
+    // Pages after the first are laid out from the event loop; a failure there means the report on screen
+    // is incomplete, which the user must be told as loudly as a failure of the first page.
+    const QMetaObject::Connection failed =
+        connect(&Report, &report::Report::layoutFailed, this,
+                [](const QString& message) { ui::handleException(ui::Error(message)); });
     exec();
+    disconnect(failed);
 }
 
 void TF_Preview::showEvent(QShowEvent* event)

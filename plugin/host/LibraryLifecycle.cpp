@@ -72,7 +72,15 @@ void OpenStockReport(bool modal) {
     auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
     app.adopt(form);
     F_REstoqueFisicoValorizadoTellari = form;
-    const QDateTime server = DataHoraServidor();
+    QDateTime server;
+    try {
+        server = DataHoraServidor();
+    } catch (...) {
+        // A form nobody will show must not outlive the failed opening.
+        if (F_REstoqueFisicoValorizadoTellari == form) F_REstoqueFisicoValorizadoTellari = nullptr;
+        app.release(form);
+        throw;
+    }
     const QDateTime local = QDateTime::currentDateTime();
     if (!modal) {
         form->show();

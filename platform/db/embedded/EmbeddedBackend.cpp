@@ -3,6 +3,7 @@
 #include "DayNumber.h"
 #include "DbError.h"
 #include "FaultInjection.h"
+#include "ResourceCounters.h"
 #include "oracle/OracleDialect.h"
 
 #include <QCryptographicHash>
@@ -155,7 +156,10 @@ class EmbeddedConnection;
 class EmbeddedStatement : public StatementBackend {
 public:
     EmbeddedStatement(EmbeddedConnection& c, const oracle::Translation& t);
-    ~EmbeddedStatement() override { close(); }
+    ~EmbeddedStatement() override {
+        close();
+        counters::statementClosed();
+    }
     void execute(const std::vector<BoundValue>& values) override;
     bool returnsRows() const override { return returnsRows_; }
     bool fetch() override;
@@ -231,6 +235,7 @@ EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, const oracle::Transl
             types_.push_back(ft);
         }
     }
+    counters::statementOpened(); // only once fully built: a throwing constructor runs no destructor
 }
 
 void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& values) {

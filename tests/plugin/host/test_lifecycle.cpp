@@ -4,9 +4,11 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "DbError.h"
+#include "FaultInjection.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
 #include "Query.h"
+#include "ResourceCounters.h"
 #include "SharedRoutines.h"
 #include "SuiteDb.h"
 #include "TDataModule_Library.h"
@@ -171,6 +173,109 @@ TEST_F(LifecycleTest, ModalOpeningChecksTheServerClock) {
         });
         EXPECT_EQ(warned, !c.opens) << c.offset;
         EXPECT_EQ(F_REstoqueFisicoValorizadoTellari, nullptr); // released before returning
+    }
+}
+
+// Every statement of a handover failing in turn: the failure reaches the caller as the server's error, the
+// host's rows stay until they were read whole, the parameters are never half taken, and the next handover
+// takes them all.
+TEST_F(LifecycleTest, EveryFailureOfAHandoverLeavesTheHostsParametersForTheNextOne) {
+    auto writeRows = [this] {
+        run(handle, "delete from zepra.zepra_session");
+        writeSession({{"*BDE*USER NAME", "zepra", 2}, {"*BDE*LANGUAGE", "3", 1}, {"*BDE*X", "v", 3}});
+    };
+    const QStringList expected{"LANGUAGE=3", "USER NAME=zepra", "X=v"};
+    writeRows();
+    zdb::faults::failNthOperation(0);
+    est026::DBSync(handle);
+    const int operations = zdb::faults::operationsSeen();
+    ASSERT_EQ(DataModule_Library->Database1.params().lines(), expected);
+    const int queries = zdb::counters::liveQueries(), statements = zdb::counters::openStatements();
+
+    for (int n = 1; n <= operations; ++n) {
+        writeRows();
+        DataModule_Library->Database1.params() = zdb::ParamList::fromText("BEFORE=1");
+        zdb::faults::failNthOperation(n);
+        try {
+            est026::DBSync(handle);
+            ADD_FAILURE() << "operation " << n << " failed unnoticed";
+        } catch (const zdb::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("ORA-03113")) << n;
+        }
+        zdb::faults::failNthOperation(0);
+        const QStringList left = DataModule_Library->Database1.params().lines();
+        EXPECT_TRUE(left == QStringList{"BEFORE=1"} || left == expected) << n << ": " << left.join('|').toStdString();
+        const long long rowsLeft = count(handle, "select count(*) from zepra.zepra_session where name like '*BDE*%'");
+        EXPECT_TRUE(rowsLeft == 3 || (rowsLeft == 0 && left == expected)) << n << ": " << rowsLeft << " rows left";
+        EXPECT_EQ(zdb::counters::liveQueries(), queries) << n;
+        EXPECT_EQ(zdb::counters::openStatements(), statements) << n;
+
+        if (rowsLeft == 3) {
+            est026::DBSync(handle);
+            EXPECT_EQ(DataModule_Library->Database1.params().lines(), expected) << n;
+            EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 3) << n;
+        }
+        EXPECT_EQ(DataModule_Library->Database1.handle(), handle) << n;
+    }
+}
+
+// Every statement of opening the report failing in turn: no form is left behind, and the next opening shows.
+TEST_F(LifecycleTest, EveryFailureWhileOpeningTheReportLeavesNoFormBehind) {
+    est026::DBSync(handle);
+    testsupport::pinServerClockToDemoToday(handle);
+    run(handle, "UPDATE zdb_server_settings SET VALUE = 0 WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
+    auto formsAlive = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TF_REstoqueFisicoValorizadoTellari*>(w)) ++n;
+        return n;
+    };
+    zdb::faults::failNthOperation(0);
+    ASSERT_TRUE(openModalWithOffset(handle, 0));
+    // The opening's own statements, counted after the clock was set.
+    zdb::faults::failNthOperation(0);
+    ASSERT_TRUE(openModalWithOffset(handle, 0));
+    const int operations = zdb::faults::operationsSeen() - 2; // the clock update's prepare and execute
+    ASSERT_GT(operations, 0);
+    const int queries = zdb::counters::liveQueries(), statements = zdb::counters::openStatements();
+    QApplication::processEvents();
+    ASSERT_EQ(formsAlive(), 0);
+
+    for (int n = 1; n <= operations; ++n) {
+        run(handle, "UPDATE zdb_server_settings SET VALUE = 0 WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
+        zdb::faults::failNthOperation(n);
+        bool shown = false, thrown = false;
+        QString errorDialog;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* f = qobject_cast<TF_REstoqueFisicoValorizadoTellari*>(modal)) {
+                shown = true;
+                f->close();
+            } else if (modal && modal == F_Erro) { // the user reads the error and closes it
+                errorDialog = F_Erro->sMensagemTecnica;
+                F_Erro->SpeedButton1Click();
+            }
+        });
+        closer.start(5);
+        try {
+            est026::OpenStockReport(true);
+        } catch (const zdb::DbError& e) {
+            thrown = true;
+            EXPECT_TRUE(e.message().startsWith("ORA-03113")) << n;
+        }
+        zdb::faults::failNthOperation(0);
+        closer.stop();
+        // A failure inside the shown form is reported there; the form still opened.
+        const bool reported = errorDialog.startsWith("ORA-03113");
+        EXPECT_TRUE(thrown || reported) << "operation " << n << " failed unnoticed";
+        EXPECT_TRUE(thrown || shown) << n;
+        EXPECT_EQ(F_REstoqueFisicoValorizadoTellari, nullptr) << n;
+        QApplication::processEvents();
+        EXPECT_EQ(formsAlive(), 0) << n;
+        EXPECT_EQ(zdb::counters::liveQueries(), queries) << n;
+        EXPECT_EQ(zdb::counters::openStatements(), statements) << n;
+        EXPECT_TRUE(openModalWithOffset(handle, 0)) << "no form after a failure at operation " << n;
     }
 }
 

@@ -104,7 +104,7 @@ void execute(const QString& dbFile, const QString& sql) {
 double dayNumber(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
 
 void Est026Test::SetUp() {
-    dbFile = testsupport::demoDatabase();
+    dbFile = demoBoxes > 0 ? testsupport::demoDatabase(demoBoxes) : testsupport::demoDatabase();
     handle = testsupport::connectHost(dbFile);
     testsupport::pinServerClockToDemoToday(handle);
     DataModule_Library->Database1.attach(handle);

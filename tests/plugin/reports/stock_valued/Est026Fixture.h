@@ -46,6 +46,8 @@ protected:
     // The messages shown since the last clear, as texts.
     QStringList messages() const;
 
+    // Boxes of the demo database SetUp creates (0: the support's default).
+    long long demoBoxes = 0;
     QString dbFile;
     int handle = 0;
     std::shared_ptr<ui::testing::RecordingDialogService> dialogs;
