@@ -28,14 +28,16 @@ struct CachedMetrics {
 };
 
 const CachedMetrics& cached(const FontSpec& fontSpec) {
-    static QHash<QString, CachedMetrics*> cache; // fonts are few; entries live for the process
+    // Fonts are few; the cache lives for the process and is never destroyed, because its fonts must not be
+    // released after the application object that backs them is gone.
+    static auto* const cache = new QHash<QString, CachedMetrics*>();
     const QString key = fontSpec.family + u'|' + QString::number(fontSpec.sizePt) + u'|' +
                         QChar(fontSpec.bold ? '1' : '0') + QChar(fontSpec.italic ? '1' : '0');
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return **it;
+    auto it = cache->constFind(key);
+    if (it != cache->constEnd()) return **it;
     QFont f = TextMetrics::font(fontSpec);
     auto* entry = new CachedMetrics{f, QFontMetricsF(f, measureDevice())};
-    cache.insert(key, entry);
+    cache->insert(key, entry);
     return *entry;
 }
 

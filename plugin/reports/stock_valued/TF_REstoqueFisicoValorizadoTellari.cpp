@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -509,6 +510,11 @@ QString TF_REstoqueFisicoValorizadoTellari::SqlAlmoxarifados(qint64 Empresa) {
                           "FROM zepra_mat.almoxarifado a   WHERE a.codigo_empresa = decode(") +
            quoted + QStringLiteral(",0,a.codigo_empresa,") + quoted + QStringLiteral(") ") +
            QStringLiteral("  ORDER BY a.codigo_almoxarifado ");
+}
+
+void TF_REstoqueFisicoValorizadoTellari::hideEvent(QHideEvent* event) {
+    TF_Print_Form5::hideEvent(event);
+    if (!event->spontaneous()) Q_Linha.close(); // minimising keeps it; the next run reopens it anyway
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -162,6 +162,10 @@ public:
     // The warehouse statement W for COMPANY (0: every company).
     static QString SqlAlmoxarifados(qint64 Empresa);
 
+protected:
+    // A closed modeless form lives on hidden until the library is unloaded: it gives its server cursor back.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // Leave and enter checks, F3 and the key-press filters of the panel's fields.
     bool fieldEvent(QObject* watched, QEvent* event);

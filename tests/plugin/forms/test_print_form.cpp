@@ -129,8 +129,9 @@ TEST_F(PrintFormTest, AClickOnEitherButtonDuringARunIsIgnoredWithoutAMessage)
         bool runningInside = false;
         form->action = [&](QObject*) {
             runningInside = form->ActionRunning();
-            form->action = nullptr;
-            QTest::mouseClick(second, Qt::LeftButton);
+            TSpeedButton* const target = second;
+            form->action = nullptr; // destroys this closure: nothing captured is read after it
+            QTest::mouseClick(target, Qt::LeftButton);
         };
         QTest::mouseClick(first, Qt::LeftButton);
         EXPECT_TRUE(runningInside) << c.first;
