@@ -201,6 +201,14 @@ protected:
     // Checks one search: Contendo, as typed, over "Descrição"; NEEDLE is what the rows must hold.
     void expectFound(const Found& f, const QString& needle, bool closesOnOne, const std::string& where) {
         const int want = holding(needle);
+        if (needle.contains(QChar(0))) {
+            // The server refuses a NUL character: the search ends in its error and finds nothing.
+            EXPECT_EQ(f.rows, -2) << where;
+            ASSERT_EQ(dialogs->messages.size(), 1u) << where;
+            EXPECT_TRUE(dialogs->messages[0].text.startsWith(QLatin1String("ORA-"))) << where;
+            EXPECT_EQ(f.benignRows, holding(kBenign)) << where << ": the dialog is not usable afterwards";
+            return;
+        }
         if (closesOnOne && want == 1) {
             EXPECT_EQ(f.rows, -1) << where << ": one row should close the dialog";
             return;
@@ -217,7 +225,7 @@ protected:
         EXPECT_EQ(s[0].trimmed(), head) << where;
         EXPECT_EQ(s[1], kEspecies) << where;
         EXPECT_EQ(s[3], lookup::kWhereMarker) << where;
-        EXPECT_TRUE(s[4].startsWith(QLatin1String("WHERE \"Descrição\" LIKE '%"))) << where;
+        EXPECT_TRUE(s[4].startsWith(QStringLiteral("WHERE \"Descrição\" LIKE '%"))) << where << " " << s[4].left(80).toStdString();
         EXPECT_EQ(s[5], lookup::kOrderByMarker) << where;
         EXPECT_LE(s.size(), 7) << where;
     }
@@ -339,7 +347,7 @@ TEST_F(LookupHostile, OlderDialogWithOperators) {
             f.benignRows = d.Query.active() ? loadedRows(d.DataSource1) : -2;
             d.B_Cancela->click();
         });
-        d.Open(kEspecies, 1, 2, 1, pgWordSearch);
+        d.Open(kEspecies, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch);
         expectFound(f, h.value.trimmed(), false, h.name);
         expectShape(f.statement, QStringLiteral("SELECT * FROM ("), h.name);
     }
@@ -380,10 +388,16 @@ TEST_F(LookupHostile, OldestDialogWithItsParameter) {
         });
         d.Open();
         const std::string where = h.name;
-        EXPECT_EQ(f.rows, holding(parameterText(h.value))) << where;
+        if (h.value.contains(QChar(0))) {
+            EXPECT_EQ(f.rows, -2) << where;
+            ASSERT_FALSE(dialogs->messages.empty()) << where;
+            EXPECT_TRUE(dialogs->messages[0].text.startsWith(QLatin1String("ORA-"))) << where;
+        } else {
+            EXPECT_EQ(f.rows, holding(parameterText(h.value))) << where;
+            EXPECT_TRUE(dialogs->messages.empty()) << where << ": " << dialogs->lastMessage().toStdString();
+        }
         EXPECT_EQ(f.benignRows, holding(kBenign)) << where;
         EXPECT_EQ(f.statement, QStringList{statement}) << where << ": the caller's statement changed";
-        EXPECT_TRUE(dialogs->messages.empty()) << where << ": " << dialogs->lastMessage().toStdString();
     }
     EXPECT_EQ(plain.checksum(), before);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,12 +78,29 @@ const std::vector<Hostile>& hostileValues() {
     return values;
 }
 
-// A keyboard types it: printable characters of the basic plane only.
+// A keyboard (or an input method) types it: printable characters only.
 bool typeable(const QString& v) {
-    for (QChar c : v)
-        if (c.isSurrogate() || !c.isPrint()) return false;
+    for (char32_t c : v.toUcs4())
+        if (!QChar::isPrint(c)) return false;
     return true;
 }
+
+// Types TEXT key by key; characters beyond ASCII arrive as an input method gives them, text without a key.
+void typeText(QWidget* w, const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+        if (c < 0x7f) {
+            QTest::keyClick(w, char(c));
+            continue;
+        }
+        const QString t = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, t);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+std::string brief(const QString& t) { return t.left(120).toStdString(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Reading rules, written out here so the predictions do not lean on the code under test.
@@ -127,22 +145,13 @@ QString sqlNumber(double v) { return QString::number(v, 'g', 17); }
 
 enum class Outcome { Quiet, Warning, Error, Stop };
 
-const char* outcomeName(Outcome o) {
-    switch (o) {
-    case Outcome::Quiet: return "quiet";
-    case Outcome::Warning: return "warning";
-    case Outcome::Error: return "error";
-    case Outcome::Stop: return "stop";
-    }
-    return "?";
-}
-
 // The stock a run should list: conditions on e (box), p (product), li (line), a (warehouse), ca (chamber).
 struct Scope {
     QString company = QStringLiteral("and a.codigo_empresa=1 ");
     QString warehouse = QStringLiteral("and e.codigo_almoxarifado=101 ");
     QString other;
     double ini = 0, fim = 9999;
+    bool baseDate = false; // the position generated at the base date instead of the current one
 };
 
 struct Want {
@@ -156,6 +165,9 @@ struct Want {
     QStringList invalidLines;   // "Campo Inválido: " messages of a run that goes on
     Scope scope;
     QStringList speciesStored;  // key 3 of the IN-clause table after the run
+    // The run leaves the control the focus went to (by Tab) first; what its check shows then.
+    std::vector<std::pair<Outcome, QString>> nextFieldOnRun;
+    bool checkedAgainAfterStop = false;
 };
 
 struct Field {
@@ -189,7 +201,18 @@ protected:
                 .arg(today)
                 .arg(sqlNumber(s.ini), sqlNumber(s.fim)) +
             s.company + s.warehouse + s.other;
-        const auto r = rows(dbFile, sql);
+        const QString source =
+            QStringLiteral("join zepra_pcp__estoque_data_base d on d.numero_caixa=e.numero_caixa and d.cancelado=0 "
+                           "and d.codigo_almoxarifado=a.codigo_almoxarifado ");
+        QString q = sql;
+        if (s.baseDate) {
+            // The generated position's warehouse and flags; shipped and blocked boxes count there.
+            q.replace(QStringLiteral("join zepra_mat__almoxarifado a on a.codigo_almoxarifado=e.codigo_almoxarifado"),
+                      QStringLiteral("join zepra_mat__almoxarifado a on 1=1 ") + source);
+            q.replace(QStringLiteral("and e.cancelado=0 and e.expedido=0 and e.bloqueado=0 "), QString());
+            q.replace(QStringLiteral("e.codigo_almoxarifado="), QStringLiteral("d.codigo_almoxarifado="));
+        }
+        const auto r = rows(dbFile, q);
         return {r[0][1].toInt(), r[0][0].toDouble()};
     }
 
@@ -228,7 +251,7 @@ protected:
             QApplication::processEvents();
             d->lineEdit()->selectAll();
             if (typed)
-                QTest::keyClicks(d->lineEdit(), value);
+                typeText(d->lineEdit(), value);
             else
                 d->setText(value);
             return;
@@ -239,13 +262,13 @@ protected:
             e->selectAll();
             e->del();
             if (typed)
-                QTest::keyClicks(e, value);
+                typeText(e, value);
             else
                 e->insert(value);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             m->selectAll();
             if (typed)
-                QTest::keyClicks(m, value);
+                typeText(m, value);
             else
                 m->insertPlainText(value);
         }
@@ -271,16 +294,18 @@ protected:
             return;
         case Outcome::Warning:
         case Outcome::Stop:
-            ASSERT_FALSE(messages.empty()) << where << ": expected " << text.toStdString();
-            EXPECT_EQ(messages.front().text, text) << where;
+            ASSERT_FALSE(messages.empty()) << where << ": expected " << brief(text);
+            EXPECT_EQ(messages.front().text.toStdString(), text.toStdString()) << where;
             EXPECT_EQ(messages.front().icon, errorIcon ? ui::MessageIcon::Error : ui::MessageIcon::Warning) << where;
             break;
         case Outcome::Error: {
             ASSERT_FALSE(messages.empty()) << where << ": expected an error";
             const QString m = messages.front().text;
-            EXPECT_EQ(messages.front().icon, ui::MessageIcon::Error) << where << ": " << m.toStdString();
-            EXPECT_TRUE(m.startsWith(QLatin1String("ORA-")) || m.contains(QLatin1String(" is not a valid ")))
-                << where << ": " << m.toStdString();
+            EXPECT_EQ(messages.front().icon, ui::MessageIcon::Error) << where << ": " << brief(m);
+            // A conversion error quoting a text with a NUL character ends there, as message texts do.
+            EXPECT_TRUE(m.startsWith(QLatin1String("ORA-")) || m.contains(QLatin1String(" is not a valid ")) ||
+                        (text.contains(QChar(0)) && m.startsWith(u'\'')))
+                << where << ": " << brief(m);
             break;
         }
         }
@@ -293,7 +318,7 @@ protected:
             for (const bool typed : {true, false}) {
                 // Typing and pasting differ only where a key filter or the date mask drops characters.
                 if (typed && !typeable(h.value)) continue;
-                if (!typed && typeable(h.value) && f.allowed.isEmpty() && !qobject_cast<ui::DateEdit*>(f.widget))
+                if (!typed && typeable(h.value) && f.allowed.isEmpty() && !form->findChild<ui::DateEdit*>(QString::fromLatin1(f.name)))
                     continue;
                 const std::string where = std::string(f.name) + " <- " + h.name + (typed ? " (typed)" : " (pasted)");
                 runCase(f, h.value, typed, where);
@@ -319,17 +344,21 @@ protected:
         }
         if (f.maxLength > 0) held = held.left(f.maxLength);
         // A text box makes every carriage return a line break of its own.
-        if (qobject_cast<QPlainTextEdit*>(w)) held.replace(u'\r', u'\n');
+        if (qobject_cast<QPlainTextEdit*>(w)) held.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         const bool isDate = qobject_cast<ui::DateEdit*>(w) != nullptr;
-        if (!isDate) EXPECT_EQ(textOf(w), held) << where << ": what the field took";
+        if (!isDate) {
+            EXPECT_EQ(textOf(w), held) << where << ": what the field took";
+        }
 
         const Want want = f.model(held);
         QTest::keyClick(isDate ? static_cast<ui::DateEdit*>(w)->lineEdit() : w, Qt::Key_Tab);
         QApplication::processEvents();
         std::deque<ui::MessageRequest> shown(dialogs->messages.begin(), dialogs->messages.end());
-        expectShown(shown, want.leave, want.leaveMessage, false, where + " leaving");
-        EXPECT_TRUE(shown.empty()) << where << " leaving: more than expected, " << shown.front().text.toStdString();
-        if (!isDate) EXPECT_EQ(textOf(w), want.after) << where << ": the field once left";
+        expectShown(shown, want.leave, want.leave == Outcome::Error ? held : want.leaveMessage, false, where + " leaving");
+        EXPECT_TRUE(shown.empty()) << where << " leaving: more than expected, " << brief(shown.front().text);
+        if (!isDate) {
+            EXPECT_EQ(textOf(w), want.after) << where << ": the field once left";
+        }
 
         // The run leaves the field first: a field that took the focus back is checked again.
         const bool again = holdsFocus(w);
@@ -339,17 +368,24 @@ protected:
         shown.assign(dialogs->messages.begin(), dialogs->messages.end());
         if (again) {
             const Want repeat = isDate ? want : f.model(want.after);
-            expectShown(shown, repeat.leave, repeat.leaveMessage, false, where + " leaving again");
+            expectShown(shown, repeat.leave, repeat.leave == Outcome::Error ? want.after : repeat.leaveMessage, false,
+                        where + " leaving again");
         }
+        for (const auto& [outcome, message] : want.nextFieldOnRun)
+            expectShown(shown, outcome, outcome == Outcome::Error ? want.after : message, false,
+                        where + " leaving the next field");
         for (const QString& line : want.invalidLines)
             expectShown(shown, Outcome::Stop, kCampoInvalido + line, false, where + " list value");
         if (want.run == Outcome::Quiet) {
-            EXPECT_TRUE(shown.empty()) << where << ": run showed " << shown.front().text.toStdString();
+            EXPECT_TRUE(shown.empty()) << where << ": run showed " << brief(shown.front().text);
             ASSERT_TRUE(form->Q_Linha.active()) << where << ": the query did not open";
             expectSoundStatement(want, where);
         } else {
-            expectShown(shown, want.run, want.runMessage, want.runStopIsError, where + " running");
-            EXPECT_TRUE(shown.empty()) << where << " running: more than expected, " << shown.front().text.toStdString();
+            expectShown(shown, want.run, want.run == Outcome::Error ? want.after : want.runMessage, want.runStopIsError,
+                        where + " running");
+            // The stop puts the focus elsewhere: a field that kept it is left, and checked, once more.
+            if (want.checkedAgainAfterStop) expectShown(shown, Outcome::Error, held, false, where + " after the stop");
+            EXPECT_TRUE(shown.empty()) << where << " running: more than expected, " << brief(shown.front().text);
             EXPECT_FALSE(form->Q_Linha.active()) << where << ": a failed run left the query open";
         }
         EXPECT_EQ(printDialogCalls, want.run == Outcome::Quiet ? 1 : 0) << where;
@@ -423,6 +459,11 @@ protected:
         }
         const auto f = floatNumber(w.after);
         const auto c = wholeNumber(w.after);
+        // The warehouse field, next in tab order, reads the company as a whole number when it is left.
+        if (!c)
+            w.nextFieldOnRun.push_back({Outcome::Error, {}});
+        else if (w.leave == Outcome::Warning)
+            w.nextFieldOnRun.push_back({Outcome::Warning, kAlmoxarifado});
         if (!f || !c) {
             w.run = Outcome::Error;
             return w;
@@ -570,8 +611,14 @@ protected:
         w.after = held;
         if (held.trimmed().isEmpty()) return w;
         QStringList lines;
-        for (const QString& l : held.split(u'\n'))
-            if (!l.trimmed().isEmpty()) lines << l;
+        for (const QString& l : held.split(u'\n')) {
+            if (l.trimmed().isEmpty()) continue;
+            // The server refuses a NUL character: that line is reported and skipped.
+            if (l.contains(QChar(0)))
+                w.invalidLines << l;
+            else
+                lines << l;
+        }
         w.speciesStored = lines;
         QStringList matching;
         for (const auto& r : rows(dbFile, "select distinct especie_movimento from zepra_pcp__lote_entrada "
@@ -608,6 +655,7 @@ protected:
         const QDate ini = initial ? m.date : other;
         const QDate fin = initial ? other : m.date;
         if (!ini.isValid() || !fin.isValid() || fin < ini) {
+            w.checkedAgainAfterStop = !initial && w.leave == Outcome::Error;
             w.run = Outcome::Stop;
             w.runMessage = kPeriodo;
             w.runStopIsError = true;
@@ -626,9 +674,13 @@ protected:
             w.leave = Outcome::Error;
             w.keepsFocus = true;
         }
-        // Shipped lots without their exit date forbid the base date in the demo plant.
-        w.run = Outcome::Stop;
-        w.runMessage = kDataBase;
+        // Without a date the base-date position cannot be generated: the server's procedure refuses it.
+        if (!m.date.isValid()) {
+            w.run = Outcome::Error;
+            return w;
+        }
+        w.scope.baseDate = true;
+        w.scope.ini = 0;
         return w;
     }
 };
