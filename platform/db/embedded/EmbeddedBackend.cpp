@@ -187,6 +187,9 @@ public:
     ~EmbeddedConnection() override { sqlite3_close_v2(db_); }
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override {
         faults::checkpoint();
+        // SQLite reads a statement only up to a NUL character: the rest would be dropped silently, and its
+        // error would quote the text cut there (a password, for SET ROLE). The server refuses such text too.
+        if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
         const oracle::Translation* t = nullptr;
         try {
             t = &cache_.get(sql.toStdString(), catalog_);
@@ -255,6 +258,10 @@ void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& val
             case ParamType::DateTime: rc = sqlite3_bind_double(s, i, toDayNumber(b.value.toDateTime())); break;
             default: {
                 const QString text = b.value.toString();
+                // SQLite's LIKE and text functions stop at a NUL character, so such a value would match and
+                // compare as its first part only: refused rather than answered wrongly.
+                if (text.contains(QChar(0)))
+                    throw DbError(QStringLiteral("ORA-01480: a bound text holds a NUL character"));
                 if (text.isEmpty()) // the empty string is NULL on the server
                     rc = sqlite3_bind_null(s, i);
                 else if (kind == oracle::ValueKind::Number)

@@ -409,10 +409,12 @@ bool TF_REstoqueFisicoValorizadoTellari::fieldEvent(QObject* watched, QEvent* ev
             return true;
         }
         const QString text = key->text();
-        if (!h.allowed.isEmpty() && text.size() == 1) {
-            const QChar c = text.at(0);
+        if (!h.allowed.isEmpty()) {
             // Control characters (Tab, Enter, shortcuts) always pass; backspace is in the allowed set anyway.
-            if (c.unicode() >= 0x20 && !h.allowed.contains(c)) return true;
+            // A key may bring several characters (an input method, a character beyond the basic plane):
+            // every one of them must be allowed.
+            for (const QChar c : text)
+                if (c.unicode() >= 0x20 && !h.allowed.contains(c)) return true;
         }
         break;
     }

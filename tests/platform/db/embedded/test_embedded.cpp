@@ -205,6 +205,40 @@ TEST_F(EmbeddedTest, ErrorsCarryTheServerMessageAndNoSecret) {
     }
 }
 
+// SQLite reads statements and compares texts only up to a NUL character: a statement or a bound text holding
+// one is refused with the server's kind of error, which quotes nothing of the statement.
+TEST_F(EmbeddedTest, ANulCharacterIsRefusedNeverCutShort) {
+    const QString nul(QChar(0));
+    const QString secret = QStringLiteral("QXZSECRET99");
+    struct Case {
+        const char* name;
+        QStringList sql;
+        QString bound; // empty: nothing bound
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"role password", {"SET ROLE ZEPRA_USER IDENTIFIED BY " + secret.left(3) + nul + secret.mid(3)}, {}, "ORA-00911"},
+        {"literal", {"select count(*) n from zepra_mat.especie where descricao like '%PRODU" + nul + "x%'"}, {}, "ORA-00911"},
+        {"bound pattern", {"select count(*) n from zepra_mat.especie where descricao like :p"}, "%PRODU" + nul + "x%",
+         "ORA-01480"},
+        {"bound value", {"select count(*) n from zepra_mat.especie where descricao = :p"}, "PRODU" + nul, "ORA-01480"},
+    };
+    for (const Case& c : cases) {
+        try {
+            open(c.sql, [&](Query& q) {
+                if (!c.bound.isEmpty()) q.paramByName(QStringLiteral("p")).setAsString(c.bound);
+            });
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.error))) << c.name << ": " << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1String("QXZ"))) << c.name;
+            EXPECT_FALSE(e.message().contains(QLatin1String("PRODU"))) << c.name;
+        }
+    }
+    // Without the NUL the same statements run.
+    EXPECT_EQ(open({"select count(*) n from zepra_mat.especie where descricao like '%PRODU%'"})->field(0).asInteger(), 2);
+}
+
 TEST_F(EmbeddedTest, ErrorMessageFunctionAndInconsistencyPackage) {
     auto m = open({"select zepra.pkg_erro.mensagem_erro(:1) mensagem from dual"},
                   [](Query& q) { q.paramByName("1").setAsString("ORA-01476: divisor is equal to zero"); });

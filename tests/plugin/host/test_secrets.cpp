@@ -1,0 +1,294 @@
+// The role password and the connection password never leave in anything a failing run produces: the
+// messages shown, the error dialog's texts and what its copy action puts on the clipboard, the host
+// interface's error texts, the files an export writes, and the batch program's output and files.
+#include "DbError.h"
+#include "FaultInjection.h"
+#include "LibraryLifecycle.h"
+#include "LibraryObjects.h"
+#include "SharedRoutines.h"
+#include "TDataModule_Library.h"
+#include "TF_Erro.h"
+#include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "TForm.h"
+#include "export/ExportOperations.h"
+#include "suitedb/demo/DemoGenerator.h"
+#include "ui/Guard.h"
+#include "ui/testing/RecordingDialogService.h"
+#include "zdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The database's role password (well formed, as the library accepts one) and the connection's password.
+const QString kRole = QStringLiteral("S3cr3tRolePw29");
+const QString kConn = QStringLiteral("S3cr3t-Conn-Pw");
+
+void plainExec(const QString& file, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class Secrets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("EST026_PASSWORD", kConn.toUtf8());
+        qputenv("ZEPRA_ROLE_PASSWORD", kRole.toUtf8());
+        dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+        scoped = std::make_unique<ui::ScopedDialogService>(dialogs);
+        est026::LibraryStartUp();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("suite.db"));
+        suitedb::DemoOptions o;
+        o.boxes = 300;
+        suitedb::createDemoDatabase(path.toStdString(), o, kRole.toStdString());
+    }
+    void TearDown() override {
+        zdb::faults::failNthOperation(0);
+        if (form) form->Free();
+        est026::LibExit();
+        est026::LibraryUnload();
+        if (handle) zdb_disconnect(handle);
+        scoped.reset();
+        qunsetenv("EST026_PASSWORD");
+        qunsetenv("ZEPRA_ROLE_PASSWORD");
+    }
+
+    // A host's connection through the C interface, set up as the suite's hosts do it.
+    zdb_handle connectHost(const QString& role) {
+        const QByteArray params =
+            QStringLiteral("SERVER NAME=%1\nUSER NAME=ZEPRA_DEMO\nPASSWORD=%2\n").arg(path, kConn).toUtf8();
+        const zdb_handle h = zdb_connect(params.constData());
+        if (!h) {
+            seen << QString::fromUtf8(zdb_last_error());
+            return 0;
+        }
+        const QByteArray setRole = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + role).toUtf8();
+        if (zdb_execute(h, setRole.constData(), 0, nullptr) != 0 ||
+            zdb_execute(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", 0, nullptr) != 0) {
+            seen << QString::fromUtf8(zdb_last_error());
+            zdb_disconnect(h);
+            return 0;
+        }
+        const char* one[] = {"1"};
+        zdb_execute(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;", 1, one);
+        return h;
+    }
+
+    // Every text the run produced so far: messages and their captions, the clipboard, collected texts.
+    QStringList everything() const {
+        QStringList all = seen;
+        for (const auto& m : dialogs->messages) all << m.text << m.caption;
+        all << dialogs->clipboard;
+        return all;
+    }
+
+    void expectNoSecret(const QStringList& texts, const std::string& where) {
+        for (const QString& t : texts)
+            for (const QString& secret : secrets)
+                EXPECT_FALSE(t.contains(secret, Qt::CaseInsensitive)) << where << ": " << t.left(300).toStdString();
+    }
+
+    void expectNoSecretInFiles(const QString& dir, const std::string& where) {
+        QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.endsWith(QLatin1String(".db"))) continue; // the database keeps only the role's digest
+            ++files;
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
+            QStringList texts{QString::fromLatin1(file.readAll())};
+            // Compressed formats are read as their text.
+            if (f.endsWith(QLatin1String(".pdf"))) {
+                QProcess p;
+                p.start(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
+                if (p.waitForFinished(30000)) texts << QString::fromUtf8(p.readAllStandardOutput());
+            }
+            if (f.endsWith(QLatin1String(".xlsx"))) {
+                QProcess p;
+                p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), f});
+                if (p.waitForFinished(30000)) texts << QString::fromUtf8(p.readAllStandardOutput());
+            }
+            expectNoSecret(texts, where + " in " + QFileInfo(f).fileName().toStdString());
+        }
+        EXPECT_GT(files, 0) << where << ": no file was written";
+    }
+
+    struct ErrorDialogSeen {
+        bool shown = false;
+        QString memo, tecnica;
+    };
+    // Once the error dialog shows: keeps its texts, copies them to the clipboard, and closes it.
+    void answerErrorDialog(ErrorDialogSeen& seenHere) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, qApp, [&seenHere, poll] {
+            if (!F_Erro || !F_Erro->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            seenHere.shown = true;
+            seenHere.memo = F_Erro->Memo1->toPlainText();
+            seenHere.tecnica = F_Erro->sMensagemTecnica;
+            F_Erro->Copiarinformaestcnicas1Click();
+            F_Erro->SpeedButton1Click();
+        });
+        poll->start();
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    zdb_handle handle = 0;
+    QStringList seen;
+    QStringList secrets{kRole, kConn};
+    TF_REstoqueFisicoValorizadoTellari* form = nullptr;
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs;
+    std::unique_ptr<ui::ScopedDialogService> scoped;
+};
+
+TEST_F(Secrets, TheLibrarysOwnConnectionWithAWrongRolePassword) {
+    zdb::ParamList& p = DataModule_Library->Database1.params();
+    ASSERT_EQ(p.value(QStringLiteral("PASSWORD")), kConn) << "the connection password travels with the parameters";
+    p.setValue(QStringLiteral("SERVER NAME"), path);
+    p.setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    // A wrong password that holds the right one, and one the library refuses to put into a statement.
+    const QStringList wrong{kRole + QStringLiteral("X"), QStringLiteral("S3cr3t-Role-Pw"),
+                            QStringLiteral("S3cr3t'Role Pw")};
+    for (const QString& w : wrong) {
+        secrets << w;
+        qputenv("ZEPRA_ROLE_PASSWORD", w.toUtf8());
+        dialogs->clear();
+        try {
+            EmpresaAtual();
+            ADD_FAILURE() << w.toStdString() << " connected";
+        } catch (const zdb::DbError& e) {
+            seen << e.message();
+        }
+        EXPECT_FALSE(DataModule_Library->Database1.connected()) << w.toStdString();
+        // The same failure inside a handler reaches the user as a message.
+        ui::guard([] { EmpresaAtual(); });
+        ASSERT_EQ(dialogs->messages.size(), 1u) << w.toStdString();
+        expectNoSecret(everything(), "role " + w.toStdString());
+    }
+}
+
+TEST_F(Secrets, TheHostInterfaceErrors) {
+    // A server that does not exist, then wrong role passwords on a good one.
+    const QByteArray missing = QStringLiteral("SERVER NAME=%1\nUSER NAME=ZEPRA_DEMO\nPASSWORD=%2\n")
+                                   .arg(folder.filePath(QStringLiteral("nowhere.db")), kConn)
+                                   .toUtf8();
+    EXPECT_EQ(zdb_connect(missing.constData()), 0);
+    seen << QString::fromUtf8(zdb_last_error());
+    for (const QString& w : {kRole + QStringLiteral("X"), QStringLiteral("x") + kRole + QStringLiteral("'"),
+                             QStringLiteral("\"") + kRole + QStringLiteral(" x\""), kRole + QStringLiteral("';--")}) {
+        secrets << w;
+        EXPECT_EQ(connectHost(w), 0) << w.toStdString();
+    }
+    ASSERT_EQ(seen.size(), 5);
+    for (const QString& s : seen) EXPECT_FALSE(s.isEmpty());
+    expectNoSecret(everything(), "host interface");
+}
+
+TEST_F(Secrets, AFailingRunThroughTheErrorDialogItsClipboardAndTheExports) {
+    handle = connectHost(kRole);
+    ASSERT_NE(handle, 0) << seen.join('|').toStdString();
+    est026::DBSync(handle); // the error dialog becomes the exception handler
+    form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
+    form->ppReport_Linha.setPrintDialog([](QPrinter&, report::PrintRange&) { return false; });
+    form->show();
+
+    struct Failure {
+        const char* name;
+        std::function<void()> arm;
+    };
+    const std::vector<Failure> failures{
+        {"failing statement", [] { zdb::faults::failNthOperation(3); }},
+        {"missing table", [this] { plainExec(path, QStringLiteral("alter table zepra_mat__camara rename to camara_fora")); }},
+    };
+    for (const Failure& f : failures) {
+        dialogs->clear();
+        ErrorDialogSeen e;
+        answerErrorDialog(e);
+        f.arm();
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+        QApplication::processEvents();
+        zdb::faults::failNthOperation(0);
+        EXPECT_TRUE(e.shown) << f.name << ": the failure did not reach the error dialog";
+        EXPECT_FALSE(e.tecnica.isEmpty()) << f.name;
+        EXPECT_TRUE(dialogs->clipboard.contains(e.tecnica)) << f.name;
+        seen << e.memo << e.tecnica;
+        expectNoSecret(everything(), f.name);
+    }
+    plainExec(path, QStringLiteral("alter table camara_fora rename to zepra_mat__camara"));
+
+    // Exports after the failures: one that cannot be written, then a run that works and its files.
+    dialogs->clear();
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ErrorDialogSeen unwritable;
+    answerErrorDialog(unwritable);
+    ui::guard([this] { exportacao::exportar_pdf(form->ppReport_Linha, QStringLiteral("/proc/no/such/dir/r.pdf")); });
+    QApplication::processEvents();
+    EXPECT_TRUE(unwritable.shown || !dialogs->messages.empty()) << "an unwritable PDF went unreported";
+    seen << unwritable.memo << unwritable.tecnica;
+    form->PreparaConsulta();
+    ASSERT_TRUE(form->Q_Linha.active());
+    exportacao::exportar_excel2(form->Q_Linha, out + QStringLiteral("/estoque.xlsx"));
+    exportacao::exportar_pdf(form->ppReport_Linha, out + QStringLiteral("/estoque.pdf"));
+    seen << F_Erro->Memo1->toPlainText() << F_Erro->sMensagemTecnica;
+    expectNoSecret(everything(), "exports");
+    expectNoSecretInFiles(out, "exports");
+}
+
+TEST_F(Secrets, TheBatchProgramFailingToConnectAndFailingToRun) {
+    const QString program = QStringLiteral(EST_BIN_DIR "/est026-batch");
+    ASSERT_TRUE(QFileInfo::exists(program));
+    struct Case {
+        const char* name;
+        QString role;
+        bool breakTable;
+    };
+    const std::vector<Case> cases{{"wrong role password", kRole + QStringLiteral("X"), false},
+                                  {"refused role password", QStringLiteral("S3cr3t-Role-Pw"), false},
+                                  {"failing statement", kRole, true}};
+    for (const Case& c : cases) {
+        secrets << c.role;
+        if (c.breakTable) plainExec(path, QStringLiteral("drop view zepra__v_posicao_etiqueta"));
+        const QString out = folder.filePath(QString::fromLatin1(c.name));
+        QDir().mkpath(out);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), c.role);
+        env.insert(QStringLiteral("EST026_PASSWORD"), kConn);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(out);
+        p.start(program, {QStringLiteral("--db"), path, QStringLiteral("--out"), out + QStringLiteral("/e.pdf"),
+                          QStringLiteral("--out"), out + QStringLiteral("/e.csv")});
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.name;
+        EXPECT_NE(p.exitCode(), 0) << c.name;
+        const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_FALSE(stderrText.trimmed().isEmpty()) << c.name << ": the failure was not said";
+        expectNoSecret({stderrText, QString::fromUtf8(p.readAllStandardOutput())}, c.name);
+        QDirIterator it(out, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            expectNoSecret({QString::fromLatin1(f.readAll())}, std::string(c.name) + " file");
+        }
+    }
+}
+
+} // namespace
