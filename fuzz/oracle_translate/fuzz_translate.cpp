@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const EmptyCatalog catalog;
     try {
         const zdb::oracle::Translation t = zdb::oracle::translate(sql, catalog);
-        fuzz::check(!t.statements.empty(), "a translation holds a statement");
+        // An empty block may translate to nothing; a query is always exactly one statement.
+        if (t.returnsRows) fuzz::check(t.statements.size() == 1, "a query translates to one statement");
+        for (const std::string& s : t.statements)
+            fuzz::check(!s.empty(), "no translated statement is empty");
         fuzz::check(zdb::oracle::translate(sql, catalog).statements == t.statements, "a translation is the same every time");
         for (const std::string& s : t.statements) {
             sqlite3_stmt* st = nullptr;
