@@ -181,12 +181,16 @@ QString formatNumeric(const QString& mask, double value, const QLocale& locale) 
     const NumberSection pos = parseSection(sections[0]);
     // The section is chosen on the rounded value, so -0.0001 with three decimals is no negative.
     const double rounded = roundedDigits(std::fabs(value), pos.maxFrac).toDouble();
-    if (rounded == 0.0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatNumber(parseSection(sections[2]), 0.0, locale);
+    const bool hasZeroSection = sections.size() >= 3 && !sections[2].isEmpty();
+    if (rounded == 0.0 && hasZeroSection) return formatNumber(parseSection(sections[2]), 0.0, locale);
     if (value < 0 && rounded != 0.0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty())
-            return formatNumber(parseSection(sections[1]), std::fabs(value), locale);
-        return u'-' + formatNumber(pos, std::fabs(value), locale);
+        if (sections.size() < 2 || sections[1].isEmpty()) return u'-' + formatNumber(pos, std::fabs(value), locale);
+        const NumberSection neg = parseSection(sections[1]);
+        if (roundedDigits(std::fabs(value), neg.maxFrac).toDouble() != 0.0)
+            return formatNumber(neg, std::fabs(value), locale);
+        // A negative section with fewer decimals can still round the value to nothing: it shows as zero
+        // does, never as a signed zero ("-0").
+        return hasZeroSection ? formatNumber(parseSection(sections[2]), 0.0, locale) : formatNumber(pos, 0.0, locale);
     }
     return formatNumber(pos, std::fabs(value), locale);
 }
@@ -316,7 +320,8 @@ QString formatMask(const QString& mask, const QVariant& v, const QLocale& locale
     }
     double number = 0;
     if (!toNumber(v, locale, number)) return v.toString();
-    if (mask.isEmpty()) {
+    if (mask.isEmpty() || (looksLikeDateMask(mask) && isNumericType(v) && !(std::fabs(number) < 3.0e6))) {
+        // No mask, or a number too far from any day for a date mask: the plain number in the locale.
         if (isNumericType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) {
             QLocale plain = locale;
             plain.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -327,9 +332,8 @@ QString formatMask(const QString& mask, const QVariant& v, const QLocale& locale
         return plain.toString(number, 'g', 15);
     }
     if (looksLikeDateMask(mask)) {
-        if (std::isfinite(number) && std::fabs(number) < 3.0e6)
-            return formatDateTime(mask, fromDayNumber(number), locale);
-        return v.toString();
+        if (std::fabs(number) < 3.0e6) return formatDateTime(mask, fromDayNumber(number), locale);
+        return v.toString(); // a text holding a number far from any day is kept as written
     }
     return formatNumeric(mask, number, locale);
 }

@@ -27,12 +27,13 @@ QString AlternaSecoesTexto(const QString& text, const QStringList& Nomes, bool A
         const QString newEnd = Ativar ? QStringLiteral("/*") + n + QStringLiteral("(F)*/") : n + QStringLiteral("(R)*/");
         for (;;) {
             const qsizetype start = s.indexOf(searchStart);
-            const qsizetype endAt = s.indexOf(searchEnd);
-            if (start < 0 || endAt < 0) break;
+            if (start < 0) break;
+            // The end is looked for after the start marker: an earlier end (another name ending in this
+            // one, a stray marker) or one overlapping the start ("/*N(R)" + "*/...") is not this section's.
+            // A start without an end after it is left alone rather than cut into pieces.
+            const qsizetype endAt = s.indexOf(searchEnd, start + searchStart.size());
+            if (endAt < 0) break;
             const qsizetype end = endAt + searchEnd.size();
-            // A well-formed text has the end after the start; anything else is left alone rather than
-            // cut into pieces.
-            if (end <= start) break;
             QString section = s.mid(start, end - start);
             section = SubstituiTexto(section, searchStart, newStart);
             section = SubstituiTexto(section, searchEnd, newEnd);

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"#,0;-#,0;Zero", 0, "Zero"}, MaskCase{"R$ #,0.00", 1234.5, "R$ 1.234,50"},
         MaskCase{"'Total: '#,0", 1500, "Total: 1.500"}, MaskCase{"#,0.000", QVariant(), ""},
         MaskCase{"#,0.000", QString("abc"), "abc"}, MaskCase{"", 1234.5, "1234,5"},
-        MaskCase{"", 1234, "1234"}));
+        MaskCase{"", 1234, "1234"},
+        // the negative section rounds to fewer decimals than the positive one: zero shows unsigned
+        MaskCase{"#,0.00;-#,0", -0.4, "0,00"}, MaskCase{"#,0.00;-#,0", -0.6, "-1"},
+        MaskCase{"#,0.00;-#,0;'zero'", -0.4, "zero"}, MaskCase{".0;-", -0.4, ",0"}));
 
 TEST(NumberMask, UsesTheGivenLocalesSeparators) {
     EXPECT_EQ(formatMask("#,0.000;-#,0.000", 1234.5, enUS), "1,234.500");
@@ -73,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"dd/mm/yyyy 'às' hh:nn", kInstant, "05/03/2024 às 14:07"},
                       // A day number (days since 1899-12-30) under a date mask.
                       DateCase{"dd/mm/yyyy", 45356.5, "05/03/2024"},
+                      // A number too far from any day shows as the plain number, whatever its type.
+                      DateCase{"dd/mm/yyyy", 3000000.5, "3000000,5"}, DateCase{"d", 4.0e7, "40000000"},
+                      DateCase{"d", qlonglong(40000000), "40000000"},
                       DateCase{"", kInstant, "05/03/2024 14:07:09"},
                       DateCase{"", QDate(2024, 3, 5), "05/03/2024"},
                       DateCase{"dd/mm/yyyy", QVariant(QMetaType(QMetaType::QDateTime)), ""}));

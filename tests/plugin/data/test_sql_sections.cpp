@@ -63,6 +63,32 @@ TEST(AlternaSecoesSQL, ShorterNameThatIsATailOfALongerOneSwitchesItsOwnSection) 
     EXPECT_TRUE(sem.contains("/*P_CAMARA(R) AND CA.CODIGO_CAMARA             = ::P_CAMARA P_CAMARA(R)*/"));
 }
 
+TEST(AlternaSecoesSQL, EachSectionEndsAtTheEndMarkerAfterItsStart) {
+    struct Case {
+        QString on;        // every section switched on
+        QStringList names; // switched off together, then back on one at a time
+    } cases[] = {
+        // "A(R)*/" is the tail of "BA(R)*/", which comes first
+        {"SELECT 1 /*BA(I)*/ AND X = :BA /*BA(F)*/ /*A(I)*/ AND Y = :A /*A(F)*/", {"BA", "A"}},
+        // the content starts with "*/", so "/*P(R)" + content holds "P(R)*/" right at the start
+        {"SELECT 1 /*P(I)*/*/ AND X = :P /*P(F)*/", {"P"}},
+    };
+    for (const auto& c : cases) {
+        const QString off = AlternaSecoesTexto(c.on, c.names, false);
+        for (const QString& n : c.names) {
+            EXPECT_FALSE(off.contains("/*" + n + "(I)*/")) << c.on.toStdString();
+            const QString one = AlternaSecoesTexto(off, {n}, true);
+            EXPECT_TRUE(one.contains("/*" + n + "(I)*/")) << n.toStdString() << " in " << one.toStdString();
+            EXPECT_FALSE(one.contains("/*" + n + "(R)")) << n.toStdString() << " in " << one.toStdString();
+        }
+        EXPECT_EQ(AlternaSecoesTexto(off, c.names, true), c.on);
+    }
+    // Switching on A alone leaves BA off, whole.
+    const QString off = AlternaSecoesTexto(cases[0].on, cases[0].names, false);
+    EXPECT_EQ(AlternaSecoesTexto(off, {"A"}, true),
+              "SELECT 1 /*BA(R) AND X = ::BA BA(R)*/ /*A(I)*/ AND Y = :A /*A(F)*/");
+}
+
 TEST(AlternaSecoesSQL, AnEndBeforeItsStartIsLeftAloneInsteadOfLooping) {
     const QString odd = QStringLiteral("x N(R)*/ y /*N(R) z");
     EXPECT_EQ(AlternaSecoesTexto(odd, {"N"}, true), odd);
