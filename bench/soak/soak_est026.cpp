@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -47,12 +49,23 @@ public:
     bool openWithDesktop(const QString&) override { return false; }
 };
 
+// The resident size of what is live. Free heap pages go back to the system first, and Qt's global pixmap
+// cache is emptied: the style fills it with the preview's frames and gradients up to its fixed limit
+// (10 MB by default), which would read as growth though it never passes that limit.
+long long liveRssKb();
+
 long long statusKb(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+long long liveRssKb() {
+    QPixmapCache::clear();
+    malloc_trim(0);
+    return statusKb("VmRSS:");
 }
 
 int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size()); }
@@ -69,7 +82,7 @@ struct Held {
 
 void print(const char* when, const Held& h) {
     std::printf("# %s: %d queries, %d statements, %d windows, %d descriptors, rss %lld kB\n", when, h.queries,
-                h.statements, h.windows, h.descriptors, statusKb("VmRSS:"));
+                h.statements, h.windows, h.descriptors, liveRssKb());
 }
 
 // One cycle on a shown EST026 form: preview to the last page, PDF, xlsx, close.
@@ -169,11 +182,14 @@ int main(int argc, char** argv) {
     // Modal openings: each form is released when closed, so nothing may grow.
     for (int i = 1; i <= warmUp; ++i) cycle(true, i);
     const Held warm = Held::now();
-    const long long warmRss = statusKb("VmRSS:");
+    const long long warmRss = liveRssKb();
     print("modal, after warm-up", warm);
-    for (int i = warmUp + 1; i <= cycles; ++i) cycle(true, i);
+    for (int i = warmUp + 1; i <= cycles; ++i) {
+        cycle(true, i);
+        if (i % 50 == 0) std::printf("# modal, %d cycles: rss %lld kB\n", i, liveRssKb());
+    }
     const Held afterModal = Held::now();
-    const long long modalRss = statusKb("VmRSS:");
+    const long long modalRss = liveRssKb();
     print("modal, at the end", afterModal);
     std::printf("EST026 soak, %d modal open/preview/PDF/xlsx/close cycles on %d boxes: rss %lld kB after %d, %lld kB "
                 "after %d ratio=%.3f target=1.05\n",
@@ -185,7 +201,7 @@ int main(int argc, char** argv) {
     const int modeless = std::max(1, cycles / 5);
     for (int i = 1; i <= modeless; ++i) cycle(false, cycles + i);
     const Held afterModeless = Held::now();
-    const long long modelessRss = statusKb("VmRSS:");
+    const long long modelessRss = liveRssKb();
     print("modeless, at the end", afterModeless);
     std::printf("# EST026 soak, %d modeless cycles (forms kept hidden until unload): %.0f kB per hidden form\n",
                 modeless, double(modelessRss - modalRss) / modeless);

@@ -5,6 +5,7 @@
 #include "C_PesquisaMultiplaSelecao5.h"
 #include "Database.h"
 #include "LookupSql.h"
+#include "LookupTestSupport.h"
 #include "ParamScanner.h"
 #include "ValueFormat.h"
 #include "SqliteServer.h"
@@ -26,26 +27,9 @@
 
 namespace {
 
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "test_lookup";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return a;
-}
-
-// Runs ACTION once DIALOG is shown and its own show handling has run (the dialog's loop is turning).
-void whenShown(QDialog* dialog, std::function<void()> action) {
-    auto* poll = new QTimer(dialog);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
-        if (!dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(0, dialog, action);
-    });
-    poll->start();
-}
+using lookuptest::app;
+using lookuptest::loadedRows;
+using lookuptest::whenShown;
 
 void typeAndEnter(QLineEdit* edit, const QString& text) {
     edit->selectAll();
@@ -72,11 +56,6 @@ protected:
     std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped{dialogs};
 };
-
-int loadedRows(grid::QueryModel* m) {
-    while (m->canFetchMore()) m->fetchMore();
-    return m->rowCount();
-}
 
 // ---------------------------------------------------------------------------------------------------
 TEST(Predicado, ConditionPerOperator) {

@@ -9,7 +9,9 @@
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
 #include "Database.h"
+#include "HostileValues.h"
 #include "LookupSql.h"
+#include "LookupTestSupport.h"
 #include "SuiteDb.h"
 #include "ui/DialogService.h"
 #include "ui/testing/RecordingDialogService.h"
@@ -27,65 +29,20 @@
 
 namespace {
 
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "test_lookup_hostile";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return a;
-}
+using lookuptest::app;
+using lookuptest::loadedRows;
+using lookuptest::whenShown;
 
-void whenShown(QDialog* dialog, std::function<void()> action) {
-    auto* poll = new QTimer(dialog);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
-        if (!dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(0, dialog, action);
-    });
-    poll->start();
-}
+using testsupport::Hostile;
 
-int loadedRows(grid::QueryModel* m) {
-    while (m->canFetchMore()) m->fetchMore();
-    return m->rowCount();
-}
-
-struct Hostile {
-    const char* name;
-    QString value;
-};
-
+// The common table, and two texts aimed at the lookups' own statements.
 const std::vector<Hostile>& hostileValues() {
-    static const std::vector<Hostile> values{
-        {"quote", QStringLiteral("'")},
-        {"two quotes", QStringLiteral("''")},
-        {"always true", QStringLiteral("x' OR '1'='1")},
-        {"line comment", QStringLiteral("--")},
-        {"comment start", QStringLiteral("/*")},
-        {"comment end", QStringLiteral("*/")},
-        {"semicolon", QStringLiteral(";")},
-        {"parameter", QStringLiteral(":P_LINHA")},
-        {"double colon", QStringLiteral("::")},
-        {"10,000 characters", QStringLiteral("1' --").repeated(2000)},
-        {"tab", QStringLiteral("\t")},
-        {"control character", QStringLiteral("\x01") + QStringLiteral("7")},
-        {"line break", QStringLiteral("12\r\n34")},
-        {"NUL", QStringLiteral("5") + QChar(0) + QStringLiteral("6")},
-        {"greek", QStringLiteral("Ωμέγα")},
-        {"chinese", QStringLiteral("数字")},
-        {"arabic", QStringLiteral("مرحبا")},
-        {"emoji", QStringLiteral("😀")},
-        {"many digits", QStringLiteral("99999999999999999999999")},
-        {"huge exponent", QStringLiteral("1e308")},
-        {"small exponent", QStringLiteral("1E-5")},
-        {"minus zero", QStringLiteral("-0")},
-        {"lone minus", QStringLiteral("-")},
-        {"blanks around", QStringLiteral(" 12 ")},
-        {"statement end", QStringLiteral("'); DELETE zepra_mat.especie; --")},
-        {"marker", QStringLiteral("/* Clausula ORDER BY */")},
-    };
+    static const std::vector<Hostile> values = [] {
+        std::vector<Hostile> v = testsupport::hostileValues();
+        v.push_back({"statement end", QStringLiteral("'); DELETE zepra_mat.especie; --")});
+        v.push_back({"marker", QStringLiteral("/* Clausula ORDER BY */")});
+        return v;
+    }();
     return values;
 }
 

@@ -5,6 +5,7 @@
 // error, or opens exactly the EST026 statement with only its sections switched, every value bound as a
 // number or a date, and the rows a plain count over the tables gives. No case changes the database's tables.
 #include "Est026Fixture.h"
+#include "HostileValues.h"
 
 #include "QLinhaText.h"
 #include "SqlSections.h"
@@ -43,40 +44,8 @@ const QString kAlmoxarifado = QStringLiteral("Almoxarifado não localizado!");
 const QString kCampoInvalido = QStringLiteral("Campo Inválido: ");
 const QDate kToday(2025, 6, 30);
 
-struct Hostile {
-    const char* name;
-    QString value;
-};
-
-const std::vector<Hostile>& hostileValues() {
-    static const std::vector<Hostile> values{
-        {"quote", QStringLiteral("'")},
-        {"two quotes", QStringLiteral("''")},
-        {"always true", QStringLiteral("x' OR '1'='1")},
-        {"line comment", QStringLiteral("--")},
-        {"comment start", QStringLiteral("/*")},
-        {"comment end", QStringLiteral("*/")},
-        {"semicolon", QStringLiteral(";")},
-        {"parameter", QStringLiteral(":P_LINHA")},
-        {"double colon", QStringLiteral("::")},
-        {"10,000 characters", QStringLiteral("1' --").repeated(2000)},
-        {"tab", QStringLiteral("\t")},
-        {"control character", QStringLiteral("\x01") + QStringLiteral("7")},
-        {"line break", QStringLiteral("12\r\n34")},
-        {"NUL", QStringLiteral("5") + QChar(0) + QStringLiteral("6")},
-        {"greek", QStringLiteral("Ωμέγα")},
-        {"chinese", QStringLiteral("数字")},
-        {"arabic", QStringLiteral("مرحبا")},
-        {"emoji", QStringLiteral("😀")},
-        {"many digits", QStringLiteral("99999999999999999999999")},
-        {"huge exponent", QStringLiteral("1e308")},
-        {"small exponent", QStringLiteral("1E-5")},
-        {"minus zero", QStringLiteral("-0")},
-        {"lone minus", QStringLiteral("-")},
-        {"blanks around", QStringLiteral(" 12 ")},
-    };
-    return values;
-}
+using testsupport::Hostile;
+using testsupport::hostileValues;
 
 // A keyboard (or an input method) types it: printable characters only.
 bool typeable(const QString& v) {
