@@ -28,6 +28,21 @@ template <typename R, typename Handler> R guardValue(Handler&& handler, R fallba
 // box when none is installed or no application object exists). Never throws.
 void handleException(const std::exception& e) noexcept;
 
+namespace detail {
+// The slot with all of the signal's arguments when it takes them, else with none. Overloads rather than
+// a branch inside a lambda: some compilers compile a discarded branch there.
+template <typename F, typename... A>
+    requires std::is_invocable_v<F&, A...>
+void callSlot(F& slot, A&&... args) {
+    slot(std::forward<A>(args)...);
+}
+template <typename F, typename... A>
+    requires(!std::is_invocable_v<F&, A...>)
+void callSlot(F& slot, A&&...) {
+    slot();
+}
+} // namespace detail
+
 // connect() whose slot runs through guard(). `context` ends the connection when
 // destroyed, as with QObject::connect. The slot takes either all of the
 // signal's arguments or none.
@@ -36,14 +51,11 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObj
                                        Qt::ConnectionType type = Qt::AutoConnection) {
     return QObject::connect(
         sender, signal, context,
-        [slot = std::move(slot)](auto&&... args) mutable {
-            guard([&] {
-                if constexpr (std::is_invocable_v<Functor&, decltype(args)...>)
-                    slot(std::forward<decltype(args)>(args)...);
-                else
-                    slot();
-            });
-        },
+        // connect() probes how many of the signal's arguments the wrapper takes: the constraint answers
+        // without compiling a call the slot cannot take.
+        [slot = std::move(slot)](auto&&... args) mutable
+            requires(std::is_invocable_v<Functor&, decltype(args)...> || std::is_invocable_v<Functor&>)
+        { guard([&] { detail::callSlot(slot, std::forward<decltype(args)>(args)...); }); },
         type);
 }
 
