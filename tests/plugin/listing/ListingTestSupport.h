@@ -2,6 +2,7 @@
 // Shared pieces of the listing and export dialog tests: the application, a demo database attached
 // as "Data_Base", and a helper that acts once a modal dialog is on screen.
 #include "Database.h"
+#include "DialogTestSupport.h"
 #include "Query.h"
 #include "Session.h"
 #include "SuiteDb.h"
@@ -16,26 +17,8 @@
 
 namespace listingtest {
 
-inline QApplication* app() {
-    static int argc = 1;
-    static char name[] = "test_listing";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = QApplication::instance() ? qApp : new QApplication(argc, argv);
-    return a;
-}
-
-// Runs ACTION once DIALOG is visible and its event loop is turning.
-inline void whenShown(QDialog* dialog, std::function<void()> action) {
-    auto* poll = new QTimer(dialog);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
-        if (!dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(0, dialog, action);
-    });
-    poll->start();
-}
+inline QApplication* app() { return testsupport::testApplication(); }
+using testsupport::whenShown;
 
 inline void exec(const QString& sql) {
     zdb::Query q;
