@@ -510,6 +510,8 @@ void createDemoDatabase(const std::string& path, const DemoOptions& options, con
             // Statistics let the planner choose scans or index lookups on the real sizes.
             execute(db, "ANALYZE");
             execute(db, "COMMIT");
+            // Served to many users at once: readers and the one writer never block each other.
+            execute(db, "PRAGMA locking_mode = NORMAL; PRAGMA journal_mode = WAL;");
         }
         fs::rename(partial, path);
     } catch (...) {

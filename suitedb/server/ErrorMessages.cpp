@@ -97,6 +97,13 @@ std::string userMessage(std::string_view raw) {
     if (containsAny(l, {"ora-03113", "ora-03114", "ora-03135", "ora-12541", "ora-12170", "connection lost",
                         "lost connection", "not connected", "connection is closed", "connection closed"}))
         return "A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.";
+    if (containsAny(l, {"ora-00054", "database is locked"}))
+        return "O banco de dados está bloqueado por outro usuário. Aguarde alguns instantes e tente novamente.";
+    if (containsAny(l, {"ora-01578", "ora-01122", "malformed", "file is not a database"}))
+        return "O arquivo do banco de dados não é um banco de dados da suíte ou está danificado. Avise o "
+               "administrador do sistema.";
+    if (containsAny(l, {"ora-16000", "readonly database", "read-only"}))
+        return "O banco de dados está aberto somente para leitura. Avise o administrador do sistema.";
     if (const auto at = l.find("no such table: "); at != std::string::npos)
         return "Tabela ou visão inexistente no banco de dados: " + oracleName(objectAfter(raw, at + 15)) + ".";
     if (const auto at = l.find("no such function: "); at != std::string::npos)

@@ -11,16 +11,11 @@ const char* const kTables = R"SQL(
 CREATE TABLE zdb_roles (NAME TEXT PRIMARY KEY, PASSWORD_SHA256 TEXT NOT NULL);
 CREATE TABLE zdb_server_settings (NAME TEXT PRIMARY KEY, VALUE);
 
-CREATE TABLE zepra__zepra_session (NAME VARCHAR2(100), C_VALUE VARCHAR2(4000), N_VALUE NUMBER);
-CREATE TABLE zepra__clausula_in (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));
 CREATE TABLE zepra__usuario_empresa (USUARIO VARCHAR2(30) NOT NULL, CODIGO_EMPRESA NUMBER NOT NULL);
 
 CREATE TABLE zepra_fis__empresa (
   CODIGO_EMPRESA NUMBER NOT NULL, RAZAO_SOCIAL VARCHAR2(100), NOME_FANTASIA VARCHAR2(60),
   CNPJ VARCHAR2(18), LOGOTIPO BLOB);
-CREATE TABLE zepra_fis__inconsistencia_contabilizacao (
-  CODIGO_EMPRESA NUMBER, DATA DATE, CHAVE NUMBER, ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(30),
-  DESCRICAO_ERRO VARCHAR2(4000));
 CREATE TABLE zepra_fis__erro_contabilizacao (
   CODIGO_EMPRESA NUMBER, DATA DATE, CHAVE NUMBER, ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(30),
   DESCRICAO_ERRO VARCHAR2(4000));
@@ -66,10 +61,6 @@ CREATE TABLE zepra_pcp__lote_entrada (
   ID_CAMARA NUMBER, ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_TABELA_PCP NUMBER, ID_ORDEM_VENDA NUMBER,
   CODIGO_SIF NUMBER, ESPECIE_MOVIMENTO VARCHAR2(10), PESO NUMBER, QUANTIDADE NUMBER, DATA_PRODUCAO DATE,
   TIPO VARCHAR2(1), CANCELADO NUMBER, EXPEDIDO NUMBER, BLOQUEADO NUMBER, DATA_MOVIMENTACAO_SAIDA DATE);
--- The boxes in stock at the last generated base date, with their flags as they stood then.
-CREATE TABLE zepra_pcp__estoque_data_base (
-  NUMERO_CAIXA NUMBER NOT NULL, CODIGO_ALMOXARIFADO NUMBER, DATA_BASE DATE, CANCELADO NUMBER,
-  EXPEDIDO NUMBER, BLOQUEADO NUMBER);
 
 CREATE TABLE zepra_cst__custo_produto_acabado (SEQUENCIAL_PRODUTO NUMBER NOT NULL, VALOR_KG NUMBER);
 )SQL";
@@ -85,7 +76,27 @@ SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
        P.ID_TIPO_CONSERVACAO
   FROM zepra_pcp__lote_entrada E
   JOIN zepra_ven__produto P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO;
-CREATE VIEW zepra__v_posicao_etiqueta_dbase AS
+)SQL";
+
+// What an Oracle session keeps to itself: the host's parameter rows, the IN-clause lists, the base-date
+// position and the accounting inconsistencies being shown. Each connection gets its own TEMP copies, which
+// shadow any same-named table of the file, so one user's delete and insert never land in another's run.
+// The base-date view must be TEMP too: a view of the file would bind to the file's tables.
+const char* const kSessionTables = R"SQL(
+CREATE TEMP TABLE IF NOT EXISTS zepra__zepra_session (NAME VARCHAR2(100), C_VALUE VARCHAR2(4000), N_VALUE NUMBER);
+CREATE INDEX IF NOT EXISTS temp.zepra__zepra_session_i1 ON zepra__zepra_session (NAME);
+CREATE TEMP TABLE IF NOT EXISTS zepra__clausula_in (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000));
+CREATE INDEX IF NOT EXISTS temp.zepra__clausula_in_i1 ON zepra__clausula_in (CHAVE);
+CREATE TEMP TABLE IF NOT EXISTS zepra_fis__inconsistencia_contabilizacao (
+  CODIGO_EMPRESA NUMBER, DATA DATE, CHAVE NUMBER, ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(30),
+  DESCRICAO_ERRO VARCHAR2(4000));
+-- The boxes in stock at the last base date this session generated, with their flags as they stood then.
+CREATE TEMP TABLE IF NOT EXISTS zepra_pcp__estoque_data_base (
+  NUMERO_CAIXA NUMBER NOT NULL, CODIGO_ALMOXARIFADO NUMBER, DATA_BASE DATE, CANCELADO NUMBER,
+  EXPEDIDO NUMBER, BLOQUEADO NUMBER);
+CREATE UNIQUE INDEX IF NOT EXISTS temp.zepra_pcp__estoque_data_base_pk ON zepra_pcp__estoque_data_base (NUMERO_CAIXA);
+CREATE INDEX IF NOT EXISTS temp.zepra_pcp__estoque_data_base_i1 ON zepra_pcp__estoque_data_base (CODIGO_ALMOXARIFADO);
+CREATE TEMP VIEW IF NOT EXISTS zepra__v_posicao_etiqueta_dbase AS
 SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
        P.DESCRICAO DESCRICAO_PRODUTO, E.PESO, E.QUANTIDADE, E.NUMERO_CAIXA, E.ID_ITEM_RECEPCAO_PRODUTO,
        E.ID_TABELA_PCP, D.CODIGO_ALMOXARIFADO, D.CANCELADO, D.EXPEDIDO, D.BLOQUEADO, E.TIPO,
@@ -98,8 +109,6 @@ SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
 
 const char* const kIndexes = R"SQL(
 CREATE INDEX zepra__usuario_empresa_i1 ON zepra__usuario_empresa (USUARIO, CODIGO_EMPRESA);
-CREATE INDEX zepra__clausula_in_i1 ON zepra__clausula_in (CHAVE);
-CREATE INDEX zepra__zepra_session_i1 ON zepra__zepra_session (NAME);
 CREATE UNIQUE INDEX zepra_fis__empresa_pk ON zepra_fis__empresa (CODIGO_EMPRESA);
 CREATE UNIQUE INDEX zepra_ven__parametros_pk ON zepra_ven__parametros (CODIGO_EMPRESA);
 CREATE UNIQUE INDEX zepra_ven__linha_pk ON zepra_ven__linha (SEQUENCIAL_LINHA);
@@ -128,8 +137,6 @@ CREATE UNIQUE INDEX zepra_pcp__lote_entrada_pk ON zepra_pcp__lote_entrada (NUMER
 CREATE INDEX zepra_pcp__lote_entrada_i1 ON zepra_pcp__lote_entrada (SEQUENCIAL_PRODUTO);
 CREATE INDEX zepra_pcp__lote_entrada_i2 ON zepra_pcp__lote_entrada (CODIGO_ALMOXARIFADO);
 CREATE INDEX zepra_pcp__lote_entrada_i3 ON zepra_pcp__lote_entrada (DATA_MOVIMENTACAO_SAIDA, DATA_PRODUCAO);
-CREATE UNIQUE INDEX zepra_pcp__estoque_data_base_pk ON zepra_pcp__estoque_data_base (NUMERO_CAIXA);
-CREATE INDEX zepra_pcp__estoque_data_base_i1 ON zepra_pcp__estoque_data_base (CODIGO_ALMOXARIFADO);
 CREATE UNIQUE INDEX zepra_cst__custo_produto_acabado_pk ON zepra_cst__custo_produto_acabado (SEQUENCIAL_PRODUTO);
 )SQL";
 
@@ -150,5 +157,7 @@ void createSchema(sqlite3* db) {
 }
 
 void createIndexes(sqlite3* db) { execute(db, kIndexes); }
+
+void createSessionTables(sqlite3* db) { execute(db, kSessionTables); }
 
 } // namespace suitedb

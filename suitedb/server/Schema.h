@@ -22,6 +22,10 @@ void createSchema(sqlite3* db);
 // bulk load can run first. Throws SchemaError.
 void createIndexes(sqlite3* db);
 
+// Creates this connection's private tables (session rows, IN-clause lists, base-date position,
+// inconsistencies) as TEMP tables; again on the same connection does nothing. Throws SchemaError.
+void createSessionTables(sqlite3* db);
+
 // Runs one or more statements, throwing SchemaError with SQLite's message on failure.
 void execute(sqlite3* db, const std::string& sql);
 

@@ -3,6 +3,7 @@
 #include "suitedb/server/CostCache.h"
 #include "suitedb/server/DayNumber.h"
 #include "suitedb/server/ErrorMessages.h"
+#include "suitedb/server/Schema.h"
 
 #include <sqlite3.h>
 
@@ -313,6 +314,7 @@ void add(sqlite3* db, const char* name, int args, Routine f, void* data, int fla
 } // namespace
 
 void installServerRoutines(sqlite3* db, SessionState* session) {
+    createSessionTables(db);
     add(db, "zepra__pkg_zepra__set_empresa", 1, setEmpresa, session);
     add(db, "zepra__pkg_zepra__get_empresa", 0, getEmpresa, session);
     add(db, "zepra__permissao_empresa", 1, permissaoEmpresa, session);

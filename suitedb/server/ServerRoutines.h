@@ -7,7 +7,7 @@ struct sqlite3;
 
 namespace suitedb {
 
-// Registers every routine of the suite database on db, with session as the connection's server
+// Creates the connection's private tables and registers every routine of the suite database on db, with session as the connection's server
 // state (current company, NLS settings, user name). Functions are named schema__package__member or
 // schema__function in lower case; procedures return NULL; failures are SQL errors with
 // "ORA-nnnnn: ..." texts. session must outlive the connection. Safe to call again on the same

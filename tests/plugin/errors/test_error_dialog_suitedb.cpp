@@ -165,8 +165,11 @@ TEST_F(ErroSuiteDbTest, EveryFailureOfTheAccountingPathLeavesTheTablesConsistent
     exec("CREATE TABLE erro_pendente AS SELECT * FROM zepra_fis__erro_contabilizacao");
     auto restorePending = [&] {
         exec("DELETE FROM zepra_fis__erro_contabilizacao");
-        exec("DELETE FROM zepra_fis__inconsistencia_contabilizacao");
         exec("INSERT INTO zepra_fis__erro_contabilizacao SELECT * FROM erro_pendente");
+        // The inconsistencies being shown are the dialog's session's own.
+        zdb::Query q(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("DELETE ZEPRA_FIS.INCONSISTENCIA_CONTABILIZACAO")});
+        q.execSql();
     };
     const int pending = count(QStringLiteral("zepra_fis.erro_contabilizacao"));
     ASSERT_GT(pending, 0);

@@ -1,11 +1,14 @@
 #include "Est026Fixture.h"
 
+#include "Query.h"
+
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
 #include "Session.h"
 #include "SuiteDb.h"
 #include "TDataModule_Library.h"
 #include "TF_Preview.h"
+#include "suitedb/server/ServerRoutines.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -64,8 +67,18 @@ QDialog* visiblePreview() {
     return nullptr;
 }
 
-std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sql) {
+std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sql, const QDate& baseDate) {
     Db d(dbFile);
+    // The base-date position belongs to the session that generates it: this connection makes its own.
+    zdb::embedded::SessionState session;
+    if (baseDate.isValid()) {
+        suitedb::installServerRoutines(d.db, &session);
+        const QByteArray generate = QStringLiteral("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(0, %1)")
+                                        .arg(dayNumber(baseDate))
+                                        .toUtf8();
+        if (sqlite3_exec(d.db, generate.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(d.db));
+    }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(d.db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(d.db));
@@ -86,8 +99,8 @@ std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sq
     return out;
 }
 
-double scalar(const QString& dbFile, const QString& sql) {
-    const auto r = rows(dbFile, sql);
+double scalar(const QString& dbFile, const QString& sql, const QDate& baseDate) {
+    const auto r = rows(dbFile, sql, baseDate);
     return r.empty() || r[0].empty() ? 0.0 : r[0][0].toDouble();
 }
 
@@ -102,6 +115,30 @@ void execute(const QString& dbFile, const QString& sql) {
 }
 
 double dayNumber(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+
+std::vector<std::vector<QVariant>> Est026Test::sessionRows(const QString& sql) const {
+    zdb::Query q(QStringLiteral("Data_Base"));
+    q.setSql({sql});
+    q.open();
+    std::vector<std::vector<QVariant>> out;
+    for (; !q.eof(); q.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i).value());
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+double Est026Test::sessionScalar(const QString& sql) const {
+    const auto r = sessionRows(sql);
+    return r.empty() || r[0].empty() ? 0.0 : r[0][0].toDouble();
+}
+
+void Est026Test::sessionExecute(const QString& sql) const {
+    zdb::Query q(QStringLiteral("Data_Base"));
+    q.setSql({sql});
+    q.execSql();
+}
 
 void Est026Test::SetUp() {
     dbFile = demoBoxes > 0 ? testsupport::demoDatabase(demoBoxes) : testsupport::demoDatabase();

@@ -4,6 +4,7 @@
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/testing/RecordingDialogService.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,9 +21,10 @@ void whenDialogShown(const std::function<QDialog*()>& find, std::function<void(Q
 QDialog* visiblePreview();
 
 // Plain SQLite on the test's database file: a scalar or a row of numbers, for expectations computed
-// without the library.
-double scalar(const QString& dbFile, const QString& sql);
-std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sql);
+// without the library. With BASEDATE, the connection first generates its own base-date position at that
+// day for every warehouse (zepra_pcp__estoque_data_base).
+double scalar(const QString& dbFile, const QString& sql, const QDate& baseDate = {});
+std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sql, const QDate& baseDate = {});
 void execute(const QString& dbFile, const QString& sql);
 // Day number (days since 30/12/1899) of DATE, as the suite stores dates.
 double dayNumber(const QDate& date);
@@ -43,6 +45,11 @@ protected:
     // Section NAME of Q_Linha is switched on.
     bool sectionOn(const QString& name) const;
     QVariant param(const QString& name) const;
+    // Rows of the suite's SQL run on the test's own session: what the session keeps to itself (its IN-clause
+    // lists, its base-date position) is seen only there. Numbers as doubles, texts as strings.
+    std::vector<std::vector<QVariant>> sessionRows(const QString& sql) const;
+    double sessionScalar(const QString& sql) const;
+    void sessionExecute(const QString& sql) const;
     // The messages shown since the last clear, as texts.
     QStringList messages() const;
 

@@ -120,7 +120,7 @@ struct Scope {
     QString warehouse = QStringLiteral("and e.codigo_almoxarifado=101 ");
     QString other;
     double ini = 0, fim = 9999;
-    bool baseDate = false; // the position generated at the base date instead of the current one
+    QDate baseDate; // when valid, the position generated at that day instead of the current one
 };
 
 struct Want {
@@ -174,24 +174,23 @@ protected:
             QStringLiteral("join zepra_pcp__estoque_data_base d on d.numero_caixa=e.numero_caixa and d.cancelado=0 "
                            "and d.codigo_almoxarifado=a.codigo_almoxarifado ");
         QString q = sql;
-        if (s.baseDate) {
+        if (s.baseDate.isValid()) {
             // The generated position's warehouse and flags; shipped and blocked boxes count there.
             q.replace(QStringLiteral("join zepra_mat__almoxarifado a on a.codigo_almoxarifado=e.codigo_almoxarifado"),
                       QStringLiteral("join zepra_mat__almoxarifado a on 1=1 ") + source);
             q.replace(QStringLiteral("and e.cancelado=0 and e.expedido=0 and e.bloqueado=0 "), QString());
             q.replace(QStringLiteral("e.codigo_almoxarifado="), QStringLiteral("d.codigo_almoxarifado="));
         }
-        const auto r = rows(dbFile, q);
+        const auto r = rows(dbFile, q, s.baseDate);
         return {r[0][1].toInt(), r[0][0].toDouble()};
     }
 
     bool exists(const QString& sql) const { return scalar(dbFile, sql) > 0; }
 
-    // Every table but the run's own working rows (the IN-clause lists and the base-date position).
+    // Every table of the file (the run's own working rows, its lists and base-date position, are its session's).
     QByteArray tablesChecksum() const {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        for (const auto& t : rows(dbFile, "select name from sqlite_master where type='table' and name not in "
-                                          "('zepra__clausula_in','zepra_pcp__estoque_data_base') order by name")) {
+        for (const auto& t : rows(dbFile, "select name from sqlite_master where type='table' order by name")) {
             const QString name = t[0].toString();
             h.addData(name.toUtf8());
             for (const auto& r : rows(dbFile, QStringLiteral("select * from \"%1\" order by rowid").arg(name)))
@@ -378,11 +377,9 @@ protected:
         EXPECT_EQ(got.boxes, wanted.boxes) << where;
         if (!want.speciesStored.isEmpty()) {
             QStringList stored;
-            for (const auto& r : rows(dbFile, "select hex(caracter) from zepra__clausula_in where chave=3 order by rowid"))
+            for (const auto& r : sessionRows("select caracter from zepra.clausula_in where chave=3"))
                 stored << r[0].toString();
-            QStringList expected;
-            for (const QString& s : want.speciesStored)
-                expected << QString::fromLatin1(s.toUtf8().toHex().toUpper());
+            const QStringList& expected = want.speciesStored;
             EXPECT_EQ(stored, expected) << where << ": the species list as typed";
         }
     }
@@ -648,7 +645,7 @@ protected:
             w.run = Outcome::Error;
             return w;
         }
-        w.scope.baseDate = true;
+        w.scope.baseDate = m.date;
         w.scope.ini = 0;
         return w;
     }

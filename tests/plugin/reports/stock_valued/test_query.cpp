@@ -189,7 +189,7 @@ TEST_F(Est026QueryTest, TheBaseDateReadsTheGeneratedPosition) {
     EXPECT_FALSE(sectionOn("P_EXPEDIDO"));
     EXPECT_FALSE(sectionOn("P_BLOQUEADO"));
     EXPECT_TRUE(form->Q_Linha.text().contains("V_POSICAO_ETIQUETA_DBASE V,"));
-    const double generated = scalar(dbFile, "select count(*) from zepra_pcp__estoque_data_base");
+    const double generated = sessionScalar("select count(*) from zepra_pcp.estoque_data_base");
     EXPECT_GT(generated, 0);
     const Totals got = fromQuery(form->Q_Linha);
     const double today = dayNumber(QDate(2025, 6, 30));
@@ -199,7 +199,8 @@ TEST_F(Est026QueryTest, TheBaseDateReadsTheGeneratedPosition) {
                                "join zepra_mat__almoxarifado a on a.codigo_almoxarifado=d.codigo_almoxarifado "
                                "where e.tipo='E' and d.cancelado=0 and a.codigo_empresa=1 and d.codigo_almoxarifado=101 "
                                "and (%1 - cast(e.data_producao as integer)) between 0 and 9999")
-                    .arg(today));
+                    .arg(today),
+        QDate(2025, 6, 30));
     EXPECT_DOUBLE_EQ(got.caixas, want);
 }
 

@@ -50,7 +50,7 @@ TEST_F(Est026Test, ValidationStopsShowTheirMessageAndWriteNothing) {
     };
     for (const StopCase& c : cases) {
         openForm();
-        execute(dbFile, "delete from zepra__clausula_in; insert into zepra__clausula_in (chave, numero) values (2, 777)");
+        sessionExecute("BEGIN DELETE ZEPRA.CLAUSULA_IN; INSERT INTO ZEPRA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 777); END;");
         c.setUp(*form);
         form->MemoSIF->setPlainText("123");
         dialogs->clear();
@@ -65,7 +65,7 @@ TEST_F(Est026Test, ValidationStopsShowTheirMessageAndWriteNothing) {
         EXPECT_TRUE(inField) << c.name << " focus on " << focused->objectName().toStdString();
         EXPECT_FALSE(form->Q_Linha.active()) << c.name;
         EXPECT_EQ(printDialogCalls, 0) << c.name;
-        EXPECT_EQ(scalar(dbFile, "select count(*) from zepra__clausula_in"), 1.0) << c.name << ": nothing written";
+        EXPECT_EQ(sessionScalar("select count(*) from zepra.clausula_in"), 1.0) << c.name << ": nothing written";
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(Est026Test, SifLinesAreStoredAndBadOnesReported) {
         runToPrinter();
         EXPECT_EQ(messages(), c.bad) << c.memo;
         QList<double> stored;
-        for (const auto& r : rows(dbFile, "select numero from zepra__clausula_in where chave=2 order by rowid"))
+        for (const auto& r : sessionRows("select numero from zepra.clausula_in where chave=2"))
             stored << r[0].toDouble();
         EXPECT_EQ(stored, c.stored) << c.memo;
         EXPECT_EQ(form->cabecalhoSIF, QString::fromUtf8(c.header)) << c.memo;
@@ -131,7 +131,7 @@ TEST_F(Est026Test, SifLinesAreStoredAndBadOnesReported) {
 TEST_F(Est026Test, SpeciesAreStoredAsTypedAndSwitchTheirSection) {
     form->edtEspecieMovimento->setPlainText("PRD\n\nREC");
     runToPrinter();
-    const auto r = rows(dbFile, "select caracter from zepra__clausula_in where chave=3 order by rowid");
+    const auto r = sessionRows("select caracter from zepra.clausula_in where chave=3");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0][0].toString(), "PRD");
     EXPECT_EQ(r[1][0].toString(), "REC");
@@ -144,11 +144,11 @@ TEST_F(Est026Test, MixZeroTakesTheProductsOfEveryMix) {
     form->edtMixProduto->setText("0");
     runToPrinter();
     EXPECT_TRUE(sectionOn("P_MIX_PRODUTO"));
-    EXPECT_EQ(scalar(dbFile, "select count(*) from zepra__clausula_in where chave=4"),
-              scalar(dbFile, "select count(*) from zepra_ven__produto_mix_item"));
-    EXPECT_GT(scalar(dbFile, "select count(*) from zepra__clausula_in where chave=4"), 0);
-    EXPECT_EQ(scalar(dbFile, "select count(*) from zepra__clausula_in where chave=4 and numero not in "
-                             "(select sequencial_produto from zepra_ven__produto_mix_item)"),
+    EXPECT_EQ(sessionScalar("select count(*) from zepra.clausula_in where chave=4"),
+              sessionScalar("select count(*) from zepra_ven.produto_mix_item"));
+    EXPECT_GT(sessionScalar("select count(*) from zepra.clausula_in where chave=4"), 0);
+    EXPECT_EQ(sessionScalar("select count(*) from zepra.clausula_in where chave=4 and numero not in "
+                                 "(select sequencial_produto from zepra_ven.produto_mix_item)"),
               0.0);
 }
 
@@ -157,14 +157,14 @@ TEST_F(Est026Test, TheBaseDateRefusesShippedLotsWithoutExitDate) {
                                    "data_producao=%1 where rowid=(select min(rowid) from zepra_pcp__lote_entrada "
                                    "where codigo_almoxarifado=101)")
                         .arg(dayNumber(QDate(2025, 6, 30)) - 50));
-    execute(dbFile, "delete from zepra_pcp__estoque_data_base");
+    sessionExecute("delete zepra_pcp.estoque_data_base");
     QTest::mouseClick(form->ckbDataBase, Qt::LeftButton, {}, QPoint(form->ckbDataBase->width() - 6, 10));
     form->edtDataBase->setDate(QDate(2025, 6, 1));
     runToPrinter();
     EXPECT_EQ(dialogs->lastMessage(),
               QStringLiteral("OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem "
                              "etiquetas expedidas ou canceladas sem registro no campo data movimentação saída"));
-    EXPECT_EQ(scalar(dbFile, "select count(*) from zepra_pcp__estoque_data_base"), 0.0);
+    EXPECT_EQ(sessionScalar("select count(*) from zepra_pcp.estoque_data_base"), 0.0);
     EXPECT_FALSE(form->Q_Linha.active());
 }
 
