@@ -17,11 +17,42 @@ namespace zdb::embedded {
 
 namespace {
 
+// How long a statement waits for another user's write lock on the file before it gives up, unless the
+// connection's "LOCK WAIT" parameter (seconds) says otherwise. Readers never wait on a file in
+// write-ahead-log mode; a writer waits for the one writer before it, whose statements are short.
+constexpr int kDefaultLockWaitSeconds = 60;
+
+int lockWaitSeconds(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int ms = kDefaultLockWaitSeconds * 1000;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        ms = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return (ms + 999) / 1000;
+}
+
 // Oracle-like texts for what SQLite says, so that the suite's message function and the user see the
 // messages they know.
 QString serverMessage(sqlite3* db) {
     const QString m = QString::fromUtf8(sqlite3_errmsg(db));
     if (m.startsWith(QLatin1String("ORA-"))) return m;
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_BUSY:
+        return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: the "
+                              "database file has been locked by another user for more than %1 s")
+            .arg(lockWaitSeconds(db));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("ORA-01578: ORACLE data block corrupted: the database file is damaged or truncated (%1)")
+            .arg(m);
+    case SQLITE_READONLY:
+        return QStringLiteral("ORA-16000: database or pluggable database open for read-only access (%1)").arg(m);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("ORA-01115: IO error reading or writing the database file (%1)").arg(m);
+    default: break;
+    }
     if (m.startsWith(QLatin1String("no such table")) || m.startsWith(QLatin1String("no such view")))
         return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(m);
     if (m.startsWith(QLatin1String("no such column")))
@@ -350,22 +381,88 @@ void registerEngineFunctions(sqlite3* db, SessionState* state) {
 
 } // namespace
 
-std::unique_ptr<ConnectionBackend> EmbeddedBackend::connect(const ParamList& params) {
-    faults::checkpoint();
-    const QString file = params.value(QStringLiteral("SERVER NAME"));
-    if (file.isEmpty() || (!file.startsWith(QLatin1String("file:")) && !QFileInfo::exists(file)))
-        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+namespace {
+
+// Why FILE cannot serve as the suite database, in words a user can act on; the file's name is no secret.
+[[noreturn]] void refuse(sqlite3* db, const QString& file, const QString& why) {
+    sqlite3_close_v2(db);
+    throw DbError(QStringLiteral("%1 (%2)").arg(why, file));
+}
+
+// Opens FILE as the suite database: an existing SQLite file holding the suite's objects, readable and
+// writable, served in write-ahead-log mode so that a long report never blocks another user and a writer
+// never fails a reader.
+sqlite3* openSuiteFile(const QString& file, int lockWaitSeconds) {
+    const QString kNotFound = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: "
+                                             "no database file of that name");
+    const QString kNotSuite = QStringLiteral("ORA-01122: database file failed verification check: the file is not a "
+                                             "suite database");
+    const QString kDamaged = QStringLiteral("ORA-01578: ORACLE data block corrupted: the database file is damaged or "
+                                            "truncated");
+    if (file.isEmpty()) throw DbError(kNotFound);
+    const bool uri = file.startsWith(QLatin1String("file:"));
+    if (!uri && !QFileInfo(file).isFile()) throw DbError(QStringLiteral("%1 (%2)").arg(kNotFound, file));
+
     sqlite3* db = nullptr;
     const QByteArray path = file.toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        refuse(db, file, serverMessage(db));
+    sqlite3_busy_timeout(db, lockWaitSeconds * 1000);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        refuse(db, file, QStringLiteral("ORA-16000: database open for read-only access: the database file cannot be "
+                                        "written (check its permissions and those of its folder)"));
+
+    // Reading the schema is the first touch of the file's pages: not a database, damaged, or locked.
+    sqlite3_stmt* s = nullptr;
+    // The server's own settings table marks a file this engine serves.
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'zdb_server_settings'", -1, &s,
+                                nullptr);
+    const bool suite = rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == 1;
+    sqlite3_finalize(s);
+    if (!suite) {
+        rc = sqlite3_errcode(db);
+        if (rc == SQLITE_NOTADB) refuse(db, file, kNotSuite);
+        if (rc == SQLITE_CORRUPT) refuse(db, file, kDamaged);
+        if (rc == SQLITE_BUSY || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN)
+            refuse(db, file, serverMessage(db));
+        refuse(db, file, kNotSuite);
     }
-    sqlite3_busy_timeout(db, 5000);
-    if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+
+    if (!uri) {
+        // A copy cut short still opens: its header says how many pages it should have.
+        sqlite3_int64 pages = 0, pageSize = 0;
+        if (sqlite3_prepare_v2(db, "SELECT page_count, page_size FROM pragma_page_count, pragma_page_size", -1, &s,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            pages = sqlite3_column_int64(s, 0);
+            pageSize = sqlite3_column_int64(s, 1);
+        }
+        sqlite3_finalize(s);
+        const QFileInfo wal(file + QStringLiteral("-wal"));
+        if (!(wal.exists() && wal.size() > 0) && QFileInfo(file).size() < pages * pageSize)
+            refuse(db, file, kDamaged);
+
+        // Files written before write-ahead logging are switched on first use; a file another program holds
+        // in exclusive mode stays as it is and is served with the busy wait.
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") != 0) {
+            sqlite3_finalize(s);
+            s = nullptr;
+            sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(s);
     }
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<ConnectionBackend> EmbeddedBackend::connect(const ParamList& params) {
+    faults::checkpoint();
+    bool given = false;
+    const int wait = params.value(QStringLiteral("LOCK WAIT")).toInt(&given);
+    sqlite3* db = openSuiteFile(params.value(QStringLiteral("SERVER NAME")),
+                                given && wait >= 0 ? wait : kDefaultLockWaitSeconds);
     auto conn = std::make_unique<EmbeddedConnection>(db, params.value(QStringLiteral("USER NAME")).toUpper().toStdString());
     try {
         registerEngineFunctions(db, conn->statePtr());
