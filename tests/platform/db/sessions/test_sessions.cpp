@@ -264,7 +264,9 @@ TEST(UnusableFiles, SayWhyTheyCannotServe) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("locked by another user for more than 1 s")))
             << e.message().toStdString();
     }
-    sqlite3_exec(other, "COMMIT; PRAGMA locking_mode = NORMAL; SELECT 1 FROM zdb_server_settings", nullptr, nullptr, nullptr);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other); // an exclusive hold on a write-ahead-logged file ends with the connection
+    sqlite3_open(demo.toUtf8().constData(), &other);
 
     const Handle h = Session::defaultSession().openConnection(p);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
