@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "ScratchPath.h"
+
 #include "controls/NumEdit.h"
 #include "controls/NumEditValue.h"
 #include "ui/FormatSettings.h"
@@ -433,9 +435,7 @@ std::pair<int, int> inkColumns(const QImage& img) {
 }
 
 QString picturePath(const char* name) {
-    const QByteArray bin = qgetenv("EST_BIN_DIR");
-    const QString dir = bin.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(bin);
-    return QDir(dir).filePath(QStringLiteral("../%1.png").arg(QLatin1String(name)));
+    return ScratchPath(QStringLiteral("%1.png").arg(QLatin1String(name)));
 }
 
 TEST_F(NumEditTest, UnfocusedPaintingFollowsTheAlignment) {

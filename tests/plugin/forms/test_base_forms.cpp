@@ -72,6 +72,8 @@ FormUnderTest makeForm(Family family)
 }
 
 const char* name(Family f) { return f == Family::Single ? "single form" : "print form"; }
+// CTest names each case after what it prints.
+void PrintTo(Family f, std::ostream* os) { *os << name(f); }
 
 class EnterAsTabTest : public ::testing::TestWithParam<Family> {};
 

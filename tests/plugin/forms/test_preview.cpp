@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ScratchPath.h"
+
 #include "FormsTestSupport.h"
 #include "TF_Preview.h"
 #include "controls/NumEdit.h"
@@ -69,8 +71,7 @@ TEST_F(PreviewTest, OpeningShowsPageOneAndEnteringThePageBoxAgainDoesNotRegenera
         EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
         EXPECT_EQ(paged.runs, 1);
 
-        const QString dir = qEnvironmentVariable("EST_BIN_DIR", QDir::currentPath());
-        EXPECT_TRUE(preview->grab().save(dir + "/preview_window.png"));
+        EXPECT_TRUE(preview->grab().save(ScratchPath(QStringLiteral("preview_window.png"))));
     });
     EXPECT_FALSE(preview->isVisible());
     // A new showing generates again.

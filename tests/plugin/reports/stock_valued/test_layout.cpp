@@ -1,5 +1,6 @@
 // The report as laid out: header captions per filter, titles per mode, sums against the query.
 #include "Est026Fixture.h"
+#include "ScratchPath.h"
 
 #include "ui/DateEdit.h"
 
@@ -132,7 +133,7 @@ TEST_F(Est026LayoutTest, PicturesOfTheReport) {
         typeAndLeave(form->Edt_Almoxarifado, "0");
         runToPrinter();
         ASSERT_TRUE(form->Q_Linha.active());
-        const QString pdf = QStringLiteral(EST_BIN_DIR "/est026_%1.pdf").arg(mode ? "analitico" : "sintetico");
+        const QString pdf = ScratchPath(QStringLiteral("est026_%1.pdf")).arg(mode ? "analitico" : "sintetico");
         form->ppReport_Linha.DeviceType = QStringLiteral("PDFFile");
         form->ppReport_Linha.TextFileName = pdf;
         form->ppReport_Linha.Print();

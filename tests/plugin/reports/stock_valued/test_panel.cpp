@@ -1,5 +1,6 @@
 // The filter panel: defaults, leave-field checks, lookups, dependent boxes.
 #include "Est026Fixture.h"
+#include "ScratchPath.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
@@ -300,7 +301,7 @@ TEST_F(Est026Test, EnterInTheSpeciesMemoMovesOnAndTheKeyPreviewComesBack) {
 }
 
 TEST_F(Est026Test, TheFormLooksRight) {
-    const QString out = QStringLiteral(EST_BIN_DIR "/est026_form.png");
+    const QString out = ScratchPath(QStringLiteral("est026_form.png"));
     ASSERT_TRUE(form->grab().save(out));
 }
 
