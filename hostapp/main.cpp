@@ -3,6 +3,7 @@
 // table, loads the plug-in, hands it the connection and opens the report.
 #include "HostOptions.h"
 #include "PluginLoader.h"
+#include "QuietRuntimeWarning.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -28,12 +29,17 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
 } // namespace
 
 int main(int argc, char** argv) {
+    QuietRuntimeWarning();
     QApplication app(argc, argv); // a Qt host: the plug-in uses this application object
     QString error;
     const auto options = HostOptions::parse(app.arguments().mid(1), error);
     if (!options) {
         std::fputs(qPrintable(error + u'\n' + HostOptions::usage()), stderr);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(qPrintable(HostOptions::usage()), stdout);
+        return 0;
     }
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString libDir = QDir(binDir + QStringLiteral("/../lib")).absolutePath();
