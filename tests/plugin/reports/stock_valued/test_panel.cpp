@@ -9,6 +9,7 @@
 #include "ui/DateEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -121,6 +122,31 @@ TEST_F(Est026Test, KeyFiltersKeepLettersOutOfNumericFields) {
         EXPECT_EQ(edit->text(), shown) << edit->objectName().toStdString();
         edit->setText("0");
     }
+}
+
+TEST_F(Est026Test, PastesKeepOnlyWhatTheFieldsFilterAllows) {
+    struct Case {
+        QLineEdit* edit;
+        const char* shown;
+    } cases[] = {
+        {form->edLinha, "12"},         {form->edCamara, "1-2"},          {form->edContrato, "1-2"},
+        {form->edtConservacao, "1-2"}, {form->EdtDiasEstoqueIni, "1-2"}, {form->EdtDiasEstoqueFim, "1-2"},
+        {form->edt_empresa, "1a-2 b"},
+    };
+    // Ctrl+V, and the context menu's paste (the edit's own paste()).
+    const std::function<void(QLineEdit*)> pastes[] = {
+        [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); },
+        [](QLineEdit* e) { e->paste(); },
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("1a-2 b"));
+    for (const auto& paste : pastes)
+        for (const Case& c : cases) {
+            c.edit->setFocus();
+            c.edit->clear();
+            paste(c.edit);
+            EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.shown)) << c.edit->objectName().toStdString();
+            c.edit->setText("0");
+        }
 }
 
 TEST_F(Est026Test, AProductNotFoundWarnsResetsToZeroAndKeepsTheFocus) {
