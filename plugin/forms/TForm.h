@@ -4,7 +4,8 @@
 //  - FormCreate runs once the whole form, descendant included, has been
 //    built: create forms with TForm::Create<T>(...) (showing a form that was
 //    built with plain `new` runs it too, at the first show);
-//  - FormShow runs each time the form is shown, FormDestroy before it goes
+//  - FormShow runs each time the form is shown (not when a minimised window is
+//    restored), FormDestroy before it goes
 //    (Free(), deleteLater() or closing with WA_DeleteOnClose);
 //  - with key preview on, FormKeyPress sees every character key (Enter is
 //    '\r') before the focused control; clearing the key swallows it

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -147,6 +149,26 @@ TEST_F(Est026Test, PastesKeepOnlyWhatTheFieldsFilterAllows) {
             EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.shown)) << c.edit->objectName().toStdString();
             c.edit->setText("0");
         }
+}
+
+TEST_F(Est026Test, RestoringAMinimisedWindowKeepsTheCompanyAndWarehouse) {
+    const QString company = form->edt_empresa->text();
+    form->edt_empresa->setText(company + QStringLiteral("2"));
+    form->Edt_Almoxarifado->setText(QStringLiteral("999"));
+    dialogs->messages.clear();
+    // What the window system sends when the minimised window comes back.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    static_cast<QObject*>(form)->event(&restored);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edt_empresa->text(), company + QStringLiteral("2"));
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), QStringLiteral("999"));
+    EXPECT_TRUE(dialogs->messages.empty()) << messages().join('|').toStdString();
+    // Shown again after being hidden, the form starts over.
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edt_empresa->text(), company);
 }
 
 TEST_F(Est026Test, AProductNotFoundWarnsResetsToZeroAndKeepsTheFocus) {
