@@ -47,7 +47,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
 }
 } // namespace
 
-LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(parent) {
+LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
+    : QDialog(parent), panelEnterSearches_(layout.panelEnterSearches) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +109,10 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
         searchButton->setText(layout.searchButtonCaption);
         searchButton->setAutoRaise(true);
         row2->addWidget(searchButton);
+    }
+    if (layout.separatorBeforeTabela) {
+        ToolButtonSeparator = ToolBar2->addSeparator();
+        ToolButtonSeparator->setObjectName(QStringLiteral("ToolButton1"));
     }
     B_Tabela = toolButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
     setToolButtonVisible(B_Tabela, false);
@@ -203,6 +208,12 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LookupDialog::keyPressEvent(QKeyEvent* event) {
+    // A key the panel's control left alone (a combo box, a case or mode button) travels up here.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (panelEnterSearches_ && enter && Panel1->isAncestorOf(focusWidget())) {
+        ui::guard([this] { searchBoxEnter(); });
+        return;
+    }
     if (keysOnlyInGridAndPanel() || !handleKey(event)) QDialog::keyPressEvent(event);
 }
 

@@ -576,6 +576,59 @@ TEST_F(LookupTest, Global2OperatorOrderAndSearchNeverCloses) {
     EXPECT_EQ(r.toDouble(), 4.0);
 }
 
+// The action of the tool band just before B_Tabela's is a separator.
+bool SeparatorBeforeTabela(const lookup::LookupDialog& f) {
+    const QList<QAction*> actions = f.ToolBar2->actions();
+    for (qsizetype i = 1; i < actions.size(); ++i)
+        if (f.ToolBar2->widgetForAction(actions[i]) == f.B_Tabela) return actions[i - 1]->isSeparator();
+    return false;
+}
+
+TEST_F(LookupTest, OlderDialogsSearchOnEnterAnywhereInTheirSearchPanel) {
+    struct Outcome {
+        QString control;
+        bool searched, open, gridFocused;
+    };
+    // Enter on each control: a search runs, the dialog stays, the grid takes the focus.
+    auto pressEnterOn = [&](QDialog& f, QWidget* grid, const QList<QWidget*>& controls) {
+        QList<Outcome> out;
+        for (QWidget* w : controls) {
+            w->setFocus();
+            const auto before = server.sent.size();
+            QTest::keyClick(w, Qt::Key_Return);
+            out << Outcome{w->objectName(), server.sent.size() > before, f.isVisible(), QApplication::focusWidget() == grid};
+        }
+        return out;
+    };
+    QList<Outcome> outcomes;
+    TF_PesquisaGlobal2 g2;
+    whenShown(&g2, [&] {
+        outcomes = pressEnterOn(g2, g2.DBGrid1,
+                                {g2.ComboBox1, g2.ComboBox2, g2.RadioMaiuscula, g2.RadioMinuscula, g2.RadioIdentico});
+        g2.B_Cancela->click();
+    });
+    EXPECT_TRUE(g2.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch).isNull());
+    EXPECT_TRUE(SeparatorBeforeTabela(g2));
+
+    TF_PesquisaGlobal g;
+    g.WordSearch = true;
+    g.ResultField = 1;
+    g.Query.setSql({QStringLiteral("select codigo, descricao from produto where descricao like :WordSearch")});
+    whenShown(&g, [&] {
+        outcomes += pressEnterOn(g, g.DBGrid1, {g.RadioConteudo, g.RadioIniciado, g.RadioFinalizado});
+        g.B_Cancela->click();
+    });
+    EXPECT_TRUE(g.Open().isNull());
+    EXPECT_TRUE(SeparatorBeforeTabela(g));
+
+    ASSERT_EQ(outcomes.size(), 8);
+    for (const Outcome& o : outcomes) {
+        EXPECT_TRUE(o.searched) << o.control.toStdString();
+        EXPECT_TRUE(o.open) << o.control.toStdString();
+        EXPECT_TRUE(o.gridFocused) << o.control.toStdString();
+    }
+}
+
 TEST_F(LookupTest, GlobalTitleClicksToggleAndBadFilterRestores) {
     TF_PesquisaGlobal f;
     f.WordSearch = true;
