@@ -429,6 +429,34 @@ TEST_F(LookupTest, ActiveFilterMessageAndColouring) {
     EXPECT_EQ(rowsAfterMessage, 3); // only the inactive box was on: its rows stay
 }
 
+TEST_F(LookupTest, CheckMarksWithOneRowReturnEveryFieldWhateverTheResultField) {
+    struct Case {
+        QVariant resultField;
+        bool returnsTheRow; // a non-integer still fails where it is read: on several rows
+        const char* sql;
+    } cases[] = {
+        {QStringLiteral("abc"), true, "select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo = 4"},
+        {QVariant(), true, "select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo = 4"},
+        {QStringLiteral("abc"), false, "select '1' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 2"},
+    };
+    for (const Case& c : cases) {
+        TF_PesquisaGlobal5Report f;
+        f.Word_Search->clear();
+        f.parametrosPesquisa.Sql = QString::fromUtf8(c.sql);
+        f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        f.parametrosPesquisa.ResultField = c.resultField;
+        whenShown(&f, [&] { f.B_OK->click(); });
+        const auto list = f.Open();
+        if (c.returnsTheRow) {
+            ASSERT_TRUE(list.has_value()) << c.resultField.toString().toStdString();
+            EXPECT_EQ(*list, (QStringList{QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("BOI GORDO")}));
+        } else {
+            // Failing part-way still hands back the list made so far: empty here.
+            EXPECT_TRUE(!list.has_value() || list->isEmpty()) << c.resultField.toString().toStdString();
+        }
+    }
+}
+
 TEST_F(LookupTest, ReportSingleChoiceReturnsEveryFieldAndFailuresReturnNothing) {
     TF_PesquisaGlobal5Report f;
     f.Word_Search->clear();

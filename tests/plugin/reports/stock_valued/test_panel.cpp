@@ -7,6 +7,7 @@
 #include "C_PesquisaMultiplaSelecao5.h"
 #include "LibraryObjects.h"
 #include "ui/DateEdit.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace est026test;
@@ -247,6 +249,104 @@ TEST_F(Est026Test, F3InTheLineFieldOpensTheLookupAndTheChoiceIsChecked) {
     QTest::keyClick(form->edLinha, Qt::Key_F3);
     EXPECT_EQ(form->edLinha->text(), QStringLiteral("2"));
     EXPECT_EQ(form->lblLinha->text(), text(dbFile, "select descricao from zepra_ven__linha where codigo_linha=2"));
+}
+
+TEST_F(Est026Test, PickingAWarehouseInTheCheckMarkDialogReturnsItsCode) {
+    typeAndLeave(form->edt_empresa, "1");
+    QString picked;
+    whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5Report); }, [&](QDialog*) {
+        auto* d = F_PesquisaGlobal5Report;
+        const int last = d->DataSource1->rowCount() - 1;
+        d->DataSource1->setCurrentRow(last);
+        picked = d->Query.fieldByName(QStringLiteral("Código")).asString();
+        d->B_OK->click();
+    });
+    QTest::mouseClick(form->b_almoxarifado, Qt::LeftButton);
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), picked);
+    EXPECT_EQ(form->lbl_AlmoxarifadoDescricao->text(),
+              text(dbFile, "select descricao from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked));
+    EXPECT_EQ(scalar(dbFile, "select codigo_empresa from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked),
+              1.0)
+        << "the dialog offered a warehouse of another company";
+}
+
+TEST_F(Est026Test, LookupsOfferTheRowsTheirFiltersAllow) {
+    typeAndLeave(form->edt_empresa, "1");
+    typeAndLeave(form->edLinha, "2");
+    const QString conservacao = text(dbFile, "select min(id_tipo_conservacao) from zepra_ven__tipo_conservacao");
+    typeAndLeave(form->edtConservacao, conservacao);
+    struct Case {
+        TSpeedButton* button;
+        const char* firstColumn;
+        QString expectedRows; // rows of the tables the dialog must offer; empty: at least one row
+    } cases[] = {
+        {form->btn_empresa, "Código Empresa", {}},
+        {form->b_Camara, "Código", "select count(*) + 2 from zepra_mat__camara"},
+        {form->b_Contrato, "Id", "select count(*) + 2 from zepra_ven__ordem_venda where codigo_empresa = 1"},
+        {form->btnConservacao, "Código", "select count(*) from zepra_ven__tipo_conservacao"},
+        {form->SpeedButton1, "Código Produto",
+         "select count(*) + 1 from zepra_ven__produto p join zepra_ven__linha l on l.sequencial_linha = "
+         "p.sequencial_linha where l.codigo_linha = 2 and p.id_tipo_conservacao = " + conservacao},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        int shown = -1;
+        QString column;
+        whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5); }, [&](QDialog*) {
+            column = F_PesquisaGlobal5->Query.field(0).fieldName();
+            shown = F_PesquisaGlobal5->Query.recordCount();
+            F_PesquisaGlobal5->B_Cancela->click();
+        });
+        c.button->Click();
+        EXPECT_EQ(column, QString::fromUtf8(c.firstColumn));
+        if (c.expectedRows.isEmpty())
+            EXPECT_GT(shown, 0);
+        else
+            EXPECT_EQ(shown, int(scalar(dbFile, c.expectedRows)));
+    }
+}
+
+// Notes whether a dialog shows, and closes it at once if it does.
+class ShowSpy : public QObject {
+public:
+    explicit ShowSpy(QDialog* dialog) : dialog_(dialog) { dialog_->installEventFilter(this); }
+    ~ShowSpy() override { dialog_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && !shown) {
+            shown = true;
+            QTimer::singleShot(0, dialog_, [d = dialog_] { d->reject(); });
+        }
+        return false;
+    }
+    bool shown = false;
+
+private:
+    QDialog* dialog_;
+};
+
+TEST_F(Est026Test, ANonNumberInTheNarrowingFieldsOpensNoLookup) {
+    struct Case {
+        QLineEdit* field;
+        TSpeedButton* button;
+    } cases[] = {
+        {form->edt_empresa, form->b_Contrato},
+        {form->edLinha, form->SpeedButton1},
+        {form->edtConservacao, form->SpeedButton1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        const QString before = c.field->text();
+        c.field->setText(QStringLiteral("1a"));
+        dialogs->messages.clear();
+        ShowSpy opened(F_PesquisaGlobal5);
+        ui::guard([&] { c.button->Click(); });
+        QApplication::processEvents();
+        EXPECT_FALSE(opened.shown);
+        EXPECT_TRUE(messages().join('|').contains(QStringLiteral("'1a' is not a valid integer value")))
+            << messages().join('|').toStdString();
+        c.field->setText(before);
+    }
 }
 
 TEST_F(Est026Test, CancellingTheWarehouseDialogGivesZeroAndAll) {
