@@ -7,6 +7,7 @@
 #include "EnterAsTab.h"
 #include "FormsLanguage.h"
 #include "TF_Preview.h"
+#include "export/ExportOperations.h"
 #include "ui/Errors.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/LibraryApplication.h"
@@ -189,3 +190,26 @@ void TF_Print_Form5::Preview(QObject*, report::Report& Report)
     } release{preview, preview};
     preview->Execute(Report);
 }
+
+void TF_Print_Form5::exportar_relatorio(zdb::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas)
+{
+    exportacao::exportar_relatorio(Q_Registro, ppRelatorio, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    exportacao::exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel2(zdb::Query& Q_Registro, const QString& caminho)
+{
+    XLS.Filename = caminho;
+    exportacao::exportar_excel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    exportacao::exportar_pdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& caminho) { exportacao::abrir_planilha(caminho); }
