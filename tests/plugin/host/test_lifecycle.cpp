@@ -15,12 +15,17 @@
 #include "TF_Erro.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/LanguageDispatcher.h"
+#include "TForm.h"
+#include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
 #include "ui/testing/RecordingDialogService.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -295,6 +300,61 @@ TEST_F(LifecycleTest, ModelessOpeningsMakeIndependentFormsWithoutAClockCheck) {
     }));
     first->close();
     second->close();
+}
+
+TEST_F(LifecycleTest, AfterLibExitThePlainHandlerIsBackAndTheExportsRefuseClearly) {
+    writeSession({{"*BDE*LANGUAGE", "1", 1}});
+    est026::DBSync(handle);
+    ui::LibraryApplication* app = ui::LibraryApplication::instance();
+    ASSERT_TRUE(app->hasExceptionHandler());
+    est026::LibExit();
+    EXPECT_FALSE(app->hasExceptionHandler()) << "the handler still calls into the released error dialog";
+    dialogs->clear();
+    ui::handleException(std::runtime_error("depois do fim"));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("depois do fim."));
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"DBSync", [this] { est026::DBSync(handle); }},
+        {"Ex_F_REstoqueFisicoValorizadoTellari", [] { est026::OpenStockReport(false); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << " ran after LibExit";
+        } catch (const ui::Error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromLatin1(c.name) + " called after LibExit"))
+                << e.what();
+        }
+    }
+}
+
+// Counts the destroy handlers that ran.
+class CountingForm : public TForm {
+public:
+    static inline int destroyed = 0;
+    void FormDestroy(QObject* Sender) override {
+        TForm::FormDestroy(Sender);
+        ++destroyed;
+    }
+};
+
+TEST_F(LifecycleTest, FormsTheApplicationReleasesRunTheirDestroyHandler) {
+    ui::LibraryApplication* app = ui::LibraryApplication::instance();
+    CountingForm::destroyed = 0;
+    QPointer<CountingForm> released = app->adopt(TForm::Create<CountingForm>());
+    app->release(released);
+    EXPECT_TRUE(released.isNull());
+    EXPECT_EQ(CountingForm::destroyed, 1);
+    // Still owned when the library goes: released with the application object.
+    app->adopt(TForm::Create<CountingForm>());
+    est026::LibExit();
+    est026::LibraryUnload();
+    EXPECT_EQ(CountingForm::destroyed, 2);
+    est026::LibraryStartUp(); // TearDown ends the library once more
 }
 
 TEST_F(LifecycleTest, LibExitReleasesTheLongLivedObjectsAndClearsTheirVariables) {
