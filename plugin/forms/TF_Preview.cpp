@@ -264,6 +264,8 @@ void TF_Preview::Execute(report::Report& Report)
         connect(&Report, &report::Report::layoutFailed, this,
                 [](const QString& message) { ui::handleException(ui::Error(message)); });
     exec();
+    // Closed before the last page was laid out: nobody is left to see the rest or hear of a failure.
+    Report.stopLayout();
     disconnect(failed);
 }
 

@@ -263,6 +263,22 @@ TEST_F(PreviewTest, EscClosesTheWindowFromAnywhere)
     }
 }
 
+TEST_F(PreviewTest, ClosingBeforeTheLastPageStopsTheLayout)
+{
+    PagedReport paged(20000);
+    bool incompleteWhenClosed = false;
+    run(paged.report, [&] {
+        incompleteWhenClosed = !paged.report.layoutComplete();
+        preview->close();
+    });
+    ASSERT_TRUE(incompleteWhenClosed) << "the report was laid out before the window could close";
+    EXPECT_FALSE(paged.report.layoutRunning());
+    const int pages = paged.report.pages().count();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paged.report.pages().count(), pages) << "pages were still laid out after the window closed";
+}
+
 TEST_F(PreviewTest, CtrlPPrintsTheViewedReport)
 {
     PagedReport paged(4);
