@@ -218,6 +218,17 @@ TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
     QStringList header;
     const Totals got = csvTotals(file("a.csv"), header);
     EXPECT_GT(got.rows, 0);
+    // The parameters the query echoes are named after themselves, and the base date reads as a date.
+    for (const QString& h : header) EXPECT_FALSE(h.startsWith(u'?')) << h.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral(":P_LINHA"))) << header.join(',').toStdString();
+    const qsizetype base = header.indexOf(QStringLiteral(":DATA_BASE"));
+    ASSERT_GE(base, 0) << header.join(',').toStdString();
+    const QStringList first = csvRecord(text.section(u'\n', 1, 1));
+    ASSERT_GT(first.size(), base);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(first[base])
+                    .hasMatch())
+        << first[base].toStdString();
 }
 
 TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {
