@@ -357,6 +357,34 @@ TEST_F(LifecycleTest, FormsTheApplicationReleasesRunTheirDestroyHandler) {
     est026::LibraryStartUp(); // TearDown ends the library once more
 }
 
+TEST_F(LifecycleTest, InClauseRowsTakeDatesAndDateTimesAndRefuseATruthValue) {
+    est026::DBSync(handle);
+    run(handle, QStringLiteral("delete zepra.clausula_in where chave = 7"));
+    const QDateTime afternoon(QDate(2026, 12, 15), QTime(14, 24));
+    InsereClausulaIn(7, QDate(2026, 12, 14));
+    InsereClausulaIn(7, afternoon);
+    try {
+        InsereClausulaIn(7, QVariant(true));
+        ADD_FAILURE() << "a truth value was stored";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
+    }
+    zdb::Database own(QStringLiteral("Test_Base"));
+    own.attach(handle);
+    zdb::Query q(QStringLiteral("Test_Base"));
+    q.setSql({QStringLiteral("select data, numero, caracter from zepra.clausula_in where chave = 7 order by data")});
+    q.open();
+    QList<QDateTime> dates;
+    for (; !q.eof(); q.next()) {
+        dates << q.fieldByName(QStringLiteral("data")).asDateTime();
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("numero")).isNull());
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("caracter")).isNull());
+    }
+    q.close();
+    own.detach();
+    EXPECT_EQ(dates, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(0, 0)), afternoon}));
+}
+
 TEST_F(LifecycleTest, LibExitReleasesTheLongLivedObjectsAndClearsTheirVariables) {
     QPointer<QObject> erro = F_Erro, dm = DataModule_Library, pg5 = F_PesquisaGlobal5;
     est026::LibExit();
