@@ -1,5 +1,6 @@
 #include "QuietRuntimeWarning.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "TF_Print_Form5.h"
+#include "ToolIcons.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -50,15 +51,15 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, ui::LanguageDispatcher* dispatche
     QStyle* s = style();
     B_Visualiza = printButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                               QStringLiteral("Exibir o relatório em vídeo"),
-                              s->standardIcon(QStyle::SP_FileDialogContentsView));
+                              PreviewIcon());
     B_Imprime = printButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                            QStringLiteral("Imprimir o relatório"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                            QStringLiteral("Imprimir o relatório"), PrintIcon());
     B_Exportar = printButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
                              s->standardIcon(QStyle::SP_DialogSaveButton));
     B_Envia = printButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
                           s->standardIcon(QStyle::SP_ArrowForward));
     B_Sair = printButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                         s->standardIcon(QStyle::SP_DialogCloseButton));
+                         ExitIcon());
     for (TSpeedButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         band_.Add(b);
     ToolButton1 = band_.AddDivider(QStringLiteral("ToolButton1"));

@@ -1,5 +1,8 @@
 #include "LookupDialog.h"
 
+#include "grid/DataGrid.h"
+#include "grid/TableView.h"
+
 #include "ui/Guard.h"
 
 #include <QAction>
@@ -146,6 +149,11 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
 
 void LookupDialog::setGridWidget(QWidget* grid) {
     grid_ = grid;
+    // Descriptions are what the user reads here: columns take the width their values need.
+    if (auto* g = qobject_cast<grid::DataGrid*>(grid))
+        g->setFitColumnsToValues(true);
+    else if (auto* t = qobject_cast<grid::TableView*>(grid))
+        t->grid()->setFitColumnsToValues(true);
     static_cast<QVBoxLayout*>(QDialog::layout())->addWidget(grid, 1);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

@@ -1,5 +1,8 @@
 #include "grid/DataGrid.h"
 
+#include <QStyleOptionViewItem>
+#include <algorithm>
+
 #include "grid/QueryModel.h"
 #include "ui/Guard.h"
 
@@ -38,7 +41,36 @@ void DataGrid::setQueryModel(QueryModel* model) {
     setModel(model);
     if (model) {
         connect(model, &QueryModel::currentRowChanged, this, &DataGrid::followQuery);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (fitToValues_) fitColumns(0, model_->rowCount() - 1, true);
+        });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (fitToValues_ && first < kRowsToFit) fitColumns(first, last, false);
+        });
         followQuery(model->currentRow());
+        if (fitToValues_) fitColumns(0, model->rowCount() - 1, true);
+    }
+}
+
+void DataGrid::setFitColumnsToValues(bool on) {
+    fitToValues_ = on;
+    if (on && model_) fitColumns(0, model_->rowCount() - 1, true);
+}
+
+void DataGrid::fitColumns(int first, int last, bool restart) {
+    if (!model_) return;
+    QHeaderView* h = horizontalHeader();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // A single column never grows past what the grid shows.
+    const int widest = std::max(viewport()->width(), 300);
+    last = std::min(last, kRowsToFit - 1);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || h->sectionResizeMode(c) != QHeaderView::Interactive) continue;
+        int w = restart ? h->sectionSizeHint(c) : h->sectionSize(c);
+        for (int r = first; r <= last; ++r)
+            w = std::max(w, itemDelegate()->sizeHint(option, model_->index(r, c)).width() + (showGrid() ? 1 : 0));
+        h->resizeSection(c, std::min(w, widest));
     }
 }
 
