@@ -9,8 +9,7 @@
 #endif
 
 // The path of `name` in the scratch folder, which is created when missing.
-inline QString ScratchPath(const QString& name)
-{
+inline QString ScratchPath(const QString& name) {
     const QString dir = QStringLiteral(EST_SCRATCH_DIR);
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
