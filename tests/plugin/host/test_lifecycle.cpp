@@ -17,6 +17,7 @@
 #include "ui/LanguageDispatcher.h"
 #include "TForm.h"
 #include "ui/Errors.h"
+#include "ui/Guard.h"
 #include "ui/LibraryApplication.h"
 #include "ui/testing/RecordingDialogService.h"
 
