@@ -1,5 +1,6 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
+#include <QToolBar>
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
