@@ -1,6 +1,9 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include <QToolBar>
+#include <QHeaderView>
+#include "ScratchPath.h"
+#include "grid/DataGrid.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
@@ -736,6 +739,43 @@ protected:
     std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped{dialogs};
 };
+
+TEST_F(SuiteLookupTest, ColumnsTakeTheWidthTheirValuesNeedAndStayResizable) {
+    const QString kProdutosDaLinha = QStringLiteral(
+        "select * from (select p.codigo_produto \"Código Produto\", p.descricao \"Descrição\" from zepra_ven.produto p "
+        "union all select '0', '<Todos>' from dual) t order by \"Código Produto\"");
+    struct Case {
+        const char* statement;
+        QString sql;
+    } cases[] = {{"lines", kLinhas}, {"products", kProdutosDaLinha}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        TF_PesquisaGlobal5 f;
+        f.resize(705, 440);
+        QStringList cut;
+        bool resizable = true;
+        whenShown(&f, [&] {
+            grid::DataGrid* g = f.DBGrid1;
+            QHeaderView* h = g->horizontalHeader();
+            const QFontMetrics fm(g->font());
+            for (int col = 0; col < f.DataSource1->columnCount(); ++col) {
+                if (g->isColumnHidden(col)) continue;
+                resizable = resizable && h->sectionResizeMode(col) == QHeaderView::Interactive;
+                const int rows = std::min(loadedRows(f.DataSource1), 50);
+                for (int r = 0; r < rows; ++r) {
+                    const QString text = f.DataSource1->index(r, col).data().toString();
+                    // The cell's text fits between the cell's margins.
+                    if (fm.horizontalAdvance(text) + 6 > h->sectionSize(col)) cut << text;
+                }
+            }
+            f.grab().save(ScratchPath(QStringLiteral("lookup_%1.png").arg(QLatin1String(c.statement))));
+            f.B_Cancela->click();
+        });
+        f.Open(c.sql, 1, 2, 1, pgWordSearch, {});
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+        EXPECT_TRUE(resizable);
+    }
+}
 
 TEST_F(SuiteLookupTest, TypedTextsStayLiteralsOnTheServer) {
     const char* typed[] = {"x' OR '1'='1", "a:b", "--", "/*", ";", ":P_LINHA", "'); DELETE zepra_ven.linha; --"};
