@@ -414,7 +414,10 @@ bool TF_REstoqueFisicoValorizadoTellari::fieldEvent(QObject* watched, QEvent* ev
             return true;
         }
         const QString text = key->text();
-        if (!h.allowed.isEmpty()) {
+        // With Ctrl, Alt or Meta held a key types nothing (Ctrl+V pastes, and the validator keeps what
+        // a paste may bring): only plain keys are filtered here.
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!h.allowed.isEmpty() && !shortcut) {
             // Control characters (Tab, Enter, shortcuts) always pass; backspace is in the allowed set anyway.
             // A key may bring several characters (an input method, a character beyond the basic plane):
             // every one of them must be allowed.
