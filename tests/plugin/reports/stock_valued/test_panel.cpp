@@ -256,6 +256,7 @@ TEST_F(Est026Test, PickingAWarehouseInTheCheckMarkDialogReturnsItsCode) {
     QString picked;
     whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5Report); }, [&](QDialog*) {
         auto* d = F_PesquisaGlobal5Report;
+        d->chkInativos->setChecked(true); // active and inactive ones: every warehouse of the company
         const int last = d->DataSource1->rowCount() - 1;
         d->DataSource1->setCurrentRow(last);
         picked = d->Query.fieldByName(QStringLiteral("Código")).asString();
@@ -265,7 +266,7 @@ TEST_F(Est026Test, PickingAWarehouseInTheCheckMarkDialogReturnsItsCode) {
     ASSERT_FALSE(picked.isEmpty());
     EXPECT_EQ(form->Edt_Almoxarifado->text(), picked);
     EXPECT_EQ(form->lbl_AlmoxarifadoDescricao->text(),
-              text(dbFile, "select descricao from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked));
+              text(dbFile, "select nome from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked));
     EXPECT_EQ(scalar(dbFile, "select codigo_empresa from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked),
               1.0)
         << "the dialog offered a warehouse of another company";
@@ -326,24 +327,27 @@ private:
 };
 
 TEST_F(Est026Test, ANonNumberInTheNarrowingFieldsOpensNoLookup) {
+    // What each field can still hold that is not a whole number (its filter keeps letters out).
     struct Case {
         QLineEdit* field;
+        const char* text;
         TSpeedButton* button;
     } cases[] = {
-        {form->edt_empresa, form->b_Contrato},
-        {form->edLinha, form->SpeedButton1},
-        {form->edtConservacao, form->SpeedButton1},
+        {form->edt_empresa, "1a", form->b_Contrato},
+        {form->edLinha, "", form->SpeedButton1},
+        {form->edtConservacao, "1-2", form->SpeedButton1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString());
         const QString before = c.field->text();
-        c.field->setText(QStringLiteral("1a"));
+        c.field->setText(QString::fromLatin1(c.text));
+        ASSERT_EQ(c.field->text(), QString::fromLatin1(c.text));
         dialogs->messages.clear();
         ShowSpy opened(F_PesquisaGlobal5);
         ui::guard([&] { c.button->Click(); });
         QApplication::processEvents();
         EXPECT_FALSE(opened.shown);
-        EXPECT_TRUE(messages().join('|').contains(QStringLiteral("'1a' is not a valid integer value")))
+        EXPECT_TRUE(messages().join('|').contains(QStringLiteral("'%1' is not a valid integer value").arg(c.text)))
             << messages().join('|').toStdString();
         c.field->setText(before);
     }
