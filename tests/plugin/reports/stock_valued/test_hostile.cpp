@@ -306,7 +306,8 @@ protected:
 
         enter(w, value, typed);
         QString held = value;
-        if (typed && !f.allowed.isEmpty()) {
+        // A key filter drops what it refuses, typed or pasted alike.
+        if (!f.allowed.isEmpty()) {
             held.clear();
             for (QChar c : value)
                 if (f.allowed.contains(c)) held += c;

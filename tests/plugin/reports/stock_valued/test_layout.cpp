@@ -37,6 +37,8 @@ protected:
     const report::PageList& layOut() {
         runToPrinter();
         EXPECT_TRUE(form->Q_Linha.active()) << messages().join('|').toStdString();
+        // The print dialog, cancelled, came before any layout: this run's pages are laid out here.
+        form->ppReport_Linha.startLayout();
         form->ppReport_Linha.layoutAll();
         return form->ppReport_Linha.pages();
     }
