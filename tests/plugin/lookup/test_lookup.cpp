@@ -324,9 +324,7 @@ TEST_F(LookupTest, MultiSelectionMarksAndSearches) {
     TF_PesquisaMultiplaSelecao5 m;
     QList<int> beforeSearch, afterSearch;
     whenShown(&m, [&] {
-        fprintf(stderr, "DEBUG rows=%d sel=%d\n", m.DataSource1->rowCount(), int(m.DBGrid1->markedRows().size()));
         m.DBGrid1->markRow(1);
-        fprintf(stderr, "DEBUG after mark sel=%d\n", int(m.DBGrid1->markedRows().size()));
         m.DBGrid1->markRow(3);
         beforeSearch = m.DBGrid1->markedRows();
         typeAndEnter(m.Word_Search, QStringLiteral("a"));

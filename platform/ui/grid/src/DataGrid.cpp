@@ -1,6 +1,7 @@
 #include "grid/DataGrid.h"
 
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <algorithm>
 
 #include "grid/QueryModel.h"
@@ -41,20 +42,33 @@ void DataGrid::setQueryModel(QueryModel* model) {
     setModel(model);
     if (model) {
         connect(model, &QueryModel::currentRowChanged, this, &DataGrid::followQuery);
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            if (fitToValues_) fitColumns(0, model_->rowCount() - 1, true);
-        });
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-            if (fitToValues_ && first < kRowsToFit) fitColumns(first, last, false);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { scheduleFit(true); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+            if (first < kRowsToFit) scheduleFit(false);
         });
         followQuery(model->currentRow());
-        if (fitToValues_) fitColumns(0, model->rowCount() - 1, true);
+        scheduleFit(true);
     }
 }
 
 void DataGrid::setFitColumnsToValues(bool on) {
     fitToValues_ = on;
-    if (on && model_) fitColumns(0, model_->rowCount() - 1, true);
+    scheduleFit(true);
+}
+
+void DataGrid::scheduleFit(bool restart) {
+    if (!fitToValues_ || !model_) return;
+    fitRestart_ = fitRestart_ || restart;
+    if (fitPending_) return;
+    fitPending_ = true;
+    // Once the model's signal is over and the rows it brought are all there: fitting from inside a
+    // fetch would lay the view out while the fetch is still running.
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        const bool restart = fitRestart_;
+        fitRestart_ = false;
+        if (fitToValues_ && model_) fitColumns(0, model_->rowCount() - 1, restart);
+    });
 }
 
 void DataGrid::fitColumns(int first, int last, bool restart) {

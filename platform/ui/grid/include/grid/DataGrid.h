@@ -50,9 +50,13 @@ private:
     void followQuery(int row);
     // Widens the resizable columns to the values of rows FIRST..LAST (from their titles when RESTART).
     void fitColumns(int first, int last, bool restart);
+    // Fits once the event loop turns again (several fetches in a row make one fit).
+    void scheduleFit(bool restart);
 
     static constexpr int kRowsToFit = 200; // rows of a result whose values size the columns
     bool fitToValues_ = false;
+    bool fitPending_ = false;
+    bool fitRestart_ = false;
     QueryModel* model_ = nullptr;
     bool multi_ = false;
     bool following_ = false;
