@@ -758,16 +758,24 @@ TEST_F(SuiteLookupTest, ColumnsTakeTheWidthTheirValuesNeedAndStayResizable) {
             grid::DataGrid* g = f.DBGrid1;
             QHeaderView* h = g->horizontalHeader();
             const QFontMetrics fm(g->font());
-            for (int col = 0; col < f.DataSource1->columnCount(); ++col) {
-                if (g->isColumnHidden(col)) continue;
-                resizable = resizable && h->sectionResizeMode(col) == QHeaderView::Interactive;
-                const int rows = std::min(loadedRows(f.DataSource1), 50);
-                for (int r = 0; r < rows; ++r) {
-                    const QString text = f.DataSource1->index(r, col).data().toString();
-                    // The cell's text fits between the cell's margins.
-                    if (fm.horizontalAdvance(text) + 6 > h->sectionSize(col)) cut << text;
+            const auto cutTexts = [&] {
+                QStringList texts;
+                for (int col = 0; col < f.DataSource1->columnCount(); ++col) {
+                    if (g->isColumnHidden(col)) continue;
+                    const int rows = std::min(loadedRows(f.DataSource1), 50);
+                    for (int r = 0; r < rows; ++r) {
+                        const QString text = f.DataSource1->index(r, col).data().toString();
+                        // The cell's text fits between the cell's margins.
+                        if (fm.horizontalAdvance(text) + 6 > h->sectionSize(col)) texts << text;
+                    }
                 }
-            }
+                return texts;
+            };
+            // The columns are fitted once the rows have come in.
+            QTest::qWaitFor([&] { return loadedRows(f.DataSource1) > 1 && cutTexts().isEmpty(); }, 3000);
+            cut = cutTexts();
+            for (int col = 0; col < f.DataSource1->columnCount(); ++col)
+                resizable = resizable && (g->isColumnHidden(col) || h->sectionResizeMode(col) == QHeaderView::Interactive);
             f.grab().save(ScratchPath(QStringLiteral("lookup_%1.png").arg(QLatin1String(c.statement))));
             f.B_Cancela->click();
         });
