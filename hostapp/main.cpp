@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +30,12 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
 } // namespace
 
 int main(int argc, char** argv) {
+    // The usage needs no window system: asked for, it is printed before the application starts.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(qPrintable(HostOptions::usage()), stdout);
+            return 0;
+        }
     QuietRuntimeWarning();
     QApplication app(argc, argv); // a Qt host: the plug-in uses this application object
     QString error;
@@ -36,10 +43,6 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fputs(qPrintable(error + u'\n' + HostOptions::usage()), stderr);
         return 2;
-    }
-    if (options->help) {
-        std::fputs(qPrintable(HostOptions::usage()), stdout);
-        return 0;
     }
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString libDir = QDir(binDir + QStringLiteral("/../lib")).absolutePath();

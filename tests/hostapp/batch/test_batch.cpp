@@ -295,8 +295,8 @@ TEST(Programs, HelpPrintsTheUsageOnStdoutAndExitsZero) {
         {"suitedb", "suitedb create FILE"},
     };
     for (const Case& c : cases) {
-        // No runtime folder, as under cron: stderr stays empty all the same.
-        const BatchRun r = runProgram(c.program, {"--help"}, {"XDG_RUNTIME_DIR"}, {{"QT_QPA_PLATFORM", "offscreen"}});
+        // No display and no runtime folder, as under cron: the usage comes all the same, stderr stays empty.
+        const BatchRun r = runProgram(c.program, {"--help"}, {"XDG_RUNTIME_DIR"});
         EXPECT_EQ(r.status, 0) << c.program << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage"))) << c.program << ": " << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.says))) << c.program << ": " << r.out.toStdString();
