@@ -3,7 +3,14 @@
 #include <QStringList>
 
 QString HostOptions::usage() {
-    return QStringLiteral("usage: est026-host [--db FILE] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n");
+    return QStringLiteral(
+        "usage: est026-host [--db FILE] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n"
+        "       est026-host --help\n"
+        "  --db FILE                    the suite database (default est026-demo.db, created when missing)\n"
+        "  --language N                 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+        "  --modeless                   two report windows; runs until the last is closed\n"
+        "  --server-clock-offset HOURS  puts the demo server's clock that many hours away\n"
+        "  --help                       prints this text\n");
 }
 
 std::optional<HostOptions> HostOptions::parse(const QStringList& args, QString& error) {
@@ -18,7 +25,10 @@ std::optional<HostOptions> HostOptions::parse(const QStringList& args, QString& 
             }
             return args[++i];
         };
-        if (a == QLatin1String("--db")) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            return o;
+        } else if (a == QLatin1String("--db")) {
             auto v = value();
             if (!v) return std::nullopt;
             o.database = *v;

@@ -8,6 +8,7 @@ struct HostOptions {
     int language = 1;                // --language 1|2|3
     bool modeless = false;           // --modeless
     std::optional<double> clockOffsetHours; // --server-clock-offset HOURS
+    bool help = false;               // --help
 
     // Parses ARGS (without the program name); on a mistake returns nullopt and puts the reason in ERROR.
     static std::optional<HostOptions> parse(const QStringList& args, QString& error);

@@ -3,6 +3,7 @@
 // table, loads the plug-in, hands it the connection and opens the report.
 #include "HostOptions.h"
 #include "PluginLoader.h"
+#include "QuietRuntimeWarning.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +30,13 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
 } // namespace
 
 int main(int argc, char** argv) {
+    // The usage needs no window system: asked for, it is printed before the application starts.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(qPrintable(HostOptions::usage()), stdout);
+            return 0;
+        }
+    QuietRuntimeWarning();
     QApplication app(argc, argv); // a Qt host: the plug-in uses this application object
     QString error;
     const auto options = HostOptions::parse(app.arguments().mid(1), error);

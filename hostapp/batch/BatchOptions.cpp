@@ -4,11 +4,16 @@
 
 QString BatchOptions::usage() {
     return QStringLiteral(
-        "usage: est026-batch --db FILE [--language 1|2|3] [--set NAME=VALUE]... --out FILE [--out FILE]...\n"
+        "usage: est026-batch --db FILE [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]... --out FILE "
+        "[--out FILE]...\n"
+        "       est026-batch --help\n"
         "  --db FILE         the suite database\n"
-        "  --language N      1 Portuguese, 2 English, 3 Spanish (default 1)\n"
+        "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+        "  --locale NAME     number and date conventions, such as pt_BR or en_US (default: the environment's\n"
+        "                    locale when one is set, else pt_BR)\n"
         "  --set NAME=VALUE  puts VALUE into the form's control NAME, in the order given\n"
-        "  --out FILE        writes FILE by its extension: .pdf, .xlsx or .csv\n");
+        "  --out FILE        writes FILE by its extension: .pdf, .xlsx or .csv\n"
+        "  --help            prints this text\n");
 }
 
 std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString& error) {
@@ -24,7 +29,10 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
             return true;
         };
         QString v;
-        if (a == u"--db") {
+        if (a == u"--help" || a == u"-h") {
+            o.help = true;
+            return o; // nothing else is needed to print the usage
+        } else if (a == u"--db") {
             if (!value(o.database)) return std::nullopt;
         } else if (a == u"--language") {
             if (!value(v)) return std::nullopt;
@@ -34,6 +42,15 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
                 error = QStringLiteral("--language takes 1, 2 or 3, not '%1'").arg(v);
                 return std::nullopt;
             }
+        } else if (a == u"--locale") {
+            if (!value(v)) return std::nullopt;
+            // Qt gives the C locale for a name it does not know.
+            const bool plain = v == u"C" || v == u"POSIX";
+            if (v.isEmpty() || (!plain && QLocale(v).language() == QLocale::C)) {
+                error = QStringLiteral("--locale '%1': not a locale name such as pt_BR or en_US").arg(v);
+                return std::nullopt;
+            }
+            o.locale = v;
         } else if (a == u"--set") {
             if (!value(v)) return std::nullopt;
             const qsizetype eq = v.indexOf(u'=');
@@ -64,4 +81,15 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
         return std::nullopt;
     }
     return o;
+}
+
+QLocale BatchOptions::effectiveLocale(const QString& option, const QString& lcAll, const QString& lcNumeric,
+                                      const QString& lang) {
+    if (!option.isEmpty()) return QLocale(option);
+    // The first one set wins, as the C library decides.
+    const QString chosen = !lcAll.isEmpty() ? lcAll : !lcNumeric.isEmpty() ? lcNumeric : lang;
+    const bool none = chosen.isEmpty() || chosen == u"C" || chosen.startsWith(u"C.") || chosen == u"POSIX";
+    if (none) return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QString name = chosen.section(u'.', 0, 0).section(u'@', 0, 0);
+    return QLocale(name);
 }

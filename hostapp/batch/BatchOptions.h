@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QLocale>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,16 @@ struct BatchOptions {
     int language = 1;
     QList<QPair<QString, QString>> settings; // --set NAME=VALUE, in the order given
     QStringList outputs;                     // --out FILE, each .pdf, .xlsx or .csv
+    QString locale;                          // --locale NAME; empty: see effectiveLocale
+    bool help = false;                       // --help: print the usage, run nothing
 
     // Parses ARGS (without the program name); on a mistake returns nothing and says why in ERROR.
     static std::optional<BatchOptions> parse(const QStringList& args, QString& error);
     static QString usage();
+
+    // The conventions numbers and dates are written in: the --locale given, else the one the caller's
+    // environment chose (LC_ALL, else LC_NUMERIC, else LANG), else Brazilian, as the plant reads them.
+    // A C or POSIX environment chose nothing: cron runs that way.
+    static QLocale effectiveLocale(const QString& option, const QString& lcAll, const QString& lcNumeric,
+                                   const QString& lang);
 };

@@ -8,6 +8,7 @@
 #include "FormDriver.h"
 #include "StderrDialogService.h"
 #include "../PluginLoader.h"
+#include "../QuietRuntimeWarning.h"
 
 #include "export/ExportOperations.h"
 #include "LibraryLifecycle.h"
@@ -15,6 +16,7 @@
 #include "QueryCsv.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
+#include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 #include "zdb.h"
 
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietRuntimeWarning();
     QApplication app(argc, argv);
 
     QString error;
@@ -232,6 +235,16 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(BatchOptions::usage()), stderr);
         return kStopped;
     }
+    if (options->help) {
+        std::fputs(qPrintable(BatchOptions::usage()), stdout);
+        return kDone;
+    }
+    // The report's masks follow the default locale, typed and read values the format settings.
+    const QLocale locale =
+        BatchOptions::effectiveLocale(options->locale, qEnvironmentVariable("LC_ALL"),
+                                      qEnvironmentVariable("LC_NUMERIC"), qEnvironmentVariable("LANG"));
+    QLocale::setDefault(locale);
+    ui::formatSettings().loadSeparatorsFrom(locale);
     const QString dbPath = QFileInfo(options->database).absoluteFilePath();
     if (!QFileInfo::exists(dbPath)) {
         say(QStringLiteral("est026-batch: no database at %1").arg(dbPath));

@@ -52,6 +52,28 @@ void Query::checkActive() const {
 }
 
 namespace {
+// The placeholder number of a column the backend named after a bare "?N" in the select list, or 0.
+int placeholderNumber(const QString& columnName) {
+    if (columnName.size() < 2 || columnName.front() != u'?') return 0;
+    bool ok = false;
+    const int n = QStringView(columnName).mid(1).toInt(&ok);
+    return ok ? n : 0;
+}
+} // namespace
+
+void Query::echoedParameter(const QStringList& names, QString& name, FieldType& type) const {
+    // A parameter echoed in the select list reaches the backend as "?N" and comes back named so. The
+    // server names such a column after its expression (":P_LINHA"), and a date bound there comes back
+    // as a date (here the backend sees only the stored day number).
+    const int n = placeholderNumber(name);
+    if (n < 1 || n > names.size()) return;
+    const QString& param = names[n - 1];
+    name = u':' + param;
+    const ParamType bound = params_.paramByName(param).type();
+    if (bound == ParamType::Date || bound == ParamType::DateTime) type = FieldType::DateTime;
+}
+
+namespace {
 std::vector<BoundValue> boundValues(const Params& params, const QStringList& names) {
     std::vector<BoundValue> values;
     values.reserve(static_cast<size_t>(names.size()));
@@ -78,8 +100,9 @@ void Query::open() {
     stmt_ = std::move(stmt);
     fields_.clear();
     for (int i = 0; i < stmt_->columnCount(); ++i) {
-        const QString name = stmt_->columnName(i);
+        QString name = stmt_->columnName(i);
         FieldType t = stmt_->columnType(i);
+        echoedParameter(scanned.names, name, t);
         for (const auto& [n, dt] : declaredTypes_)
             if (n.compare(name, Qt::CaseInsensitive) == 0) t = dt;
         fields_.emplace_back(this, i, name, t);

@@ -86,6 +86,9 @@ private:
     Database& database() const;
     void checkActive() const;
     bool fetchOne();
+    // Names a column that only echoes parameter ?N (of `names`) after it, ":NAME", and makes it a
+    // date-time field when a date was bound there. Other columns are left as they are.
+    void echoedParameter(const QStringList& names, QString& name, FieldType& type) const;
 
     QString databaseName_;
     QStringList lines_;

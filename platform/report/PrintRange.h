@@ -7,6 +7,10 @@ namespace report {
 
 // What the print dialog is offered and what it answers: pages (from 1, inclusive), copies.
 struct PrintRange {
+    // maxPage offered when the dialog comes before the layout: the page count is not known yet, and
+    // a range beyond the last page is cut to it.
+    static constexpr int kPagesNotYetKnown = 9999;
+
     int minPage = 1;
     int maxPage = 1;
     int fromPage = 1;

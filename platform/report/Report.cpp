@@ -125,9 +125,17 @@ bool Report::Print() {
         return true;
     }
     if (DeviceType == u"Printer") {
+        // The dialog comes first, so a cancel costs no layout; the page count is not known yet.
+        QPrinter printer(QPrinter::HighResolution);
+        configurePrinter(printer);
+        PrintRange range;
+        range.maxPage = PrintRange::kPagesNotYetKnown;
+        range.toPage = range.maxPage;
+        if (!askPrintDialog(printer, range)) return false;
         startLayout();
         layoutAll();
-        return printPages();
+        printChosen(printer, range);
+        return true;
     }
     if (DeviceType == u"PDFFile") {
         if (TextFileName.isEmpty()) throw ReportError("No file name was given for the PDF output.");
@@ -144,6 +152,13 @@ void Report::configurePrinter(QPrinter& printer) const {
     printer.setPageLayout(pageLayoutFor(pageSize_));
 }
 
+bool Report::askPrintDialog(QPrinter& printer, PrintRange& range) {
+    range.allowPrintToFile = AllowPrintToFile;
+    if (!ShowPrintDialog) return true;
+    PrintDialogHook hook = printDialog_ ? printDialog_ : defaultDialog() ? defaultDialog() : standardPrintDialog();
+    return hook(printer, range);
+}
+
 bool Report::printPages() {
     layoutAll();
     QPrinter printer(QPrinter::HighResolution);
@@ -151,19 +166,17 @@ bool Report::printPages() {
     PrintRange range;
     range.maxPage = pages_.count();
     range.toPage = pages_.count();
-    range.allowPrintToFile = AllowPrintToFile;
-    if (ShowPrintDialog) {
-        PrintDialogHook hook = printDialog_      ? printDialog_
-                               : defaultDialog() ? defaultDialog()
-                                                 : standardPrintDialog();
-        if (!hook(printer, range)) return false;
-    }
+    if (!askPrintDialog(printer, range)) return false;
+    printChosen(printer, range);
+    return true;
+}
+
+void Report::printChosen(QPrinter& printer, const PrintRange& range) {
     if (!AllowPrintToFile && !printer.outputFileName().isEmpty())
         throw ReportError("Printing to a file is not allowed for this report.");
     const int from = std::clamp(range.fromPage, 1, pages_.count());
     const int to = std::clamp(range.toPage, from, pages_.count());
     printPagesTo(printer, from, to, std::max(1, range.copies));
-    return true;
 }
 
 void Report::printPagesTo(QPrinter& printer, int from, int to, int copies) {

@@ -64,7 +64,7 @@ public:
     QString TextFileName;        // target of "PDFFile"
     bool ShowPrintDialog = true; // for "Printer"
     // Runs the report to DeviceType and returns when done ("Screen": as PrintToDevices). Returns false
-    // when the user cancelled the print dialog. Raises ReportError when the output cannot be written.
+    // when the user cancelled the print dialog, which "Printer" shows before any layout. Raises ReportError when the output cannot be written.
     bool Print();
     // Starts a run into the attached screen devices: the first page is laid out before it returns, the
     // rest follow from the event loop.
@@ -81,6 +81,11 @@ public:
     // Lays out every remaining page (starting a run when none is going on).
     void layoutAll();
     bool layoutComplete() const { return pages_.complete; }
+    // Stops laying out further pages from the event loop (the window showing them went); the pages
+    // laid out so far remain, the run stays incomplete.
+    void stopLayout() { backgroundTimer_.stop(); }
+    // Pages are still being laid out from the event loop.
+    bool layoutRunning() const { return backgroundTimer_.isActive(); }
     bool layoutStarted() const { return started_; }
     const PageList& pages() const { return pages_; }
 
@@ -101,6 +106,10 @@ signals:
     void layoutFailed(const QString& message);
 
 private:
+    // The print dialog (when ShowPrintDialog) on `range`; false when the user cancelled.
+    bool askPrintDialog(QPrinter& printer, PrintRange& range);
+    // Prints the chosen range of the laid-out pages (cut to the pages there are).
+    void printChosen(QPrinter& printer, const PrintRange& range);
     void backgroundStep();
     void configurePrinter(QPrinter& printer) const;
 

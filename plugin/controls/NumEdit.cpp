@@ -112,6 +112,31 @@ void TNumEdit::Beep() {
     emit beeped();
 }
 
+namespace {
+
+// Keys that only move the caret or the selection (with Ctrl: by words, to the ends).
+bool IsCaretMove(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A modifier going down on its own is no key of the edit's.
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
+} // namespace
+
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
     QChar key;
     if (event->matches(QKeySequence::Copy))
@@ -127,17 +152,23 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     else if (event->key() == Qt::Key_Escape)
         key = QChar(kEscape);
     else if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
-        // Alt combinations are menu accelerators, not characters.
-        QLineEdit::keyPressEvent(event);
+        // Alt and Meta combinations are accelerators, never characters: the edit takes nothing from
+        // them and lets them travel on to the window.
+        event->ignore();
         return;
     } else if (event->modifiers() & Qt::ControlModifier) {
-        // Ctrl+letter is a control character; the rules refuse it.
+        // Ctrl+letter is a control character, and so is Ctrl with any other key that is not a caret
+        // move (Ctrl+Backspace would delete a word): the rules refuse them.
         const int k = event->key();
         if (k >= Qt::Key_A && k <= Qt::Key_Z) {
             key = QChar(char16_t(k - Qt::Key_A + 1));
-        } else {
+        } else if (IsCaretMove(k)) {
             QLineEdit::keyPressEvent(event);
             return;
+        } else if (IsModifierKey(k)) {
+            return;
+        } else {
+            key = QChar(char16_t(0x7F));
         }
     } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
         key = event->text().at(0);

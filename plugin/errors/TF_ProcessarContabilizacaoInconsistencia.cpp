@@ -1,4 +1,5 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "ToolIcons.h"
 
 #include "SharedRoutines.h"
 #include "TF_Erro.h"
@@ -69,7 +70,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolButton1 = Band().AddDivider(QStringLiteral("ToolButton1"));
     B_Imprime = new TSpeedButton(QStringLiteral("B_Imprime"));
     B_Imprime->SetCaptionAndHint(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Imprime->SetGlyph(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    B_Imprime->SetGlyph(PrintIcon());
     Band().Add(B_Imprime);
     B_Imprime->OnClick = [this](QObject* sender) { B_ImprimeClick(sender); };
 

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include "TForm.h"
+#include "grid/TableView.h"
 
 namespace {
 
@@ -16,6 +17,15 @@ const QAbstractItemView* enclosingView(const QWidget* control)
     return nullptr;
 }
 
+// The grid of a table view (grid::TableView) handles Enter itself; a bare grid does not.
+bool InsideTableView(const QWidget* view)
+{
+    for (const QWidget* w = view->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const grid::TableView*>(w))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 EnterControlKind ClassifyForEnter(const QWidget* control)
@@ -23,8 +33,7 @@ EnterControlKind ClassifyForEnter(const QWidget* control)
     if (!control)
         return EnterControlKind::Other;
     if (const QAbstractItemView* view = enclosingView(control))
-        return view->property("handlesEnterKey").toBool() ? EnterControlKind::TableView
-                                                           : EnterControlKind::DataGrid;
+        return InsideTableView(view) ? EnterControlKind::TableView : EnterControlKind::DataGrid;
     if (qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control))
         return EnterControlKind::Memo;
     return EnterControlKind::Other;

@@ -6,8 +6,8 @@
 //    column to column 0; the key goes on to the grid;
 //  - a multi-line memo (QTextEdit, QPlainTextEdit): the key goes on, so the
 //    memo gets its line break;
-//  - a table view that handles Enter itself (a view whose "handlesEnterKey"
-//    property is true): treated apart only by the forms that ask for it;
+//  - a table view that handles Enter itself (the grid of a grid::TableView):
+//    treated apart only by the forms that ask for it;
 //  - anything else: the key is swallowed and the focus moves on as Tab would.
 
 #include <QChar>

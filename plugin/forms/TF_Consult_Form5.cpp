@@ -1,4 +1,5 @@
 #include "TF_Consult_Form5.h"
+#include "ToolIcons.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -42,8 +43,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner)
                               QStringLiteral("Exibir detalhes do item selecionado"),
                               s->standardIcon(QStyle::SP_FileDialogInfoView));
     b_imprime = consultButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir os dados da consulta"),
-                              s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                              QStringLiteral("Imprimir os dados da consulta"), PrintIcon());
     b_grafico = consultButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                               QStringLiteral("Exibir o gráfico da consulta"), s->standardIcon(QStyle::SP_ComputerIcon));
     for (TSpeedButton* b : {B_Localiza, b_detalhe, b_imprime, b_grafico})

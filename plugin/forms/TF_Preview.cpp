@@ -1,4 +1,7 @@
 #include "TF_Preview.h"
+#include "ToolIcons.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -96,9 +99,9 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(0);
     B_Sair = bigButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                       s->standardIcon(QStyle::SP_DialogCloseButton));
+                       ExitIcon());
     B_Imprime = bigButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                          QStringLiteral("Imprimir o relatório"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                          QStringLiteral("Imprimir o relatório"), PrintIcon());
     ToolButton7 = new QWidget(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFixedWidth(8);
@@ -163,6 +166,12 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
                                QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
                                QStringLiteral("150%")});
+    // The box holds its longest item ("Largura da Página") whole, in this font and style; its panel
+    // grows with it.
+    const int zoomWidth = std::max(124, AdrockComboBox1->sizeHint().width());
+    AdrockComboBox1->setFixedWidth(zoomWidth);
+    Panel3->setFixedWidth(std::max(Panel3->width(), zoomWidth + 12 + 2 * Panel3->frameWidth()));
+    Panel4->setFixedWidth(Panel4->width() + Panel3->width() - 138);
     zoomGroup->addWidget(AdrockComboBox1);
     groups->addWidget(Panel3);
     groups->addStretch(1);
@@ -264,6 +273,8 @@ void TF_Preview::Execute(report::Report& Report)
         connect(&Report, &report::Report::layoutFailed, this,
                 [](const QString& message) { ui::handleException(ui::Error(message)); });
     exec();
+    // Closed before the last page was laid out: nobody is left to see the rest or hear of a failure.
+    Report.stopLayout();
     disconnect(failed);
 }
 

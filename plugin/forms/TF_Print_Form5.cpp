@@ -1,4 +1,5 @@
 #include "TF_Print_Form5.h"
+#include "ToolIcons.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include "EnterAsTab.h"
 #include "FormsLanguage.h"
 #include "TF_Preview.h"
+#include "export/ExportOperations.h"
 #include "ui/Errors.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/LibraryApplication.h"
@@ -49,15 +51,15 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, ui::LanguageDispatcher* dispatche
     QStyle* s = style();
     B_Visualiza = printButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                               QStringLiteral("Exibir o relatório em vídeo"),
-                              s->standardIcon(QStyle::SP_FileDialogContentsView));
+                              PreviewIcon());
     B_Imprime = printButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                            QStringLiteral("Imprimir o relatório"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                            QStringLiteral("Imprimir o relatório"), PrintIcon());
     B_Exportar = printButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
                              s->standardIcon(QStyle::SP_DialogSaveButton));
     B_Envia = printButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
                           s->standardIcon(QStyle::SP_ArrowForward));
     B_Sair = printButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                         s->standardIcon(QStyle::SP_DialogCloseButton));
+                         ExitIcon());
     for (TSpeedButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         band_.Add(b);
     ToolButton1 = band_.AddDivider(QStringLiteral("ToolButton1"));
@@ -189,3 +191,26 @@ void TF_Print_Form5::Preview(QObject*, report::Report& Report)
     } release{preview, preview};
     preview->Execute(Report);
 }
+
+void TF_Print_Form5::exportar_relatorio(zdb::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas)
+{
+    exportacao::exportar_relatorio(Q_Registro, ppRelatorio, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    exportacao::exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel2(zdb::Query& Q_Registro, const QString& caminho)
+{
+    XLS.Filename = caminho;
+    exportacao::exportar_excel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    exportacao::exportar_pdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& caminho) { exportacao::abrir_planilha(caminho); }

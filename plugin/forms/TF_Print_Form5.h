@@ -27,6 +27,9 @@
 namespace report {
 class Report;
 }
+namespace zdb {
+class Query;
+}
 namespace ui {
 class LanguageDispatcher;
 class Translator;
@@ -74,6 +77,20 @@ public:
 
     // A guarded action is running.
     bool ActionRunning() const { return BotaoClicado; }
+
+    // The spreadsheet writer of the xlsx export: Excel 2007 files, and the one it wrote last.
+    struct XlsWriter {
+        QString FileVersion = QStringLiteral("xlsx");
+        QString Filename;
+    } XLS;
+
+    // The exports (see export/ExportOperations.h for what each does); the export dialog calls
+    // them on the print form it holds.
+    void exportar_relatorio(zdb::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas);
+    void exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho);
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    void abrir_planilha(const QString& caminho);
 
 protected:
     // The guarded click: leave the active field (its exit handling runs),

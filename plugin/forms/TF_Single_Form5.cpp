@@ -1,4 +1,5 @@
 #include "TF_Single_Form5.h"
+#include "ToolIcons.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner)
 
     B_Sair = new TSpeedButton(QStringLiteral("B_Sair"));
     B_Sair->SetCaptionAndHint(QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->SetGlyph(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Sair->SetGlyph(ExitIcon());
     Band().Add(B_Sair);
     B_Sair->OnClick = [this](QObject* sender) { B_SairClick(sender); };
 

@@ -95,6 +95,10 @@ void TForm::keyPressEvent(QKeyEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The window system's own show event (a minimised window restored, or the first mapping that
+    // follows show()) is no new showing: the form's show handling ran when it was shown.
+    if (event->spontaneous())
+        return;
     if (!created_) {
         ui::guard([this] { AfterConstruction(); });
     }

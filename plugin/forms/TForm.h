@@ -4,8 +4,10 @@
 //  - FormCreate runs once the whole form, descendant included, has been
 //    built: create forms with TForm::Create<T>(...) (showing a form that was
 //    built with plain `new` runs it too, at the first show);
-//  - FormShow runs each time the form is shown, FormDestroy before it goes
-//    (Free(), deleteLater() or closing with WA_DeleteOnClose);
+//  - FormShow runs each time the form is shown (not when a minimised window is
+//    restored), FormDestroy before it goes
+//    (Free(), deleteLater(), closing with WA_DeleteOnClose, or the library's
+//    application object releasing it);
 //  - with key preview on, FormKeyPress sees every character key (Enter is
 //    '\r') before the focused control; clearing the key swallows it
 //    (any other change of the key is ignored).
@@ -16,7 +18,9 @@
 #include <QDialog>
 #include <utility>
 
-class TForm : public QDialog {
+#include "ui/ReleaseHook.h"
+
+class TForm : public QDialog, public ui::ReleaseHook {
     Q_OBJECT
 
 public:
@@ -61,6 +65,9 @@ public:
     virtual void FormShow(QObject* Sender);
     virtual void FormDestroy(QObject* Sender);
     virtual void FormKeyPress(QObject* Sender, QChar& Key);
+
+    // The application object is about to delete the form: FormDestroy runs.
+    void aboutToBeReleased() override { RunFormDestroy(); }
 
 protected:
     bool event(QEvent* event) override;

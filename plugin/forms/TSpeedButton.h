@@ -29,4 +29,9 @@ public:
     void SetCaptionAndHint(const QString& caption, const QString& hint);
     // The picture above the caption; its disabled state is derived from it.
     void SetGlyph(const QIcon& glyph);
+
+protected:
+    // Picture above caption drawn within the button's own height: the style's layout of that
+    // arrangement needs more room than the tool band's 26 pixels and cut the caption off.
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -14,6 +14,7 @@
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ValueFormat.h"
 #include "ui/DialogService.h"
+#include "ui/Errors.h"
 #include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 
@@ -30,6 +31,16 @@ namespace est026 {
 
 namespace {
 bool started = false;
+bool ended = false; // LibExit ran: only unloading may follow
+
+// The exports that need the long-lived objects refuse to run without them, rather than reach freed
+// or missing ones.
+void requireRunning(const char* what) {
+    if (ended || !DataModule_Library)
+        throw ui::Error(QStringLiteral("%1 called after LibExit: the report library has ended and must be "
+                                       "unloaded before it is used again")
+                            .arg(QLatin1String(what)));
+}
 
 // The engine's text conversions follow the library's format settings.
 void syncValueFormat() {
@@ -62,12 +73,14 @@ void LibraryStartUp() {
 }
 
 void DBSync(std::int32_t handle) {
+    requireRunning("DBSync");
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
     if (F_Erro) F_Erro->installAsExceptionHandler(app);
     DataModule_Library->AssumeConexaoHost(handle);
 }
 
 void OpenStockReport(bool modal) {
+    requireRunning("Ex_F_REstoqueFisicoValorizadoTellari");
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
     auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
     app.adopt(form);
@@ -99,6 +112,9 @@ void OpenStockReport(bool modal) {
 }
 
 void LibExit() {
+    ended = true;
+    // The handler calls into F_Erro, released below: later exceptions get the plain message box.
+    if (ui::LibraryApplication* app = ui::LibraryApplication::instance()) app->setExceptionHandler({});
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
@@ -111,6 +127,7 @@ void LibraryUnload() {
     F_REstoqueFisicoValorizadoTellari = nullptr;
     ui::LibraryApplication::shutDown();
     started = false;
+    ended = false;
 }
 
 } // namespace est026

@@ -9,11 +9,13 @@ namespace est026 {
 // DataModule_Library, all owned by the application object; the short date format "dd/mm/yyyy". No
 // database access. Runs once; later calls do nothing.
 void LibraryStartUp();
-// Takes over the host's connection HANDLE (DBSync).
+// Takes over the host's connection HANDLE (DBSync). After LibExit: raises an error saying so.
 void DBSync(std::int32_t handle);
-// Creates a report form and shows it, modally after the server clock check, or modelessly.
+// Creates a report form and shows it, modally after the server clock check, or modelessly. After
+// LibExit: raises an error saying so.
 void OpenStockReport(bool modal);
-// Releases the six long-lived objects in their creation order, each variable cleared first.
+// Releases the six long-lived objects in their creation order, each variable cleared first; the
+// exception handler goes back to the plain message box first (it calls into F_Erro).
 void LibExit();
 // What is left when the library is unloaded: remaining forms, the application object, and the
 // QApplication if the library created it.

@@ -23,6 +23,8 @@ lookup::LookupDialog::Layout layout1() {
     l.searchButtonOnToolBar = false;
     l.pesquisar1Caption = QStringLiteral("&Pesquisar");
     l.localizar1Caption = QStringLiteral("&Localizar");
+    l.separatorBeforeTabela = true;
+    l.panelEnterSearches = true;
     return l;
 }
 

@@ -19,6 +19,8 @@ lookup::LookupDialog::Layout layout2() {
     l.searchButtonOnToolBar = false;
     l.pesquisar1Caption = QStringLiteral("&Pesquisar");
     l.localizar1Caption = QStringLiteral("&Localizar");
+    l.separatorBeforeTabela = true;
+    l.panelEnterSearches = true;
     return l;
 }
 } // namespace

@@ -166,7 +166,6 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
         if (tickField_ >= 0) ComboBox1->removeItem(tickField_);
         ComboBox1->setCurrentIndex(asIndex(p.DefaultField) - 1);
         ComboBox2->setCurrentIndex(asIndex(p.DefaultOperator) - 1);
-        const int resultField = multi_ ? asIndex(p.ResultField) : 0;
 
         Tag = 1;
         if (exec() == QDialog::Accepted) {
@@ -180,6 +179,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
                     result = QStringList();
                     for (int i = 0; i < Query.fieldCount(); ++i) *result << Query.field(i).asString();
                 } else {
+                    // Read only here: a single row returns every field whatever ResultField holds.
+                    const int resultField = asIndex(p.ResultField);
                     zdb::Field& sel = Query.fieldByName(QStringLiteral("SEL"));
                     result = QStringList();
                     for (Query.first(); !Query.eof(); Query.next())

@@ -1,5 +1,8 @@
 #include "LookupDialog.h"
 
+#include "grid/DataGrid.h"
+#include "grid/TableView.h"
+
 #include "ui/Guard.h"
 
 #include <QAction>
@@ -47,7 +50,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
 }
 } // namespace
 
-LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(parent) {
+LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
+    : QDialog(parent), panelEnterSearches_(layout.panelEnterSearches) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +113,10 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
         searchButton->setAutoRaise(true);
         row2->addWidget(searchButton);
     }
+    if (layout.separatorBeforeTabela) {
+        ToolButtonSeparator = ToolBar2->addSeparator();
+        ToolButtonSeparator->setObjectName(QStringLiteral("ToolButton1"));
+    }
     B_Tabela = toolButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
     setToolButtonVisible(B_Tabela, false);
 
@@ -141,6 +149,11 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
 
 void LookupDialog::setGridWidget(QWidget* grid) {
     grid_ = grid;
+    // Descriptions are what the user reads here: columns take the width their values need.
+    if (auto* g = qobject_cast<grid::DataGrid*>(grid))
+        g->setFitColumnsToValues(true);
+    else if (auto* t = qobject_cast<grid::TableView*>(grid))
+        t->grid()->setFitColumnsToValues(true);
     static_cast<QVBoxLayout*>(QDialog::layout())->addWidget(grid, 1);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -203,6 +216,12 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LookupDialog::keyPressEvent(QKeyEvent* event) {
+    // A key the panel's control left alone (a combo box, a case or mode button) travels up here.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (panelEnterSearches_ && enter && Panel1->isAncestorOf(focusWidget())) {
+        ui::guard([this] { searchBoxEnter(); });
+        return;
+    }
     if (keysOnlyInGridAndPanel() || !handleKey(event)) QDialog::keyPressEvent(event);
 }
 

@@ -27,6 +27,10 @@ public:
         QString pesquisar1Caption = QStringLiteral("&Localizar");
         QString localizar1Caption = QStringLiteral("Localizar");
         bool withCaseModes = true;
+        // The older dialogs: a separator stands before "&Tabela", and the whole search panel
+        // carries the search menu, so Enter on any of its controls searches.
+        bool separatorBeforeTabela = false;
+        bool panelEnterSearches = false;
     };
 
     int Tag = 0;
@@ -35,6 +39,7 @@ public:
     QToolBar* ToolBar2 = nullptr;
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
+    QAction* ToolButtonSeparator = nullptr; // before "&Tabela", in the older dialogs only
     QToolButton* B_Tabela = nullptr;
     QToolButton* searchButton = nullptr; // B_Localiza or B_Pesquisa
     QFrame* Panel1 = nullptr;
@@ -76,6 +81,7 @@ protected:
 
 private:
     QWidget* grid_ = nullptr;
+    bool panelEnterSearches_ = false;
 };
 
 // Shows the hourglass until the end of the scope, whatever way it is left.

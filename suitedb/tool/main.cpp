@@ -139,11 +139,13 @@ const Subcommand kSubcommands[] = {
     {"query", "query FILE SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
 };
 
-int usage() {
-    std::fprintf(stderr, "usage:\n");
+// Prints the usage to `out`: stdout when asked for, stderr after a wrong command line.
+int usage(std::FILE* out = stderr) {
+    std::fprintf(out, "usage:\n");
     for (const Subcommand& c : kSubcommands)
-        std::fprintf(stderr, "  suitedb %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
-    return 2;
+        std::fprintf(out, "  suitedb %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+    std::fprintf(out, "  suitedb --help\n");
+    return out == stderr ? 2 : 0;
 }
 
 } // namespace
@@ -151,6 +153,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") return usage(stdout);
     for (const Subcommand& c : kSubcommands) {
         if (c.name != name) continue;
         try {

@@ -5,11 +5,18 @@
 
 #include "ui/DialogService.h"
 #include "ui/Errors.h"
+#include "ui/ReleaseHook.h"
 
 namespace ui {
 namespace {
 
 LibraryApplication* gInstance = nullptr;
+
+// Lets the object run its own end (a form's destroy handler), then deletes it.
+void releaseObject(QObject* object) {
+    if (auto* hook = dynamic_cast<ReleaseHook*>(object)) hook->aboutToBeReleased();
+    delete object;
+}
 
 // QApplication keeps references to argc and argv for its whole life.
 int gArgc = 1;
@@ -34,7 +41,7 @@ void LibraryApplication::shutDown() {
     if (!gInstance) return;
     LibraryApplication* app = gInstance;
     for (QPointer<QObject>& p : app->owned_)
-        delete p.data(); // a QPointer is null for objects already gone
+        if (p) releaseObject(p.data()); // a QPointer is null for objects already gone
     app->owned_.clear();
     QApplication* own = app->ownApp_;
     gInstance = nullptr;
@@ -63,7 +70,7 @@ void LibraryApplication::release(QObject* object) {
     for (auto it = owned_.begin(); it != owned_.end(); ++it) {
         if (*it == object) {
             owned_.erase(it);
-            delete object;
+            releaseObject(object);
             return;
         }
     }

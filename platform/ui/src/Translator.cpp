@@ -71,7 +71,9 @@ void Translator::setUntranslatedProperties(const QStringList& properties) {
 QList<QObject*> Translator::targetsFor(const QString& component) const {
     QList<QObject*> targets;
     if (!form_) return targets;
-    if (form_->objectName() == component || form_->inherits(component.toLatin1().constData()))
+    // Only the form's own class: a descendant sets its own caption after the
+    // base's constructor, and the base's entry must not overwrite it.
+    if (form_->objectName() == component || component == QLatin1String(form_->metaObject()->className()))
         targets.append(form_.data());
     for (QObject* child : form_->findChildren<QObject*>(component))
         targets.append(child);

@@ -104,12 +104,14 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
         caminho->setFocus();
         return;
     }
+    // The print form made with the dialog does the writing.
+    if (!printForm_) throw ui::Error(QStringLiteral("The export dialog has no print form"));
     if (cxComboFormaExportar->currentIndex() == 0) {
         if (!Q_Registro) throw ui::Error(QStringLiteral("Não há consulta para exportar."));
-        exportacao::exportar_excel2(*Q_Registro, caminho->text());
+        printForm_->exportar_excel2(*Q_Registro, caminho->text());
     } else {
         if (!ppRelatorio) throw ui::Error(QStringLiteral("Não há relatório para exportar."));
-        exportacao::exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        printForm_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
     }
 }
 

@@ -1,6 +1,8 @@
 // The EST026 form: its panel, the panel's lookups and leave-field checks.
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 
+#include "AllowedCharsValidator.h"
+
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
@@ -347,6 +349,9 @@ void TF_REstoqueFisicoValorizadoTellari::wireHandlers() {
         h.f3 = f3;
         fields_.insert(w, h);
         w->installEventFilter(watcher_);
+        // The key filter sees typed keys only; pastes and drops pass through the validator.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !allowed.isEmpty())
+            edit->setValidator(new AllowedCharsValidator(allowed, edit));
     };
     field(edt_empresa, &Self::edt_empresaExit, {}, btn_empresa);
     field(Edt_Almoxarifado, &Self::Edt_AlmoxarifadoExit, {}, b_almoxarifado);
@@ -409,7 +414,10 @@ bool TF_REstoqueFisicoValorizadoTellari::fieldEvent(QObject* watched, QEvent* ev
             return true;
         }
         const QString text = key->text();
-        if (!h.allowed.isEmpty()) {
+        // With Ctrl, Alt or Meta held a key types nothing (Ctrl+V pastes, and the validator keeps what
+        // a paste may bring): only plain keys are filtered here.
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!h.allowed.isEmpty() && !shortcut) {
             // Control characters (Tab, Enter, shortcuts) always pass; backspace is in the allowed set anyway.
             // A key may bring several characters (an input method, a character beyond the basic plane):
             // every one of them must be allowed.

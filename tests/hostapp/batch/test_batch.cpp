@@ -27,7 +27,10 @@ QString pinnedDemo() {
     return path;
 }
 
-BatchRun runBatch(const QStringList& args) {
+// Runs `program` from the build's bin folder. `unset` names variables removed from the environment,
+// `set` ones added after the usual ones.
+BatchRun runProgram(const char* program, const QStringList& args, const QStringList& unset = {},
+                    const QList<QPair<QString, QString>>& set = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -37,8 +40,10 @@ BatchRun runBatch(const QStringList& args) {
     // Qt warns on stderr without a runtime folder; the tests read stderr for the program's own texts.
     static QTemporaryDir runtime;
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& name : unset) env.remove(name);
+    for (const auto& [name, value] : set) env.insert(name, value);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    p.start(QStringLiteral(EST_BIN_DIR "/") + QString::fromLatin1(program), args);
     EXPECT_TRUE(p.waitForStarted());
     p.waitForFinished(200000);
     BatchRun r;
@@ -46,6 +51,11 @@ BatchRun runBatch(const QStringList& args) {
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+BatchRun runBatch(const QStringList& args, const QStringList& unset = {},
+                  const QList<QPair<QString, QString>>& set = {}) {
+    return runProgram("est026-batch", args, unset, set);
 }
 
 // Splits one CSV record (quotes doubled inside quoted cells; no line breaks in the demo's texts).
@@ -208,6 +218,17 @@ TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
     QStringList header;
     const Totals got = csvTotals(file("a.csv"), header);
     EXPECT_GT(got.rows, 0);
+    // The parameters the query echoes are named after themselves, and the base date reads as a date.
+    for (const QString& h : header) EXPECT_FALSE(h.startsWith(u'?')) << h.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral(":P_LINHA"))) << header.join(',').toStdString();
+    const qsizetype base = header.indexOf(QStringLiteral(":DATA_BASE"));
+    ASSERT_GE(base, 0) << header.join(',').toStdString();
+    const QStringList first = csvRecord(text.section(u'\n', 1, 1));
+    ASSERT_GT(first.size(), base);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(first[base])
+                    .hasMatch())
+        << first[base].toStdString();
 }
 
 TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {
@@ -261,6 +282,63 @@ TEST_F(BatchTest, ABadSifLineIsReportedAndTheFilesAreStillWritten) {
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.read(2) == "PK") << "not an xlsx (zip) file";
     EXPECT_TRUE(r.out.contains(QStringLiteral("2 files"))) << r.out.toStdString();
+}
+
+TEST(Programs, HelpPrintsTheUsageOnStdoutAndExitsZero) {
+    struct Case {
+        const char* program;
+        const char* says;
+    } cases[] = {
+        {"est026-batch", "1 Portuguese, 2 Spanish, 3 English"},
+        {"est026-batch", "--locale NAME"},
+        {"est026-host", "1 Portuguese, 2 Spanish, 3 English"},
+        {"suitedb", "suitedb create FILE"},
+    };
+    for (const Case& c : cases) {
+        // No display and no runtime folder, as under cron: the usage comes all the same, stderr stays empty.
+        const BatchRun r = runProgram(c.program, {"--help"}, {"XDG_RUNTIME_DIR"});
+        EXPECT_EQ(r.status, 0) << c.program << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage"))) << c.program << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.says))) << c.program << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << c.program << ": " << r.err.toStdString();
+    }
+}
+
+TEST_F(BatchTest, NumbersFollowTheChosenLocaleAndBrazilianWhenNoneWasChosen) {
+    const QString db = pinnedDemo();
+    // A weight or value with thousands and three decimals, in each convention.
+    const QRegularExpression brazilian(QStringLiteral("\\b\\d{1,3}(\\.\\d{3})+,\\d{3}\\b"));
+    const QRegularExpression english(QStringLiteral("\\b\\d{1,3}(,\\d{3})+\\.\\d{3}\\b"));
+    const QStringList noLocale{"LANG", "LC_ALL", "LC_NUMERIC", "XDG_RUNTIME_DIR"};
+    struct Case {
+        const char* name;
+        QStringList extraArgs;
+        QList<QPair<QString, QString>> env;
+        bool brazilianWanted;
+    } cases[] = {
+        {"cron: nothing set", {}, {}, true},
+        {"C locale", {}, {{"LANG", "C.UTF-8"}}, true},
+        {"environment chose English", {}, {{"LANG", "en_US.UTF-8"}}, false},
+        {"option over the environment", {"--locale", "pt_BR"}, {{"LC_ALL", "en_US.UTF-8"}}, true},
+        {"option English", {"--locale", "en_US"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        QStringList args{"--db", db, "--out", file("l.pdf")};
+        args << c.extraArgs;
+        const BatchRun r = runBatch(args, noLocale, c.env);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        // Nothing but the program's own lines: without a runtime folder Qt would complain here.
+        EXPECT_TRUE(r.err.isEmpty()) << c.name << ": " << r.err.toStdString();
+        const QString page = pdfText(file("l.pdf"));
+        EXPECT_EQ(page.contains(brazilian), c.brazilianWanted) << c.name << "\n" << page.left(1500).toStdString();
+        EXPECT_EQ(page.contains(english), !c.brazilianWanted) << c.name << "\n" << page.left(1500).toStdString();
+    }
+}
+
+TEST_F(BatchTest, AnUnknownLocaleIsAWrongCommandLine) {
+    const BatchRun r = runBatch({"--db", "x.db", "--locale", "xx_QQ", "--out", file("u.csv")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--locale 'xx_QQ'"))) << r.err.toStdString();
 }
 
 TEST_F(BatchTest, AnErrorExitsOneWithItsText) {

@@ -16,6 +16,9 @@ struct MaskCase {
     const char* expected;
 };
 
+// CTest names each case after what it prints.
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.mask << " of " << c.value.toString().toStdString(); }
+
 class NumberMaskPtBr : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(NumberMaskPtBr, FormatsWithBrazilianSeparators) {
@@ -56,6 +59,8 @@ struct DateCase {
     QVariant value;
     const char* expected;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.mask << " of " << c.value.toString().toStdString(); }
 
 class DateMask : public ::testing::TestWithParam<DateCase> {};
 

@@ -97,7 +97,8 @@ TEST_F(Output, PrinterDialogChoosesRangeAndCopies) {
     r.AllowPrintToFile = true;
     r.ShowPrintDialog = true;
     ASSERT_TRUE(r.Print());
-    EXPECT_EQ(offered.maxPage, r.pages().count());
+    // Asked before the layout: the page count was not known yet.
+    EXPECT_EQ(offered.maxPage, PrintRange::kPagesNotYetKnown);
     EXPECT_TRUE(offered.allowPrintToFile);
     ASSERT_EQ(pdfPages(file), 4);
     const QString pages[] = {pdfText(file, 1), pdfText(file, 2), pdfText(file, 3), pdfText(file, 4)};
@@ -115,10 +116,16 @@ TEST_F(Output, CancellingThePrintDialogPrintsNothing) {
         printer.setOutputFileName(file);
         return false;
     });
+    int runs = 0;
+    b.report->beforePrint = [&](Report&) { ++runs; };
     b.report->DeviceType = "Printer";
     b.report->AllowPrintToFile = true;
     EXPECT_FALSE(b.report->Print());
     EXPECT_FALSE(QFile::exists(file));
+    // The dialog came first: a cancel laid out nothing.
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(b.report->layoutStarted());
+    EXPECT_EQ(b.report->pages().count(), 0);
 }
 
 TEST_F(Output, PrintingToAFileNeedsPermission) {

@@ -47,6 +47,7 @@ class TF_Stock_Report : public TF_Base_Report {
 public:
     TF_Stock_Report() {
         setObjectName("F_Stock_Report");
+        setWindowTitle("EST026 - Estoque");
         auto* label = new QLabel("Empresa", this);
         label->setObjectName("lblEmpresa");
         translator->setTexts("lblEmpresa", "Caption", {"Empresa", "Empresa", "Company"});
@@ -101,8 +102,10 @@ TEST_F(TranslatorTest, SwitchingTheLanguageChangesTwoBoundFormsAtOnce) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.language);
         d.setActiveLanguage(r.language);
+        EXPECT_EQ(base.windowTitle(), r.title);
+        // The base's entry names the base's class only: the descendant's own caption stands.
+        EXPECT_EQ(stock.windowTitle(), "EST026 - Estoque");
         for (QDialog* form : {static_cast<QDialog*>(&base), static_cast<QDialog*>(&stock)}) {
-            EXPECT_EQ(form->windowTitle(), r.title);
             EXPECT_EQ(caption(form, "B_Visualiza"), r.view);
             EXPECT_EQ(hint(form, "B_Visualiza"), r.viewHint);
             EXPECT_EQ(caption(form, "B_Sair"), r.exit);

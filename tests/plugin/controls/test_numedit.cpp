@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "ScratchPath.h"
+
 #include "controls/NumEdit.h"
 #include "controls/NumEditValue.h"
 #include "ui/FormatSettings.h"
@@ -117,6 +119,10 @@ Stroke ch(char c) {
 Stroke key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return {k, m, 0};
 }
+// A character typed with a modifier held (the event carries the character as its text).
+Stroke with(Qt::KeyboardModifiers m, char c) {
+    return {Qt::Key_unknown, m, c};
+}
 
 struct KeyCase {
     const char* name;
@@ -200,6 +206,13 @@ TEST_F(NumEditTest, KeyRules) {
          0},
         {"arrow keys are not characters", 2, "123", 3, {key(Qt::Key_Left), key(Qt::Key_Home)}, "123", 0, 0},
         {"Delete is not a character key", 2, "12,34", 3, {key(Qt::Key_Delete)}, "12,4", 3, 0},
+        {"Alt with a letter adds nothing", 2, "12", 2, {with(Qt::AltModifier, 'a')}, "12", 2, 0},
+        {"Alt with a digit adds nothing", 2, "12,34", 5, {with(Qt::AltModifier, '5')}, "12,34", 5, 0},
+        {"Alt with a blank adds nothing", 0, "12", 2, {with(Qt::AltModifier, ' ')}, "12", 2, 0},
+        {"Meta with a letter adds nothing", 2, "12", 2, {with(Qt::MetaModifier, 'x')}, "12", 2, 0},
+        {"Ctrl+Backspace refused", 2, "12,34", 5, {key(Qt::Key_Backspace, Qt::ControlModifier)}, "12,34", 5, 1},
+        {"Ctrl+Delete refused", 2, "12,34", 0, {key(Qt::Key_Delete, Qt::ControlModifier)}, "12,34", 0, 1},
+        {"Ctrl+Left moves the caret", 2, "123", 3, {key(Qt::Key_Left, Qt::ControlModifier)}, "123", 0, 0},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +221,7 @@ TEST_F(NumEditTest, KeyRules) {
         QSignalSpy beeps(edit, &TNumEdit::beeped);
         for (const Stroke& s : c.keys) {
             if (s.ascii)
-                QTest::keyClick(edit, s.ascii);
+                QTest::keyClick(edit, s.ascii, s.modifiers);
             else
                 QTest::keyClick(edit, s.key, s.modifiers);
         }
@@ -433,9 +446,7 @@ std::pair<int, int> inkColumns(const QImage& img) {
 }
 
 QString picturePath(const char* name) {
-    const QByteArray bin = qgetenv("EST_BIN_DIR");
-    const QString dir = bin.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(bin);
-    return QDir(dir).filePath(QStringLiteral("../%1.png").arg(QLatin1String(name)));
+    return ScratchPath(QStringLiteral("%1.png").arg(QLatin1String(name)));
 }
 
 TEST_F(NumEditTest, UnfocusedPaintingFollowsTheAlignment) {

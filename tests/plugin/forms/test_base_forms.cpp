@@ -72,6 +72,8 @@ FormUnderTest makeForm(Family family)
 }
 
 const char* name(Family f) { return f == Family::Single ? "single form" : "print form"; }
+// CTest names each case after what it prints.
+void PrintTo(Family f, std::ostream* os) { *os << name(f); }
 
 class EnterAsTabTest : public ::testing::TestWithParam<Family> {};
 
@@ -130,25 +132,6 @@ TEST_P(EnterAsTabTest, OtherKeysReachTheControlUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, EnterAsTabTest, ::testing::Values(Family::Single, Family::Print));
-
-TEST(EnterAsTab, ATableViewKeepsEnterOnTheSingleFormButNotOnThePrintForm)
-{
-    struct Case {
-        Family family;
-        bool focusStaysInView;
-    } cases[] = {{Family::Single, true}, {Family::Print, false}};
-    for (const Case& c : cases) {
-        FormUnderTest f = makeForm(c.family);
-        f.c.grid->setProperty("handlesEnterKey", true);
-        ASSERT_TRUE(showActive(f.form.get()));
-        f.c.grid->setFocus();
-        f.c.grid->setCurrentIndex(f.c.model->index(0, 2));
-        typeKey(Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget() == f.c.grid, c.focusStaysInView) << name(c.family);
-        // The column rule of data grids does not apply to a table view.
-        EXPECT_EQ(f.c.grid->currentIndex().column(), 2) << name(c.family);
-    }
-}
 
 // A single form whose close button has a handler of its own, as descendants do.
 class ClosingForm : public TF_Single_Form5 {

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ScratchPath.h"
+
 #include "FormsTestSupport.h"
 #include "TF_Preview.h"
 #include "controls/NumEdit.h"
@@ -69,8 +71,7 @@ TEST_F(PreviewTest, OpeningShowsPageOneAndEnteringThePageBoxAgainDoesNotRegenera
         EXPECT_EQ(QApplication::focusWidget(), preview->NumEdit1);
         EXPECT_EQ(paged.runs, 1);
 
-        const QString dir = qEnvironmentVariable("EST_BIN_DIR", QDir::currentPath());
-        EXPECT_TRUE(preview->grab().save(dir + "/preview_window.png"));
+        EXPECT_TRUE(preview->grab().save(ScratchPath(QStringLiteral("preview_window.png"))));
     });
     EXPECT_FALSE(preview->isVisible());
     // A new showing generates again.
@@ -260,6 +261,22 @@ TEST_F(PreviewTest, EscClosesTheWindowFromAnywhere)
         EXPECT_FALSE(stillOpen) << c.where;
         EXPECT_EQ(sair.count(), 1) << c.where;
     }
+}
+
+TEST_F(PreviewTest, ClosingBeforeTheLastPageStopsTheLayout)
+{
+    PagedReport paged(20000);
+    bool incompleteWhenClosed = false;
+    run(paged.report, [&] {
+        incompleteWhenClosed = !paged.report.layoutComplete();
+        preview->close();
+    });
+    ASSERT_TRUE(incompleteWhenClosed) << "the report was laid out before the window could close";
+    EXPECT_FALSE(paged.report.layoutRunning());
+    const int pages = paged.report.pages().count();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paged.report.pages().count(), pages) << "pages were still laid out after the window closed";
 }
 
 TEST_F(PreviewTest, CtrlPPrintsTheViewedReport)

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "ScratchPath.h"
+
 #include "FormsLanguage.h"
 #include "FormsTestSupport.h"
 #include "TF_Preview.h"
@@ -248,8 +250,7 @@ TEST(PrintForm, LanguagesGiveTheCaptionsAndHintsOfTheTable)
         EXPECT_EQ(form->B_Sair->toolTip(), c.hSair) << c.language;
     }
     form->show();
-    const QString dir = qEnvironmentVariable("EST_BIN_DIR", QDir::currentPath());
-    EXPECT_TRUE(form->grab().save(dir + "/print_form.png"));
+    EXPECT_TRUE(form->grab().save(ScratchPath(QStringLiteral("print_form.png"))));
     // A form created while a language is active starts in it.
     dispatcher.setActiveLanguage(2);
     std::unique_ptr<TF_Print_Form5> later(TForm::Create<TF_Print_Form5>(nullptr, &dispatcher));

@@ -3,7 +3,12 @@
 #include "SuiteDb.h"
 #include "zdb.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTimer>
 #include <QString>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -54,6 +59,53 @@ TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
     // The host's connection survives the plug-in.
     EXPECT_EQ(zdb_execute(h, "select 1 from dual", 0, nullptr), 0);
     EXPECT_EQ(zdb_disconnect(h), 0);
+}
+
+// The texts of a window: a message box's text, or its labels and text boxes.
+QString windowText(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
+    QStringList parts;
+    for (auto* l : w->findChildren<QLabel*>()) parts << l->text();
+    for (auto* e : w->findChildren<QPlainTextEdit*>()) parts << e->toPlainText();
+    return parts.join(u'\n');
+}
+
+// A Qt host drives the exports here, so that the windows the library shows can be read and closed.
+TEST(Exports, AFailingHandoverAndCallsAfterLibExitAreShownAndNeverCrash) {
+    int argc = 1;
+    char name[] = "host";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown << windowText(w);
+            w->close();
+        }
+    });
+    closer.start();
+
+    void* lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto dbSync = reinterpret_cast<void (*)(std::int32_t, std::int32_t, std::int32_t)>(dlsym(lib, "DBSync"));
+    auto open = reinterpret_cast<void (*)(std::int32_t, std::uint8_t)>(dlsym(lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
+    auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+    ASSERT_TRUE(dbSync && open && libExit);
+
+    // A handle no connection has: the failure is shown, and the call returns to the host.
+    dbSync(0, 987654, 0);
+    EXPECT_FALSE(shown.isEmpty()) << "the failed handover showed nothing";
+    libExit();
+    // After the end, each export says so in the plain message box instead of reaching freed objects.
+    shown.clear();
+    dbSync(0, 987654, 0);
+    open(0, 0);
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("DBSync called after LibExit"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("called after LibExit"))) << shown[1].toStdString();
+    EXPECT_EQ(dlclose(lib), 0);
 }
 
 } // namespace

@@ -15,12 +15,18 @@
 #include "TF_Erro.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/LanguageDispatcher.h"
+#include "TForm.h"
+#include "ui/Errors.h"
+#include "ui/Guard.h"
 #include "ui/LibraryApplication.h"
 #include "ui/testing/RecordingDialogService.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -295,6 +301,89 @@ TEST_F(LifecycleTest, ModelessOpeningsMakeIndependentFormsWithoutAClockCheck) {
     }));
     first->close();
     second->close();
+}
+
+TEST_F(LifecycleTest, AfterLibExitThePlainHandlerIsBackAndTheExportsRefuseClearly) {
+    writeSession({{"*BDE*LANGUAGE", "1", 1}});
+    est026::DBSync(handle);
+    ui::LibraryApplication* app = ui::LibraryApplication::instance();
+    ASSERT_TRUE(app->hasExceptionHandler());
+    est026::LibExit();
+    EXPECT_FALSE(app->hasExceptionHandler()) << "the handler still calls into the released error dialog";
+    dialogs->clear();
+    ui::handleException(std::runtime_error("depois do fim"));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("depois do fim."));
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"DBSync", [this] { est026::DBSync(handle); }},
+        {"Ex_F_REstoqueFisicoValorizadoTellari", [] { est026::OpenStockReport(false); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << " ran after LibExit";
+        } catch (const ui::Error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromLatin1(c.name) + " called after LibExit"))
+                << e.what();
+        }
+    }
+}
+
+// Counts the destroy handlers that ran.
+class CountingForm : public TForm {
+public:
+    static inline int destroyed = 0;
+    void FormDestroy(QObject* Sender) override {
+        TForm::FormDestroy(Sender);
+        ++destroyed;
+    }
+};
+
+TEST_F(LifecycleTest, FormsTheApplicationReleasesRunTheirDestroyHandler) {
+    ui::LibraryApplication* app = ui::LibraryApplication::instance();
+    CountingForm::destroyed = 0;
+    QPointer<CountingForm> released = app->adopt(TForm::Create<CountingForm>());
+    app->release(released);
+    EXPECT_TRUE(released.isNull());
+    EXPECT_EQ(CountingForm::destroyed, 1);
+    // Still owned when the library goes: released with the application object.
+    app->adopt(TForm::Create<CountingForm>());
+    est026::LibExit();
+    est026::LibraryUnload();
+    EXPECT_EQ(CountingForm::destroyed, 2);
+    est026::LibraryStartUp(); // TearDown ends the library once more
+}
+
+TEST_F(LifecycleTest, InClauseRowsTakeDatesAndDateTimesAndRefuseATruthValue) {
+    est026::DBSync(handle);
+    run(handle, QStringLiteral("delete zepra.clausula_in where chave = 7"));
+    const QDateTime afternoon(QDate(2026, 12, 15), QTime(14, 24));
+    InsereClausulaIn(7, QDate(2026, 12, 14));
+    InsereClausulaIn(7, afternoon);
+    try {
+        InsereClausulaIn(7, QVariant(true));
+        ADD_FAILURE() << "a truth value was stored";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
+    }
+    zdb::Database own(QStringLiteral("Test_Base"));
+    own.attach(handle);
+    zdb::Query q(QStringLiteral("Test_Base"));
+    q.setSql({QStringLiteral("select data, numero, caracter from zepra.clausula_in where chave = 7 order by data")});
+    q.open();
+    QList<QDateTime> dates;
+    for (; !q.eof(); q.next()) {
+        dates << q.fieldByName(QStringLiteral("data")).asDateTime();
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("numero")).isNull());
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("caracter")).isNull());
+    }
+    q.close();
+    own.detach();
+    EXPECT_EQ(dates, (QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(0, 0)), afternoon}));
 }
 
 TEST_F(LifecycleTest, LibExitReleasesTheLongLivedObjectsAndClearsTheirVariables) {

@@ -126,6 +126,11 @@ TEST_F(ExportDialogTest, EachFormatWritesItsFileUnderItsName) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray head = f.read(4);
         EXPECT_EQ(head, c.format == 0 ? QByteArray("PK\x03\x04", 4) : QByteArray("%PDF"));
+        // The dialog's print form wrote it: its spreadsheet writer names the file.
+        ASSERT_NE(F_Print_Form5, nullptr);
+        if (c.format == 0) {
+            EXPECT_EQ(F_Print_Form5->XLS.Filename, path(QString::fromUtf8(c.typed)));
+        }
     }
 }
 

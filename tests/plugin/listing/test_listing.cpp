@@ -96,6 +96,37 @@ TEST_F(ListingTest, WindowLayoutGridColumnsAndStatement) {
     }
 }
 
+// Records the keys that reach a widget.
+class KeyLog : public QObject {
+public:
+    QList<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(e)->key();
+        return false;
+    }
+};
+
+TEST_F(ListingTest, EnterInTheTableViewReachesTheViewUnchanged) {
+    addInconsistency(1, 1, QStringLiteral("NF"), QStringLiteral("primeira"));
+    addInconsistency(2, 0, QStringLiteral("NF"), QStringLiteral("segunda"));
+    FormPtr f = createForm();
+    f->ReabreInconsistencias();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QAbstractItemView* view = f->cxGrid1->grid();
+    ASSERT_GE(view->model()->rowCount(), 2);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 2));
+    KeyLog log;
+    view->installEventFilter(&log);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    view->removeEventFilter(&log);
+    EXPECT_EQ(log.keys, QList<int>{Qt::Key_Return}) << "Enter did not reach the view";
+    EXPECT_EQ(QApplication::focusWidget(), view) << "Enter moved the focus on";
+    EXPECT_EQ(view->currentIndex().column(), 2) << "Enter moved the column as in a data grid";
+}
+
 TEST_F(ListingTest, FooterCountEqualsTheRowsShown) {
     const QString sep(ui::formatSettings().thousandSeparator);
     const struct {

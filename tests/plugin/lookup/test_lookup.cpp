@@ -1,5 +1,9 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
+#include <QToolBar>
+#include <QHeaderView>
+#include "ScratchPath.h"
+#include "grid/DataGrid.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
@@ -429,6 +433,34 @@ TEST_F(LookupTest, ActiveFilterMessageAndColouring) {
     EXPECT_EQ(rowsAfterMessage, 3); // only the inactive box was on: its rows stay
 }
 
+TEST_F(LookupTest, CheckMarksWithOneRowReturnEveryFieldWhateverTheResultField) {
+    struct Case {
+        QVariant resultField;
+        bool returnsTheRow; // a non-integer still fails where it is read: on several rows
+        const char* sql;
+    } cases[] = {
+        {QStringLiteral("abc"), true, "select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo = 4"},
+        {QVariant(), true, "select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo = 4"},
+        {QStringLiteral("abc"), false, "select '1' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 2"},
+    };
+    for (const Case& c : cases) {
+        TF_PesquisaGlobal5Report f;
+        f.Word_Search->clear();
+        f.parametrosPesquisa.Sql = QString::fromUtf8(c.sql);
+        f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        f.parametrosPesquisa.ResultField = c.resultField;
+        whenShown(&f, [&] { f.B_OK->click(); });
+        const auto list = f.Open();
+        if (c.returnsTheRow) {
+            ASSERT_TRUE(list.has_value()) << c.resultField.toString().toStdString();
+            EXPECT_EQ(*list, (QStringList{QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("BOI GORDO")}));
+        } else {
+            // Failing part-way still hands back the list made so far: empty here.
+            EXPECT_TRUE(!list.has_value() || list->isEmpty()) << c.resultField.toString().toStdString();
+        }
+    }
+}
+
 TEST_F(LookupTest, ReportSingleChoiceReturnsEveryFieldAndFailuresReturnNothing) {
     TF_PesquisaGlobal5Report f;
     f.Word_Search->clear();
@@ -576,6 +608,59 @@ TEST_F(LookupTest, Global2OperatorOrderAndSearchNeverCloses) {
     EXPECT_EQ(r.toDouble(), 4.0);
 }
 
+// The action of the tool band just before B_Tabela's is a separator.
+bool SeparatorBeforeTabela(const lookup::LookupDialog& f) {
+    const QList<QAction*> actions = f.ToolBar2->actions();
+    for (qsizetype i = 1; i < actions.size(); ++i)
+        if (f.ToolBar2->widgetForAction(actions[i]) == f.B_Tabela) return actions[i - 1]->isSeparator();
+    return false;
+}
+
+TEST_F(LookupTest, OlderDialogsSearchOnEnterAnywhereInTheirSearchPanel) {
+    struct Outcome {
+        QString control;
+        bool searched, open, gridFocused;
+    };
+    // Enter on each control: a search runs, the dialog stays, the grid takes the focus.
+    auto pressEnterOn = [&](QDialog& f, QWidget* grid, const QList<QWidget*>& controls) {
+        QList<Outcome> out;
+        for (QWidget* w : controls) {
+            w->setFocus();
+            const auto before = server.sent.size();
+            QTest::keyClick(w, Qt::Key_Return);
+            out << Outcome{w->objectName(), server.sent.size() > before, f.isVisible(), QApplication::focusWidget() == grid};
+        }
+        return out;
+    };
+    QList<Outcome> outcomes;
+    TF_PesquisaGlobal2 g2;
+    whenShown(&g2, [&] {
+        outcomes = pressEnterOn(g2, g2.DBGrid1,
+                                {g2.ComboBox1, g2.ComboBox2, g2.RadioMaiuscula, g2.RadioMinuscula, g2.RadioIdentico});
+        g2.B_Cancela->click();
+    });
+    EXPECT_TRUE(g2.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch).isNull());
+    EXPECT_TRUE(SeparatorBeforeTabela(g2));
+
+    TF_PesquisaGlobal g;
+    g.WordSearch = true;
+    g.ResultField = 1;
+    g.Query.setSql({QStringLiteral("select codigo, descricao from produto where descricao like :WordSearch")});
+    whenShown(&g, [&] {
+        outcomes += pressEnterOn(g, g.DBGrid1, {g.RadioConteudo, g.RadioIniciado, g.RadioFinalizado});
+        g.B_Cancela->click();
+    });
+    EXPECT_TRUE(g.Open().isNull());
+    EXPECT_TRUE(SeparatorBeforeTabela(g));
+
+    ASSERT_EQ(outcomes.size(), 8);
+    for (const Outcome& o : outcomes) {
+        EXPECT_TRUE(o.searched) << o.control.toStdString();
+        EXPECT_TRUE(o.open) << o.control.toStdString();
+        EXPECT_TRUE(o.gridFocused) << o.control.toStdString();
+    }
+}
+
 TEST_F(LookupTest, GlobalTitleClicksToggleAndBadFilterRestores) {
     TF_PesquisaGlobal f;
     f.WordSearch = true;
@@ -654,6 +739,51 @@ protected:
     std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped{dialogs};
 };
+
+TEST_F(SuiteLookupTest, ColumnsTakeTheWidthTheirValuesNeedAndStayResizable) {
+    const QString kProdutosDaLinha = QStringLiteral(
+        "select * from (select p.codigo_produto \"Código Produto\", p.descricao \"Descrição\" from zepra_ven.produto p "
+        "union all select '0', '<Todos>' from dual) t order by \"Código Produto\"");
+    struct Case {
+        const char* statement;
+        QString sql;
+    } cases[] = {{"lines", kLinhas}, {"products", kProdutosDaLinha}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        TF_PesquisaGlobal5 f;
+        f.resize(705, 440);
+        QStringList cut;
+        bool resizable = true;
+        whenShown(&f, [&] {
+            grid::DataGrid* g = f.DBGrid1;
+            QHeaderView* h = g->horizontalHeader();
+            const QFontMetrics fm(g->font());
+            const auto cutTexts = [&] {
+                QStringList texts;
+                for (int col = 0; col < f.DataSource1->columnCount(); ++col) {
+                    if (g->isColumnHidden(col)) continue;
+                    const int rows = std::min(loadedRows(f.DataSource1), 50);
+                    for (int r = 0; r < rows; ++r) {
+                        const QString text = f.DataSource1->index(r, col).data().toString();
+                        // The cell's text fits between the cell's margins.
+                        if (fm.horizontalAdvance(text) + 6 > h->sectionSize(col)) texts << text;
+                    }
+                }
+                return texts;
+            };
+            // The columns are fitted once the rows have come in.
+            QTest::qWaitFor([&] { return loadedRows(f.DataSource1) > 1 && cutTexts().isEmpty(); }, 3000);
+            cut = cutTexts();
+            for (int col = 0; col < f.DataSource1->columnCount(); ++col)
+                resizable = resizable && (g->isColumnHidden(col) || h->sectionResizeMode(col) == QHeaderView::Interactive);
+            f.grab().save(ScratchPath(QStringLiteral("lookup_%1.png").arg(QLatin1String(c.statement))));
+            f.B_Cancela->click();
+        });
+        f.Open(c.sql, 1, 2, 1, pgWordSearch, {});
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+        EXPECT_TRUE(resizable);
+    }
+}
 
 TEST_F(SuiteLookupTest, TypedTextsStayLiteralsOnTheServer) {
     const char* typed[] = {"x' OR '1'='1", "a:b", "--", "/*", ";", ":P_LINHA", "'); DELETE zepra_ven.linha; --"};

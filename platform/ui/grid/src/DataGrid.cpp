@@ -1,5 +1,9 @@
 #include "grid/DataGrid.h"
 
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <algorithm>
+
 #include "grid/QueryModel.h"
 #include "ui/Guard.h"
 
@@ -38,7 +42,49 @@ void DataGrid::setQueryModel(QueryModel* model) {
     setModel(model);
     if (model) {
         connect(model, &QueryModel::currentRowChanged, this, &DataGrid::followQuery);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { scheduleFit(true); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+            if (first < kRowsToFit) scheduleFit(false);
+        });
         followQuery(model->currentRow());
+        scheduleFit(true);
+    }
+}
+
+void DataGrid::setFitColumnsToValues(bool on) {
+    fitToValues_ = on;
+    scheduleFit(true);
+}
+
+void DataGrid::scheduleFit(bool restart) {
+    if (!fitToValues_ || !model_) return;
+    fitRestart_ = fitRestart_ || restart;
+    if (fitPending_) return;
+    fitPending_ = true;
+    // Once the model's signal is over and the rows it brought are all there: fitting from inside a
+    // fetch would lay the view out while the fetch is still running.
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        const bool restart = fitRestart_;
+        fitRestart_ = false;
+        if (fitToValues_ && model_) fitColumns(0, model_->rowCount() - 1, restart);
+    });
+}
+
+void DataGrid::fitColumns(int first, int last, bool restart) {
+    if (!model_) return;
+    QHeaderView* h = horizontalHeader();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // A single column never grows past what the grid shows.
+    const int widest = std::max(viewport()->width(), 300);
+    last = std::min(last, kRowsToFit - 1);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || h->sectionResizeMode(c) != QHeaderView::Interactive) continue;
+        int w = restart ? h->sectionSizeHint(c) : h->sectionSize(c);
+        for (int r = first; r <= last; ++r)
+            w = std::max(w, itemDelegate()->sizeHint(option, model_->index(r, c)).width() + (showGrid() ? 1 : 0));
+        h->resizeSection(c, std::min(w, widest));
     }
 }
 

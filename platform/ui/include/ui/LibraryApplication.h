@@ -44,7 +44,8 @@ public:
         return adopt(new T(std::forward<Args>(args)...));
     }
 
-    // Releases one owned object now (nothing when it is not owned or already gone).
+    // Releases one owned object now (nothing when it is not owned or already gone). An object that
+    // is a ReleaseHook hears of it first, here and in shutDown().
     void release(QObject* object);
 
     // Owned objects still alive, in adoption order.

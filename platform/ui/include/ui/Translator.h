@@ -4,8 +4,8 @@
 // it follows the dispatcher's active language.
 //
 // Component names are object names within the form; the form itself is named
-// by its object name or by the name of its class or any base class (so a
-// descendant form keeps the table of its base). Properties:
+// by its object name or by the name of its own class (a base class's entry
+// leaves a descendant's caption alone; its components still translate). Properties:
 //   "Caption": a button's or label's text, a group box's title, an action's
 //              text, a top-level window's title;
 //   "Hint":    the tool tip;

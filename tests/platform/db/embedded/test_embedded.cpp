@@ -273,4 +273,39 @@ TEST_F(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting
     EXPECT_TRUE(lines[1].endsWith("," + today + " 00:00:00,")) << lines[1].toStdString();
 }
 
+TEST_F(EmbeddedTest, ParametersEchoedInTheSelectListAreNamedAfterThemAndKeepTheirDates) {
+    const QDateTime base(QDate(2025, 6, 30), QTime(8, 30));
+    auto q = open({"select :P_LINHA, :DATA_BASE, :P_Texto, :p_linha + 1 soma, :DATA_BASE - 1 from dual"},
+                  [&](Query& q) {
+                      q.paramByName("P_LINHA").setAsInteger(7);
+                      q.paramByName("DATA_BASE").setAsDateTime(base);
+                      q.paramByName("P_Texto").setAsString("x");
+                  });
+    struct Column {
+        const char* name;
+        FieldType type;
+        QVariant value;
+    } columns[] = {
+        {":P_LINHA", FieldType::Unknown, 7},
+        {":DATA_BASE", FieldType::DateTime, base},
+        {":P_Texto", FieldType::Unknown, "x"},
+        {"SOMA", FieldType::Unknown, 8},
+    };
+    ASSERT_EQ(q->fieldCount(), 5);
+    for (int i = 0; i < 4; ++i) {
+        const Column& c = columns[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(q->field(i).fieldName(), QString::fromUtf8(c.name));
+        if (c.type == FieldType::DateTime) {
+            EXPECT_EQ(q->field(i).dataType(), FieldType::DateTime);
+            EXPECT_EQ(q->field(i).asDateTime(), c.value.toDateTime());
+        } else {
+            EXPECT_EQ(q->field(i).asString(), c.value.toString());
+        }
+    }
+    // An expression over a parameter is no echo: Oracle names it after its text, as before.
+    EXPECT_FALSE(q->field(4).fieldName().startsWith(u':')) << q->field(4).fieldName().toStdString();
+    EXPECT_EQ(q->fieldByName(":data_base").asDateTime(), base);
+}
+
 } // namespace

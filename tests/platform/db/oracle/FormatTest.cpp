@@ -14,6 +14,9 @@ struct NumberFormatCase {
     const char* text;
 };
 
+// CTest names each case after what it prints.
+void PrintTo(const NumberFormatCase& c, std::ostream* os) { *os << c.value << " as " << c.format; }
+
 class NumberFormat : public ::testing::TestWithParam<NumberFormatCase> {};
 
 TEST_P(NumberFormat, KeepsTheSignPosition) {

@@ -294,6 +294,14 @@ struct SectionCase {
     std::vector<std::string> expected;
 };
 
+// CTest names each case after what it prints: sections, bound names and the rows expected.
+void PrintTo(const SectionCase& c, std::ostream* os) {
+    for (const auto& s : c.extraOn) *os << s << ' ';
+    for (const auto& [k, v] : c.values) *os << k << ' ';
+    *os << "gives";
+    for (const auto& e : c.expected) *os << ' ' << e;
+}
+
 class QLinhaSections : public QLinha, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(QLinhaSections, FilterTheBoxes) {

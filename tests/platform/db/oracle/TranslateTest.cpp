@@ -49,6 +49,9 @@ struct Case {
     const char* sqlite;
 };
 
+// CTest names each case after what it prints: the Oracle text.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.oracle; }
+
 class TranslateText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TranslateText, GivesTheSqliteStatement) {
@@ -147,6 +150,8 @@ struct BindCase {
     const char* oracle;
     std::map<int, ValueKind> kinds;
 };
+
+void PrintTo(const BindCase& c, std::ostream* os) { *os << c.oracle; }
 
 class BindKinds : public ::testing::TestWithParam<BindCase> {};
 
@@ -251,6 +256,8 @@ struct ErrorCase {
     const char* oracle;
     const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.oracle; }
 
 class Unsupported : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -304,10 +304,13 @@ protected:
         dialogs->clear();
 
         enter(w, value, typed);
-        QString held = value;
-        if (typed && !f.allowed.isEmpty()) {
+        // A key filter drops what it refuses, typed or pasted alike; a paste is cut to the length limit
+        // first (the edit takes no more), typed keys after the filter (refused ones take no room).
+        QString held = !typed && f.maxLength > 0 ? value.left(f.maxLength) : value;
+        if (!f.allowed.isEmpty()) {
+            const QString raw = held;
             held.clear();
-            for (QChar c : value)
+            for (QChar c : raw)
                 if (f.allowed.contains(c)) held += c;
         }
         if (f.maxLength > 0) held = held.left(f.maxLength);

@@ -1,9 +1,12 @@
 // The report as laid out: header captions per filter, titles per mode, sums against the query.
 #include "Est026Fixture.h"
+#include "ScratchPath.h"
 
 #include "ui/DateEdit.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +37,8 @@ protected:
     const report::PageList& layOut() {
         runToPrinter();
         EXPECT_TRUE(form->Q_Linha.active()) << messages().join('|').toStdString();
+        // The print dialog, cancelled, came before any layout: this run's pages are laid out here.
+        form->ppReport_Linha.startLayout();
         form->ppReport_Linha.layoutAll();
         return form->ppReport_Linha.pages();
     }
@@ -61,6 +66,36 @@ TEST_F(Est026LayoutTest, HeaderCaptionsFollowTheFilters) {
     EXPECT_FALSE(shows(p, "ppLabelDataEntrada"));
     // Every page carries the header.
     EXPECT_EQ(textsOf(pages.page(pages.count()), "pplabelCamara"), QStringList{"-1 - <Sem Câmara>"});
+}
+
+TEST_F(Est026LayoutTest, TheMixCaptionAndTheCompanyLogoReachTheHeader) {
+    // A small logo of the session's company, as the plant stores it.
+    QImage logo(4, 2, QImage::Format_RGB32);
+    logo.fill(QColor(200, 10, 20));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    execute(dbFile, "update zepra_fis__empresa set logotipo = X'" + QString::fromLatin1(png.toHex()) +
+                        "' where codigo_empresa = 1");
+
+    const QString mix = QString::number(scalar(dbFile, "select min(id_produto_mix) from zepra_ven__produto_mix"));
+    QTest::mouseClick(form->ckbMixProduto, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form->ckbMixProduto->isChecked());
+    typeAndLeave(form->edtMixProduto, mix);
+    const QString description =
+        rows(dbFile, "select descricao from zepra_ven__produto_mix where id_produto_mix=" + mix)[0][0].toString();
+    const auto& pages = layOut();
+    ASSERT_GE(pages.count(), 1);
+    const report::Page& p = pages.page(1);
+    EXPECT_TRUE(shows(p, "pplblMixProduto2"));
+    EXPECT_EQ(textsOf(p, "ppMixProduto2"), QStringList{mix + " - " + description});
+
+    bool logoDrawn = false;
+    for (const auto& item : p.items)
+        if (const auto* img = std::get_if<report::ImageItem>(&item))
+            logoDrawn = logoDrawn || (img->image.size() == logo.size() && img->image.pixelColor(0, 0) == QColor(200, 10, 20));
+    EXPECT_TRUE(logoDrawn) << "the company's logo is not in the header";
 }
 
 TEST_F(Est026LayoutTest, ThePeriodReplacesStockDateAndTheBaseDateHidesBoth) {
@@ -132,7 +167,7 @@ TEST_F(Est026LayoutTest, PicturesOfTheReport) {
         typeAndLeave(form->Edt_Almoxarifado, "0");
         runToPrinter();
         ASSERT_TRUE(form->Q_Linha.active());
-        const QString pdf = QStringLiteral(EST_BIN_DIR "/est026_%1.pdf").arg(mode ? "analitico" : "sintetico");
+        const QString pdf = ScratchPath(QStringLiteral("est026_%1.pdf")).arg(mode ? "analitico" : "sintetico");
         form->ppReport_Linha.DeviceType = QStringLiteral("PDFFile");
         form->ppReport_Linha.TextFileName = pdf;
         form->ppReport_Linha.Print();

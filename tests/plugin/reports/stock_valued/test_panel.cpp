@@ -1,19 +1,25 @@
 // The filter panel: defaults, leave-field checks, lookups, dependent boxes.
 #include "Est026Fixture.h"
+#include "ScratchPath.h"
 
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "C_PesquisaMultiplaSelecao5.h"
 #include "LibraryObjects.h"
 #include "ui/DateEdit.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace est026test;
@@ -122,6 +128,51 @@ TEST_F(Est026Test, KeyFiltersKeepLettersOutOfNumericFields) {
     }
 }
 
+TEST_F(Est026Test, PastesKeepOnlyWhatTheFieldsFilterAllows) {
+    struct Case {
+        QLineEdit* edit;
+        const char* shown;
+    } cases[] = {
+        {form->edLinha, "12"},         {form->edCamara, "1-2"},          {form->edContrato, "1-2"},
+        {form->edtConservacao, "1-2"}, {form->EdtDiasEstoqueIni, "1-2"}, {form->EdtDiasEstoqueFim, "1-2"},
+        {form->edt_empresa, "1a-2 b"},
+    };
+    // Ctrl+V, and the context menu's paste (the edit's own paste()).
+    const std::function<void(QLineEdit*)> pastes[] = {
+        [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); },
+        [](QLineEdit* e) { e->paste(); },
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("1a-2 b"));
+    for (const auto& paste : pastes)
+        for (const Case& c : cases) {
+            c.edit->setFocus();
+            c.edit->clear();
+            paste(c.edit);
+            EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.shown)) << c.edit->objectName().toStdString();
+            c.edit->setText("0");
+        }
+}
+
+TEST_F(Est026Test, RestoringAMinimisedWindowKeepsTheCompanyAndWarehouse) {
+    const QString company = form->edt_empresa->text();
+    form->edt_empresa->setText(company + QStringLiteral("2"));
+    form->Edt_Almoxarifado->setText(QStringLiteral("999"));
+    dialogs->messages.clear();
+    // What the window system sends when the minimised window comes back.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    static_cast<QObject*>(form)->event(&restored);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edt_empresa->text(), company + QStringLiteral("2"));
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), QStringLiteral("999"));
+    EXPECT_TRUE(dialogs->messages.empty()) << messages().join('|').toStdString();
+    // Shown again after being hidden, the form starts over.
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->edt_empresa->text(), company);
+}
+
 TEST_F(Est026Test, AProductNotFoundWarnsResetsToZeroAndKeepsTheFocus) {
     const QString before = form->Label8->text();
     typeAndLeave(form->EdtProduto, "424242");
@@ -198,6 +249,108 @@ TEST_F(Est026Test, F3InTheLineFieldOpensTheLookupAndTheChoiceIsChecked) {
     QTest::keyClick(form->edLinha, Qt::Key_F3);
     EXPECT_EQ(form->edLinha->text(), QStringLiteral("2"));
     EXPECT_EQ(form->lblLinha->text(), text(dbFile, "select descricao from zepra_ven__linha where codigo_linha=2"));
+}
+
+TEST_F(Est026Test, PickingAWarehouseInTheCheckMarkDialogReturnsItsCode) {
+    typeAndLeave(form->edt_empresa, "1");
+    QString picked;
+    whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5Report); }, [&](QDialog*) {
+        auto* d = F_PesquisaGlobal5Report;
+        d->chkInativos->setChecked(true); // active and inactive ones: every warehouse of the company
+        const int last = d->DataSource1->rowCount() - 1;
+        d->DataSource1->setCurrentRow(last);
+        picked = d->Query.fieldByName(QStringLiteral("Código")).asString();
+        d->B_OK->click();
+    });
+    QTest::mouseClick(form->b_almoxarifado, Qt::LeftButton);
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(form->Edt_Almoxarifado->text(), picked);
+    EXPECT_EQ(form->lbl_AlmoxarifadoDescricao->text(),
+              text(dbFile, "select nome from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked));
+    EXPECT_EQ(scalar(dbFile, "select codigo_empresa from zepra_mat__almoxarifado where codigo_almoxarifado=" + picked),
+              1.0)
+        << "the dialog offered a warehouse of another company";
+}
+
+TEST_F(Est026Test, LookupsOfferTheRowsTheirFiltersAllow) {
+    typeAndLeave(form->edt_empresa, "1");
+    typeAndLeave(form->edLinha, "2");
+    const QString conservacao = text(dbFile, "select min(id_tipo_conservacao) from zepra_ven__tipo_conservacao");
+    typeAndLeave(form->edtConservacao, conservacao);
+    struct Case {
+        TSpeedButton* button;
+        const char* firstColumn;
+        QString expectedRows; // rows of the tables the dialog must offer; empty: at least one row
+    } cases[] = {
+        {form->btn_empresa, "Código Empresa", {}},
+        {form->b_Camara, "Código", "select count(*) + 2 from zepra_mat__camara"},
+        {form->b_Contrato, "Id", "select count(*) + 2 from zepra_ven__ordem_venda where codigo_empresa = 1"},
+        {form->btnConservacao, "Código", "select count(*) from zepra_ven__tipo_conservacao"},
+        {form->SpeedButton1, "Código Produto",
+         "select count(*) + 1 from zepra_ven__produto p join zepra_ven__linha l on l.sequencial_linha = "
+         "p.sequencial_linha where l.codigo_linha = 2 and p.id_tipo_conservacao = " + conservacao},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        int shown = -1;
+        QString column;
+        whenDialogShown([] { return static_cast<QDialog*>(F_PesquisaGlobal5); }, [&](QDialog*) {
+            column = F_PesquisaGlobal5->Query.field(0).fieldName();
+            shown = F_PesquisaGlobal5->Query.recordCount();
+            F_PesquisaGlobal5->B_Cancela->click();
+        });
+        c.button->Click();
+        EXPECT_EQ(column, QString::fromUtf8(c.firstColumn));
+        if (c.expectedRows.isEmpty())
+            EXPECT_GT(shown, 0);
+        else
+            EXPECT_EQ(shown, int(scalar(dbFile, c.expectedRows)));
+    }
+}
+
+// Notes whether a dialog shows, and closes it at once if it does.
+class ShowSpy : public QObject {
+public:
+    explicit ShowSpy(QDialog* dialog) : dialog_(dialog) { dialog_->installEventFilter(this); }
+    ~ShowSpy() override { dialog_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && !shown) {
+            shown = true;
+            QTimer::singleShot(0, dialog_, [d = dialog_] { d->reject(); });
+        }
+        return false;
+    }
+    bool shown = false;
+
+private:
+    QDialog* dialog_;
+};
+
+TEST_F(Est026Test, ANonNumberInTheNarrowingFieldsOpensNoLookup) {
+    // What each field can still hold that is not a whole number (its filter keeps letters out).
+    struct Case {
+        QLineEdit* field;
+        const char* text;
+        TSpeedButton* button;
+    } cases[] = {
+        {form->edt_empresa, "1a", form->b_Contrato},
+        {form->edLinha, "", form->SpeedButton1},
+        {form->edtConservacao, "1-2", form->SpeedButton1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        const QString before = c.field->text();
+        c.field->setText(QString::fromLatin1(c.text));
+        ASSERT_EQ(c.field->text(), QString::fromLatin1(c.text));
+        dialogs->messages.clear();
+        ShowSpy opened(F_PesquisaGlobal5);
+        ui::guard([&] { c.button->Click(); });
+        QApplication::processEvents();
+        EXPECT_FALSE(opened.shown);
+        EXPECT_TRUE(messages().join('|').contains(QStringLiteral("'%1' is not a valid integer value").arg(c.text)))
+            << messages().join('|').toStdString();
+        c.field->setText(before);
+    }
 }
 
 TEST_F(Est026Test, CancellingTheWarehouseDialogGivesZeroAndAll) {
@@ -300,7 +453,7 @@ TEST_F(Est026Test, EnterInTheSpeciesMemoMovesOnAndTheKeyPreviewComesBack) {
 }
 
 TEST_F(Est026Test, TheFormLooksRight) {
-    const QString out = QStringLiteral(EST_BIN_DIR "/est026_form.png");
+    const QString out = ScratchPath(QStringLiteral("est026_form.png"));
     ASSERT_TRUE(form->grab().save(out));
 }
 

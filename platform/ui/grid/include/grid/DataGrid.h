@@ -31,6 +31,11 @@ public:
     // Hides the columns whose field name, upper-cased, is NAME.
     void hideFieldColumns(const QString& upperName);
 
+    // Each resizable column takes the width its title and values need (the first rows of each
+    // result, up to the visible width), as a field's display width sizes it; the user can still
+    // resize it. Off by default: a grid with widths of its own keeps them.
+    void setFitColumnsToValues(bool on);
+
 signals:
     void titleClicked(const QString& fieldName, int column);
     void gridDoubleClicked();
@@ -43,7 +48,15 @@ protected:
 
 private:
     void followQuery(int row);
+    // Widens the resizable columns to the values of rows FIRST..LAST (from their titles when RESTART).
+    void fitColumns(int first, int last, bool restart);
+    // Fits once the event loop turns again (several fetches in a row make one fit).
+    void scheduleFit(bool restart);
 
+    static constexpr int kRowsToFit = 200; // rows of a result whose values size the columns
+    bool fitToValues_ = false;
+    bool fitPending_ = false;
+    bool fitRestart_ = false;
     QueryModel* model_ = nullptr;
     bool multi_ = false;
     bool following_ = false;
