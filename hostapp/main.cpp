@@ -3,6 +3,7 @@
 // table, loads the plug-in, hands it the connection and opens the report.
 #include "HostOptions.h"
 #include "PluginLoader.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     QApplication app(argc, argv); // a Qt host: the plug-in uses this application object
     QString error;
     const auto options = HostOptions::parse(app.arguments().mid(1), error);

@@ -16,6 +16,7 @@
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -219,6 +220,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     // Headless unless the caller chose a platform: a scheduled run has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

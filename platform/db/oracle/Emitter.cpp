@@ -391,8 +391,11 @@ private:
         if (e.kind == EK::Column && e.names.size() == 1) {
             for (const SelectItem& it : q.cores.front()->items) {
                 if (it.star || outputName(it) != e.names[0].key()) continue;
-                const std::string name = itemName(it, outermost);
-                return kindOf(*it.expr, sc) == ValueKind::Text ? name + " COLLATE \"C\"" : name;
+                if (kindOf(*it.expr, sc) != ValueKind::Text) return itemName(it, outermost);
+                // a collation makes the key an expression, which PostgreSQL reads over the input columns; after
+                // a UNION only the result column's name is allowed (and sorts by the database's collation)
+                if (q.cores.size() > 1) return itemName(it, outermost);
+                return operand(*it.expr, sc) + " COLLATE \"C\"";
             }
         }
         const std::string k = expr(e, sc);
