@@ -140,6 +140,9 @@ private:
             if (!local.empty()) return local;
             return lower(name[0].text) + "." + pgIdent(name[1]);
         }
+        // the engine's own objects live in schema zdb on a server (zdb_server_settings -> zdb.server_settings)
+        if (pg_ && !name[0].quoted && lower(name[0].text).rfind("zdb_", 0) == 0)
+            return "zdb." + lower(name[0].text).substr(4);
         if (pg_) return pgIdent(name[0]);
         return name[0].quoted ? name[0].text : lower(name[0].text);
     }
@@ -661,15 +664,15 @@ private:
 
     // E converted to a number by the session's NLS settings ("invalid number" when it is none).
     std::string numberOf(const Expr& e, const Scope* sc) {
-        return (pg_ ? "zdb_nls_number(" : "zdb_to_number(") + expr(e, sc) + ")";
+        return (pg_ ? "zdb.nls_number(" : "zdb_to_number(") + expr(e, sc) + ")";
     }
 
     // E as Oracle turns it into text where text is needed: numbers as TO_CHAR gives them, dates in the session's
     // date format.
     std::string asText(const Expr& e, const Scope* sc) {
         switch (kindOf(e, sc)) {
-        case ValueKind::Number: return (pg_ ? "zdb_to_char(" : "zdb_to_char(") + expr(e, sc) + ")";
-        case ValueKind::Date: return (pg_ ? "zdb_date_to_char(" : "zdb_date_to_char(") + expr(e, sc) + ")";
+        case ValueKind::Number: return (pg_ ? "zdb.to_char(" : "zdb_to_char(") + expr(e, sc) + ")";
+        case ValueKind::Date: return (pg_ ? "zdb.date_to_char(" : "zdb_date_to_char(") + expr(e, sc) + ")";
         case ValueKind::Text: return expr(e, sc);
         default: return pg_ && e.kind == EK::Param ? expr(e, sc) + "::text" : expr(e, sc);
         }
@@ -734,8 +737,8 @@ private:
         case EK::Null: return "NULL";
         case EK::Param: return pg_ ? "$" + std::to_string(e.param) : e.text;
         case EK::Star: return "*";
-        case EK::Sysdate: return "zdb_sysdate()";
-        case EK::User: return "zdb_user()";
+        case EK::Sysdate: return pg_ ? "(SELECT zdb.sysdate())" : "zdb_sysdate()"; // once per statement
+        case EK::User: return pg_ ? "zdb.user()" : "zdb_user()";
         case EK::Column: {
             if (isRoutineName(e, sc)) return routine(e.names, {}, sc, false);
             if (isDualDummy(e, sc)) return "'X'";
@@ -947,8 +950,8 @@ private:
             bool date = kindOf(*e.args[0], sc) == ValueKind::Date;
             if (e.args.size() == 2 && e.args[1]->kind == EK::String && looksLikeDateFormat(e.args[1]->text))
                 date = true;
-            if (date) return "zdb_date_to_char(" + arg(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
-            return "zdb_to_char(" + num(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
+            if (date) return "zdb.date_to_char(" + arg(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
+            return "zdb.to_char(" + num(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
         }
         if (f == "TRUNC") {
             arity(e, 1, 2);
@@ -976,7 +979,7 @@ private:
         }
         if (f == "SUBSTR") {
             arity(e, 2, 3);
-            return "zdb_substr(" + text(0) + rest(1, num) + ")";
+            return "zdb.substr(" + text(0) + rest(1, num) + ")";
         }
         if (f == "UPPER" || f == "LOWER") {
             arity(e, 1, 1);
@@ -992,7 +995,7 @@ private:
         }
         if (f == "REPLACE") {
             arity(e, 2, 3);
-            return "zdb_replace(" + text(0) + rest(1, text) + ")";
+            return "zdb.replace(" + text(0) + rest(1, text) + ")";
         }
         throw TranslationError("unsupported function: " + f);
     }

@@ -81,9 +81,8 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog, Target
         // On a server the password travels as a bound value ($1), never in the statement's text.
         if (target == Target::Postgres) {
             const detail::SetRole r = detail::parseSetRole(oracleSql);
-            // the server checks the password, then the session takes the role's rights
-            tr.statements.push_back("SELECT zdb_set_role('" + r.role + "', $1)");
-            tr.statements.push_back("SET ROLE \"" + (r.quoted ? r.role : detail::lower(r.role)) + "\"");
+            // the server checks the password and names the role whose rights the session then takes
+            tr.statements.push_back("SELECT zdb.set_role('" + r.role + "', $1)");
         } else {
             tr.statements.push_back(detail::translateSetRole(oracleSql));
         }

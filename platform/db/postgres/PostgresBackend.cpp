@@ -186,10 +186,10 @@ void PgConnection::setUp() {
     exec("SELECT set_config('TimeZone', $1, false), set_config('DateStyle', 'ISO, YMD', false), "
          "set_config('zdb.user', $2, false), set_config('extra_float_digits', '3', false)",
          2, v);
-    ResultGuard has{PQexec(conn_, "SELECT to_regprocedure('zdb_session_start()') IS NOT NULL")};
+    ResultGuard has{PQexec(conn_, "SELECT to_regprocedure('zdb.session_start()') IS NOT NULL")};
     std::map<std::string, std::string> objects;
     if (PQresultStatus(has.r) == PGRES_TUPLES_OK && PQgetvalue(has.r, 0, 0)[0] == 't') {
-        ResultGuard r{PQexec(conn_, "SELECT oracle_name, local_name FROM zdb_session_start()")};
+        ResultGuard r{PQexec(conn_, "SELECT oracle_name, local_name FROM zdb.session_start()")};
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
         for (int i = 0; i < PQntuples(r.r); ++i)
             objects[QString::fromUtf8(PQgetvalue(r.r, i, 0)).toUpper().toStdString()] = PQgetvalue(r.r, i, 1);
@@ -375,7 +375,20 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
             }
             return;
         }
-        PQclear(run(sql, v, false));
+        PGresult* r = run(sql, v, false);
+        if (usesSecret) {
+            // the password was right: the session now takes the rights of the role the server named
+            const QByteArray role = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+            PQclear(r);
+            if (!role.isEmpty()) {
+                char* quoted = PQescapeIdentifier(conn_.pg(), role.constData(), static_cast<size_t>(role.size()));
+                const QByteArray setRole = QByteArray("SET ROLE ") + (quoted ? quoted : "");
+                PQfreemem(quoted);
+                conn_.exec(setRole.constData());
+            }
+            continue;
+        }
+        PQclear(r);
     }
 }
 

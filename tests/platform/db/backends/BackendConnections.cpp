@@ -73,10 +73,10 @@ std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
     PGconn* c = PQconnectdb(uri.c_str());
     if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
     // the server clock as the suite database keeps it (an offset of 0)
-    pgExec(c, "CREATE TABLE zdb_server_settings (name text PRIMARY KEY, value text);"
-              "CREATE FUNCTION zdb_sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS "
-              "$$ SELECT date_trunc('second', localtimestamp)::timestamp(0) $$;");
     pgExec(c, zdb::postgres::engineObjectsSql());
+    pgExec(c, "CREATE TABLE zdb.server_settings (name text PRIMARY KEY, value text);"
+              "CREATE FUNCTION zdb.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS "
+              "$$ SELECT date_trunc('second', localtimestamp)::timestamp(0) $$;");
     pgExec(c, "CREATE SCHEMA zepra;"
               "CREATE TABLE zepra.texto (id numeric, s varchar(20));"
               "INSERT INTO zepra.texto VALUES (1,'Abc'),(2,'abc'),(3,NULL);"
