@@ -11,10 +11,11 @@
 namespace suitedb {
 namespace {
 
-// "zepra_ven__linha" is ZEPRA_VEN.LINHA; the engine's own tables ("zdb_roles") sit in public.
+// "zepra_ven__linha" is ZEPRA_VEN.LINHA; the engine's own tables ("zdb_roles") sit in schema zdb.
 std::string serverTable(const std::string& stored) {
+    if (stored.rfind("zdb_", 0) == 0) return "zdb." + stored.substr(4);
     const auto at = stored.find("__");
-    return at == std::string::npos ? "public." + stored : stored.substr(0, at) + "." + stored.substr(at + 2);
+    return at == std::string::npos ? stored : stored.substr(0, at) + "." + stored.substr(at + 2);
 }
 
 void appendNumber(std::string& out, auto v) {
@@ -144,7 +145,7 @@ void createServerDemoDatabase(const std::string& target, const DemoOptions& opti
     pg::Connection c(target);
     c.exec("SET client_min_messages = warning");
     const bool present =
-        c.query("SELECT to_regnamespace('zepra') IS NOT NULL OR to_regclass('public.zdb_roles') IS NOT NULL")[0][0] ==
+        c.query("SELECT to_regnamespace('zepra') IS NOT NULL OR to_regclass('zdb.roles') IS NOT NULL")[0][0] ==
         "t";
     if (present && !options.replace)
         throw std::runtime_error("the database already holds the suite database; use --force to replace it");

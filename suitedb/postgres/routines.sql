@@ -1,23 +1,23 @@
 -- The server routines of the suite in PL/pgSQL. Errors are raised with the suite's "ORA-nnnnn: ..." texts,
 -- so the engine and PKG_ERRO.MENSAGEM_ERRO treat them as on any other server of the suite.
 
--- SYSDATE: the server clock plus the offset kept in zdb_server_settings, to the second.
-CREATE FUNCTION public.zdb_sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE PARALLEL SAFE AS $$
+-- SYSDATE: the server clock plus the offset kept in zdb.server_settings, to the second.
+CREATE OR REPLACE FUNCTION zdb.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT date_trunc('second', statement_timestamp()::timestamp
-         + make_interval(secs => coalesce((SELECT VALUE::double precision FROM public.zdb_server_settings
+         + make_interval(secs => coalesce((SELECT VALUE::double precision FROM zdb.server_settings
                                            WHERE NAME = 'CLOCK_OFFSET_SECONDS'), 0)))::timestamp(0)
 $$;
 
 -- SET ROLE ... IDENTIFIED BY: the password is compared by its SHA-256 with the one the server keeps,
 -- which only this function may read. It never appears in an error; the engine sends it bound, not in
--- the statement's text, so the server's log never holds it either.
-CREATE FUNCTION public.zdb_set_role(role_name text, role_password text) RETURNS void
+-- the statement's text, so the server's log never holds it either. Gives the server's role to set.
+CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, role_password text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   wanted text := upper(role_name);
   stored text;
 BEGIN
-  SELECT r.PASSWORD_SHA256 INTO stored FROM public.zdb_roles r WHERE r.NAME = wanted;
+  SELECT r.PASSWORD_SHA256 INTO stored FROM zdb.roles r WHERE r.NAME = wanted;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01919: role ''%s'' does not exist', wanted);
   END IF;
@@ -25,13 +25,14 @@ BEGIN
      OR encode(sha256(convert_to(role_password, 'UTF8')), 'hex') <> lower(stored) THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', wanted);
   END IF;
+  RETURN lower(wanted);
 END
 $$;
-REVOKE ALL ON TABLE public.zdb_roles FROM PUBLIC;
+REVOKE ALL ON TABLE zdb.roles FROM PUBLIC;
 
 -- Creates this session's private objects (once per session) and names them for the engine. The login
 -- user owns them; the application role gets its rights on them, as it has on the shared tables.
-CREATE FUNCTION public.zdb_session_start() RETURNS TABLE (oracle_name text, local_name text)
+CREATE OR REPLACE FUNCTION zdb.session_start() RETURNS TABLE (oracle_name text, local_name text)
 LANGUAGE plpgsql AS $$
 BEGIN
   IF to_regclass('pg_temp.zepra_session') IS NULL THEN
@@ -64,12 +65,12 @@ BEGIN
       GRANT SELECT ON pg_temp.v_posicao_etiqueta_dbase TO zepra_user;
     END IF;
   END IF;
-  RETURN QUERY SELECT o.ORACLE_NAME, o.LOCAL_NAME FROM public.zdb_session_objects o ORDER BY 1;
+  RETURN QUERY SELECT o.ORACLE_NAME, o.LOCAL_NAME FROM zdb.session_objects o ORDER BY 1;
 END
 $$;
 
 -- Text read as a number with the session's NLS numeric characters; '' and NULL are NULL.
-CREATE FUNCTION public.zdb_nls_number(t text) RETURNS numeric
+CREATE OR REPLACE FUNCTION zdb.nls_number(t text) RETURNS numeric
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
   s text := btrim(t, E' \t\n\r');
@@ -89,7 +90,7 @@ $$;
 
 -- Text read as a date with the session's NLS date format (DD/MM/YYYY, or DD-MON-RR before the suite
 -- sets it), an optional time of day after a blank.
-CREATE FUNCTION public.zdb_nls_date(t text) RETURNS timestamp(0)
+CREATE OR REPLACE FUNCTION zdb.nls_date(t text) RETURNS timestamp(0)
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
   s text := btrim(t);
@@ -142,10 +143,16 @@ CREATE FUNCTION zepra.pkg_zepra__get_empresa() RETURNS numeric LANGUAGE sql STAB
   SELECT nullif(current_setting('zepra.empresa', true), '')::numeric;
 $$;
 
+-- The session's user as USER gives it: the engine's zdb.user setting (the connection's user name, upper
+-- case), else the login role.
+CREATE FUNCTION zepra.usuario() RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT coalesce(nullif(current_setting('zdb.user', true), ''), upper(session_user::text));
+$$;
+
 -- ZEPRA.PERMISSAO_EMPRESA(codigo): 1 when the session's user may see the company, else 0.
 CREATE FUNCTION zepra.permissao_empresa(codigo numeric) RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM zepra.usuario_empresa
-                            WHERE USUARIO = upper(session_user::text) AND CODIGO_EMPRESA = codigo)
+                            WHERE USUARIO = zepra.usuario() AND CODIGO_EMPRESA = codigo)
               THEN 1 ELSE 0 END::numeric;
 $$;
 
@@ -156,7 +163,7 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT C.VALOR_KG
     FROM zepra_cst.custo_produto_acabado C
    WHERE C.SEQUENCIAL_PRODUTO = (SELECT E.SEQUENCIAL_PRODUTO FROM zepra_pcp.lote_entrada E
-                                  WHERE E.NUMERO_CAIXA = numero_caixa);
+                                  WHERE E.NUMERO_CAIXA = $1);
 $$;
 
 -- ZEPRA_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE(almoxarifado, data_base): replaces this
@@ -170,7 +177,7 @@ DECLARE
 BEGIN
   IF data_base IS NULL THEN RAISE EXCEPTION USING MESSAGE = 'ORA-20001: Data base não informada.'; END IF;
   IF almoxarifado IS NULL THEN RAISE EXCEPTION USING MESSAGE = 'ORA-20002: Almoxarifado não informado.'; END IF;
-  PERFORM public.zdb_session_start();
+  PERFORM zdb.session_start();
   TRUNCATE pg_temp.estoque_data_base;
   INSERT INTO pg_temp.estoque_data_base (NUMERO_CAIXA, CODIGO_ALMOXARIFADO, DATA_BASE, CANCELADO, EXPEDIDO, BLOQUEADO)
   SELECT L.NUMERO_CAIXA, L.CODIGO_ALMOXARIFADO, data_base, 0, 0, L.BLOQUEADO
@@ -200,7 +207,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   company numeric := zepra_fis.pkg_inconsistencia_contabil__escopo();
 BEGIN
-  PERFORM public.zdb_session_start();
+  PERFORM zdb.session_start();
   INSERT INTO pg_temp.inconsistencia_contabilizacao
          (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)
   SELECT E.CODIGO_EMPRESA, E.DATA, E.CHAVE, E.ESPECIE, E.DOCUMENTO, E.DESCRICAO_ERRO
@@ -318,5 +325,5 @@ $$;
 
 -- Everyone may find the suite's names (a session creates its private view over them before its role is
 -- set); reading and writing the data takes the application role.
-GRANT USAGE ON SCHEMA zepra, zepra_fis, zepra_ven, zepra_mat, zepra_pcp, zepra_cst TO PUBLIC;
-GRANT SELECT ON public.zdb_server_settings, public.zdb_session_objects TO PUBLIC;
+GRANT USAGE ON SCHEMA zdb, zepra, zepra_fis, zepra_ven, zepra_mat, zepra_pcp, zepra_cst TO PUBLIC;
+GRANT SELECT ON zdb.server_settings, zdb.session_objects TO PUBLIC;

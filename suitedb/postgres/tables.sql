@@ -8,12 +8,13 @@ CREATE SCHEMA zepra_mat;
 CREATE SCHEMA zepra_pcp;
 CREATE SCHEMA zepra_cst;
 
--- Engine-level objects sit in public, on every session's search path, as the embedded file keeps them
--- beside the suite's tables.
-CREATE TABLE public.zdb_roles (NAME text PRIMARY KEY, PASSWORD_SHA256 text NOT NULL);
-CREATE TABLE public.zdb_server_settings (NAME text COLLATE "C" PRIMARY KEY, VALUE text);
+-- Engine-level objects (server clock, role passwords, the session's private objects) sit in schema zdb; the
+-- engine adds its own functions there too.
+CREATE SCHEMA IF NOT EXISTS zdb;
+CREATE TABLE zdb.roles (NAME text PRIMARY KEY, PASSWORD_SHA256 text NOT NULL);
+CREATE TABLE zdb.server_settings (NAME text COLLATE "C" PRIMARY KEY, VALUE text);
 -- The objects each session keeps for itself, and the local name the engine reads for the suite's name.
-CREATE TABLE public.zdb_session_objects (ORACLE_NAME text PRIMARY KEY, LOCAL_NAME text NOT NULL);
+CREATE TABLE zdb.session_objects (ORACLE_NAME text PRIMARY KEY, LOCAL_NAME text NOT NULL);
 
 CREATE TABLE zepra.usuario_empresa (USUARIO varchar(30) COLLATE "C" NOT NULL, CODIGO_EMPRESA numeric NOT NULL);
 
@@ -81,9 +82,9 @@ SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
   JOIN zepra_ven.produto P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO;
 
 -- Session-private: the session table, the IN-clause keys, the base-date position (and its view) and the
--- accounting inconsistencies are temporary objects each session creates for itself (zdb_session_start),
+-- accounting inconsistencies are temporary objects each session creates for itself (zdb.session_start),
 -- so two users never see or clobber each other's rows; the suite's SQL keeps naming them as always.
-INSERT INTO public.zdb_session_objects (ORACLE_NAME, LOCAL_NAME) VALUES
+INSERT INTO zdb.session_objects (ORACLE_NAME, LOCAL_NAME) VALUES
   ('ZEPRA.ZEPRA_SESSION', 'pg_temp.zepra_session'),
   ('ZEPRA.CLAUSULA_IN', 'pg_temp.clausula_in'),
   ('ZEPRA_PCP.ESTOQUE_DATA_BASE', 'pg_temp.estoque_data_base'),
