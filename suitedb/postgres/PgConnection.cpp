@@ -26,6 +26,22 @@ bool isServerTarget(const std::string& target) {
     return std::regex_search(target, keywords);
 }
 
+std::string withoutPassword(const std::string& target) {
+    if (!isServerTarget(target)) return target;
+    if (target.find("://") != std::string::npos) {
+        // postgresql://user:secret@host/db?password=secret&...
+        static const std::regex inAuthority(R"(^([a-z]+://[^/@:?]*):[^/@?]*@)");
+        static const std::regex inQuery(R"(([?&])password=[^&]*&?)");
+        std::string out = std::regex_replace(target, inAuthority, "$1@");
+        out = std::regex_replace(out, inQuery, "$1");
+        if (!out.empty() && (out.back() == '&' || out.back() == '?')) out.pop_back();
+        return out;
+    }
+    // host=... password='it''s' ...: a quoted value may hold blanks and escaped quotes.
+    static const std::regex keyword(R"(\s*\bpassword\s*=\s*('([^'\\]|\\.)*'|\S*))");
+    return std::regex_replace(target, keyword, "");
+}
+
 Connection::Connection(const std::string& target) {
     conn_ = PQconnectdb(target.c_str());
     if (!conn_) throw PgError("out of memory connecting to the server");
@@ -35,6 +51,8 @@ Connection::Connection(const std::string& target) {
         conn_ = nullptr;
         throw PgError(message);
     }
+    // The server's notices ("... does not exist, skipping") are of no use to the tools.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
 }
 
 Connection::~Connection() { PQfinish(conn_); }

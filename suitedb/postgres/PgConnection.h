@@ -23,6 +23,9 @@ using Rows = std::vector<std::vector<Cell>>;
 // not a file.
 bool isServerTarget(const std::string& target);
 
+// TARGET fit to show: a URI's or keyword string's password left out, a file path as it is.
+std::string withoutPassword(const std::string& target);
+
 class Connection {
 public:
     // Connects with libpq's conventions (the target's own user and password, then PGUSER, PGPASSWORD,
