@@ -20,7 +20,7 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 bindir=${EST_PG_BINDIR:-/usr/lib/postgresql/15/bin}
 data="$dir/data"
-socket="$dir/socket"
+socket=$(sed -n 's/^socket=//p' "$dir/cluster.conf" 2>/dev/null || true)
 admin=est_admin
 
 as_owner() {
@@ -46,13 +46,14 @@ running() { [ -f "$data/postmaster.pid" ] && as_owner "$bindir/pg_ctl" -D "$data
 
 stop() {
   if running; then as_owner "$bindir/pg_ctl" -D "$data" -m fast -w stop >/dev/null; fi
+  case "$socket" in /tmp/est-pg-*) rm -rf "$socket" ;; esac
   rm -rf "$dir"
 }
 
 free_port() {
   local p
   for p in $(seq 54329 54429); do
-    # Nothing answers on 127.0.0.1:p and no socket file of another cluster sits in our folder.
+    # Nothing answers on 127.0.0.1:p yet.
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
       echo "$p"
       return
@@ -71,14 +72,18 @@ start() {
     echo "PostgreSQL 15 is not installed ($bindir/initdb missing): apt-get install postgresql" >&2
     exit 1
   }
-  rm -rf "$data" "$socket"
+  rm -rf "$data"
+  # A Unix socket's path must stay short (about 100 bytes); a deep build tree gets one under /tmp.
+  socket="$dir/socket"
+  if [ ${#socket} -gt 80 ]; then socket=$(mktemp -d /tmp/est-pg-XXXXXX); fi
+  rm -rf "$socket"
   mkdir -p "$socket"
   local port password
   port=$(free_port)
   # A fresh password per cluster for the login roles (over 127.0.0.1); the socket needs none.
   password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   umask 077
-  printf 'port=%s\npassword=%s\n' "$port" "$password" >"$dir/cluster.conf"
+  printf 'port=%s\npassword=%s\nsocket=%s\n' "$port" "$password" "$socket" >"$dir/cluster.conf"
   if [ "$(id -u)" -eq 0 ]; then
     # The server's user must reach the folder: every parent needs search permission for it.
     chown postgres "$dir" "$socket"
