@@ -32,4 +32,18 @@ ServerKind serverKind(const QString& serverName) {
     return ServerKind::File;
 }
 
+QString withoutPassword(const QString& serverName) {
+    QString s = serverName;
+    // user:password@ in a URI
+    static const QRegularExpression userInfo(QStringLiteral("^([a-z+]+://[^/@:?]*):[^/@?]*@"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    s.replace(userInfo, QStringLiteral("\\1@"));
+    // password=... as a URI parameter or a keyword (quoted values of keyword strings included)
+    static const QRegularExpression keyword(
+        QStringLiteral("(^|[?&;\\s])(password|pwd)\\s*=\\s*('([^'\\\\]|\\\\.)*'|[^&;\\s]*)&?"),
+        QRegularExpression::CaseInsensitiveOption);
+    s.replace(keyword, QStringLiteral("\\1"));
+    return s;
+}
+
 } // namespace zdb
