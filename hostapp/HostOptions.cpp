@@ -4,9 +4,10 @@
 
 QString HostOptions::usage() {
     return QStringLiteral(
-        "usage: est026-host [--db FILE] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n"
+        "usage: est026-host [--db FILE|URI] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n"
         "       est026-host --help\n"
-        "  --db FILE                    the suite database (default est026-demo.db, created when missing)\n"
+        "  --db FILE|URI                the suite database: a file (default est026-demo.db, created when missing)\n"
+        "                               or a PostgreSQL server (postgresql://...)\n"
         "  --language N                 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
         "  --modeless                   two report windows; runs until the last is closed\n"
         "  --server-clock-offset HOURS  puts the demo server's clock that many hours away\n"

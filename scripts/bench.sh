@@ -7,6 +7,10 @@ quick=""
 [ "${1:-}" = "--quick" ] && quick="--quick"
 scripts/setup.sh build >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The server benchmarks run on a throwaway PostgreSQL cluster, stopped however the run ends.
+trap 'scripts/pg-test-cluster.sh stop build/pgbench' EXIT
+trap 'exit 130' INT TERM HUP
+eval "$(scripts/pg-test-cluster.sh start build/pgbench)"
 mkdir -p build/bench-work
 status=0
 for b in build/bin/bench_*; do

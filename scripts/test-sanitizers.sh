@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the whole test suite with address and undefined-behaviour sanitizers (leak
-# checking on, Qt's own allocations suppressed) into build-asan/, and runs it headless.
+# checking on, Qt's own allocations suppressed) into build-asan/, and runs it headless, with a throwaway
+# PostgreSQL cluster for the server half (stopped however the run ends).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # -O1 and line tables only: the sanitizers' stacks stay readable and the build stays within CI's time.
 scripts/setup.sh build-asan -DEST_SANITIZE=ON -DEST_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+trap 'scripts/pg-test-cluster.sh stop build-asan/pgtest' EXIT
+trap 'exit 130' INT TERM HUP
+eval "$(scripts/pg-test-cluster.sh start build-asan/pgtest)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"

@@ -1,6 +1,6 @@
 // Demo plant creation time and the stock query over the views and the cost function against a
 // hand-written plain query computing the same rows from the base tables.
-//   bench_suitedb [BOXES]   (default 1000000)
+//   bench_suitedb [BOXES | --quick]   (default 1000000; --quick 100000)
 
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/server/ServerRoutines.h"
@@ -91,7 +91,8 @@ double run(sqlite3* db, const char* sql, double& checksum) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const long long boxes = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const std::string arg = argc > 1 ? argv[1] : "";
+    const long long boxes = arg == "--quick" ? 100000 : !arg.empty() ? std::atoll(arg.c_str()) : 1000000;
     const auto dir = std::filesystem::temp_directory_path() / ("suitedb-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "bench.db").string();

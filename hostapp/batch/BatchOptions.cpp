@@ -4,10 +4,10 @@
 
 QString BatchOptions::usage() {
     return QStringLiteral(
-        "usage: est026-batch --db FILE [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]... --out FILE "
+        "usage: est026-batch --db FILE|URI [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]... --out FILE "
         "[--out FILE]...\n"
         "       est026-batch --help\n"
-        "  --db FILE         the suite database\n"
+        "  --db FILE|URI     the suite database: a file, or a PostgreSQL server (postgresql://...)\n"
         "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
         "  --locale NAME     number and date conventions, such as pt_BR or en_US (default: the environment's\n"
         "                    locale when one is set, else pt_BR)\n"

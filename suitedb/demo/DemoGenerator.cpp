@@ -1,6 +1,7 @@
 #include "suitedb/demo/DemoGenerator.h"
 
 #include "suitedb/demo/Bitmap.h"
+#include "suitedb/demo/ServerDemoDatabase.h"
 #include "suitedb/demo/Random.h"
 #include "suitedb/demo/Sha256.h"
 #include "suitedb/server/DayNumber.h"
@@ -15,22 +16,15 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace suitedb {
 namespace {
 
-struct Null {};
-struct Blob {
-    std::string bytes;
-};
-using Value = std::variant<Null, long long, double, std::string, Blob>;
-
 // One prepared INSERT, reused for every row of a table.
-class Inserter {
+class SqliteTable : public TableWriter {
 public:
-    Inserter(sqlite3* db, const std::string& table, const std::vector<std::string>& columns) : db_(db) {
+    SqliteTable(sqlite3* db, const std::string& table, const std::vector<std::string>& columns) : db_(db) {
         std::string sql = "INSERT INTO " + table + " (";
         std::string marks;
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -40,16 +34,12 @@ public:
         sql += ") VALUES (" + marks + ")";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) throw SchemaError(sqlite3_errmsg(db));
     }
-    ~Inserter() { sqlite3_finalize(stmt_); }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
+    ~SqliteTable() override { sqlite3_finalize(stmt_); }
+    SqliteTable(const SqliteTable&) = delete;
+    SqliteTable& operator=(const SqliteTable&) = delete;
 
-    void row(const std::vector<Value>& values) {
+    void row(const std::vector<Value>& values) override {
         for (size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i]);
-        run();
-    }
-    sqlite3_stmt* stmt() { return stmt_; }
-    void run() {
         if (sqlite3_step(stmt_) != SQLITE_DONE) throw SchemaError(sqlite3_errmsg(db_));
         sqlite3_reset(stmt_);
     }
@@ -59,6 +49,7 @@ private:
         if (std::holds_alternative<Null>(v)) sqlite3_bind_null(stmt_, i);
         else if (auto* n = std::get_if<long long>(&v)) sqlite3_bind_int64(stmt_, i, *n);
         else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(stmt_, i, *d);
+        else if (auto* day = std::get_if<Day>(&v)) sqlite3_bind_double(stmt_, i, day->value);
         else if (auto* s = std::get_if<std::string>(&v))
             sqlite3_bind_text(stmt_, i, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
         else {
@@ -68,6 +59,17 @@ private:
     }
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteSink : public RowSink {
+public:
+    explicit SqliteSink(sqlite3* db) : db_(db) {}
+    std::unique_ptr<TableWriter> table(const std::string& name, const std::vector<std::string>& columns) override {
+        return std::make_unique<SqliteTable>(db_, name, columns);
+    }
+
+private:
+    sqlite3* db_;
 };
 
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -159,29 +161,29 @@ struct Plant {
     std::map<long long, char> tableOperation;
 };
 
-void writeReferenceData(sqlite3* db, Random& rng, const DemoOptions& o, const std::string& rolePassword,
+void writeReferenceData(RowSink& sink, Random& rng, const DemoOptions& o, const std::string& rolePassword,
                         Plant& plant) {
     const double today = o.today;
     {
-        Inserter roles(db, "zdb_roles", {"NAME", "PASSWORD_SHA256"});
-        roles.row({std::string("ZEPRA_USER"), sha256Hex(rolePassword)});
-        Inserter settings(db, "zdb_server_settings", {"NAME", "VALUE"});
-        settings.row({std::string("CLOCK_OFFSET_SECONDS"), 0LL});
+        auto roles = sink.table("zdb_roles", {"NAME", "PASSWORD_SHA256"});
+        roles->row({std::string("ZEPRA_USER"), sha256Hex(rolePassword)});
+        auto settings = sink.table("zdb_server_settings", {"NAME", "VALUE"});
+        settings->row({std::string("CLOCK_OFFSET_SECONDS"), 0LL});
     }
     {
-        Inserter empresa(db, "zepra_fis__empresa", {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "LOGOTIPO"});
+        auto empresa = sink.table("zepra_fis__empresa", {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "LOGOTIPO"});
         for (const Company& c : kCompanies)
-            empresa.row({c.code, std::string(c.name), std::string(c.tradeName), std::string(c.cnpj),
+            empresa->row({c.code, std::string(c.name), std::string(c.tradeName), std::string(c.cnpj),
                          c.code == 1 ? Value(Blob{demoLogoBitmap(96, 30)}) : Value(Null{})});
-        Inserter perm(db, "zepra__usuario_empresa", {"USUARIO", "CODIGO_EMPRESA"});
-        for (long long c : {1LL, 2LL, 3LL}) perm.row({std::string("ZEPRA_DEMO"), c});
-        for (long long c : {1LL, 2LL, 3LL, 4LL}) perm.row({std::string("ZEPRA_ADMIN"), c});
+        auto perm = sink.table("zepra__usuario_empresa", {"USUARIO", "CODIGO_EMPRESA"});
+        for (long long c : {1LL, 2LL, 3LL}) perm->row({std::string("ZEPRA_DEMO"), c});
+        for (long long c : {1LL, 2LL, 3LL, 4LL}) perm->row({std::string("ZEPRA_ADMIN"), c});
     }
     {
-        Inserter almox(db, "zepra_mat__almoxarifado", {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "NOME", "ATIVO"});
-        Inserter camara(db, "zepra_mat__camara", {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO",
+        auto almox = sink.table("zepra_mat__almoxarifado", {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "NOME", "ATIVO"});
+        auto camara = sink.table("zepra_mat__camara", {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO",
                                                   "CODIGO_ALMOXARIFADO", "NAO_DISPONIVEL_VENDA"});
-        Inserter param(db, "zepra_ven__parametros", {"CODIGO_EMPRESA", "ALMOXARIFADO_PADRAO"});
+        auto param = sink.table("zepra_ven__parametros", {"CODIGO_EMPRESA", "ALMOXARIFADO_PADRAO"});
         const char* const names[] = {"ALMOXARIFADO CENTRAL", "EXPEDIÇÃO", "ENTREPOSTO"};
         const char* const chamberKinds[] = {"RESFRIADOS", "CONGELADOS", "ESTOCAGEM", "SEQUESTRO"};
         int chamberNumber = 0;
@@ -189,7 +191,7 @@ void writeReferenceData(sqlite3* db, Random& rng, const DemoOptions& o, const st
             const int count = c.code == 1 ? 3 : 2;
             for (int w = 1; w <= count; ++w) {
                 Warehouse wh{c.code * 100 + w, c.code, !(c.code == 1 && w == 3), {}};
-                almox.row({wh.code, c.code, std::string(names[w - 1]) + " " + c.tradeName,
+                almox->row({wh.code, c.code, std::string(names[w - 1]) + " " + c.tradeName,
                            std::string(wh.active ? "S" : "N")});
                 for (int k = 0; k < 3; ++k) {
                     ++chamberNumber;
@@ -201,77 +203,77 @@ void writeReferenceData(sqlite3* db, Random& rng, const DemoOptions& o, const st
                     else if (chamberNumber % 3 != 0) notForSale = 0LL;
                     char desc[80];
                     std::snprintf(desc, sizeof desc, "CÂMARA %02d - %s", k + 1, chamberKinds[chamberNumber % 4]);
-                    camara.row({id, code, static_cast<long long>(k + 1), std::string(desc), wh.code, notForSale});
+                    camara->row({id, code, static_cast<long long>(k + 1), std::string(desc), wh.code, notForSale});
                     wh.chambers.push_back(id);
                     plant.chamberWarehouse[id] = wh.code;
                 }
                 plant.warehouses.push_back(wh);
             }
-            param.row({c.code, c.code * 100 + 1});
+            param->row({c.code, c.code * 100 + 1});
         }
     }
     {
-        Inserter tc(db, "zepra_ven__tipo_conservacao", {"ID_TIPO_CONSERVACAO", "DESCRICAO"});
-        for (long long i = 0; i < 4; ++i) tc.row({i + 1, std::string(kConservation[i])});
-        Inserter linha(db, "zepra_ven__linha", {"SEQUENCIAL_LINHA", "CODIGO_LINHA", "DESCRICAO"});
-        Inserter produto(db, "zepra_ven__produto", {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO",
+        auto tc = sink.table("zepra_ven__tipo_conservacao", {"ID_TIPO_CONSERVACAO", "DESCRICAO"});
+        for (long long i = 0; i < 4; ++i) tc->row({i + 1, std::string(kConservation[i])});
+        auto linha = sink.table("zepra_ven__linha", {"SEQUENCIAL_LINHA", "CODIGO_LINHA", "DESCRICAO"});
+        auto produto = sink.table("zepra_ven__produto", {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO",
                                                     "SEQUENCIAL_LINHA", "ID_TIPO_CONSERVACAO", "TIPO_CLASSIFICACAO"});
-        Inserter custo(db, "zepra_cst__custo_produto_acabado", {"SEQUENCIAL_PRODUTO", "VALOR_KG"});
+        auto custo = sink.table("zepra_cst__custo_produto_acabado", {"SEQUENCIAL_PRODUTO", "VALOR_KG"});
         long long index = 0;
         for (const Line& l : lines()) {
             // Sequentials differ from codes on purpose, so mixing them up shows.
             const long long lineSequential = 100 + l.code * 7;
-            linha.row({lineSequential, l.code, std::string(l.name)});
+            linha->row({lineSequential, l.code, std::string(l.name)});
             for (size_t j = 0; j < l.products.size(); ++j, ++index) {
                 const long long sequential = 1000 + index * 3;
                 const long long code = l.code * 1000 + static_cast<long long>(j) + 1;
                 const long long conservation = l.conservation ? l.conservation : rng.between(1, 4);
-                produto.row({sequential, code, std::string(l.products[j]), lineSequential, conservation,
+                produto->row({sequential, code, std::string(l.products[j]), lineSequential, conservation,
                              std::string(l.classification)});
                 plant.productSequentials.push_back(sequential);
                 if (index % 11 == 5) continue; // no cost registered
-                custo.row({sequential, index % 23 == 7 ? Value(Null{}) : Value(std::round((6 + rng.unit() * 44) * 10000) / 10000)});
+                custo->row({sequential, index % 23 == 7 ? Value(Null{}) : Value(std::round((6 + rng.unit() * 44) * 10000) / 10000)});
             }
         }
     }
     {
-        Inserter mix(db, "zepra_ven__produto_mix", {"ID_PRODUTO_MIX", "DESCRICAO"});
-        Inserter item(db, "zepra_ven__produto_mix_item", {"ID_PRODUTO_MIX_ITEM", "ID_PRODUTO_MIX", "SEQUENCIAL_PRODUTO"});
+        auto mix = sink.table("zepra_ven__produto_mix", {"ID_PRODUTO_MIX", "DESCRICAO"});
+        auto item = sink.table("zepra_ven__produto_mix_item", {"ID_PRODUTO_MIX_ITEM", "ID_PRODUTO_MIX", "SEQUENCIAL_PRODUTO"});
         const char* const mixes[] = {"MIX CHURRASCO", "MIX EXPORTAÇÃO CHINA", "MIX VAREJO SUL", "MIX MIÚDOS",
                                      "MIX FOOD SERVICE", "MIX PROMOCIONAL"};
         long long itemId = 0;
         for (long long m = 0; m < 6; ++m) {
-            mix.row({m + 1, std::string(mixes[m])});
+            mix->row({m + 1, std::string(mixes[m])});
             std::vector<long long> pool = plant.productSequentials;
             const long long count = rng.between(4, 10);
             for (long long k = 0; k < count && !pool.empty(); ++k) {
                 const size_t pick = rng.below(pool.size());
-                item.row({++itemId, m + 1, pool[pick]});
+                item->row({++itemId, m + 1, pool[pick]});
                 pool.erase(pool.begin() + static_cast<long>(pick));
             }
         }
-        Inserter especie(db, "zepra_mat__especie", {"CODIGO_ESPECIE", "DESCRICAO"});
-        for (const Species& s : kSpecies) especie.row({std::string(s.code), std::string(s.name)});
-        Inserter sif(db, "zepra_ven__sif", {"CODIGO_SIF", "DESCRICAO"});
-        for (long long s : kSif) sif.row({s, "SIF " + std::to_string(s)});
+        auto especie = sink.table("zepra_mat__especie", {"CODIGO_ESPECIE", "DESCRICAO"});
+        for (const Species& s : kSpecies) especie->row({std::string(s.code), std::string(s.name)});
+        auto sif = sink.table("zepra_ven__sif", {"CODIGO_SIF", "DESCRICAO"});
+        for (long long s : kSif) sif->row({s, "SIF " + std::to_string(s)});
     }
     const long long suppliers = std::max(12LL, o.boxes / 2000);
     const long long customers = std::max(10LL, o.boxes / 4000);
     {
-        Inserter ent(db, "zepra_ven__entidade", {"ID_ENTIDADE", "CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE"});
+        auto ent = sink.table("zepra_ven__entidade", {"ID_ENTIDADE", "CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE"});
         for (long long i = 1; i <= suppliers + customers; ++i) {
             const bool supplier = i <= suppliers;
             std::string name = supplier ? std::string(kFarmFirst[rng.below(6)]) + " " + kFarmSecond[rng.below(10)]
                                         : std::string(kCustomerFirst[rng.below(6)]) + " " + kCustomerSecond[rng.below(8)];
             name += " " + std::to_string(i);
-            ent.row({i, 5000 + i, name, std::string(supplier ? "F" : "C")});
+            ent->row({i, 5000 + i, name, std::string(supplier ? "F" : "C")});
         }
     }
     plant.ordersByCompany.resize(4);
     plant.receptionsByCompany.resize(4);
     plant.tablesByCompany.resize(4);
     {
-        Inserter ov(db, "zepra_ven__ordem_venda", {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "ID_ENTIDADE", "DESCRICAO",
+        auto ov = sink.table("zepra_ven__ordem_venda", {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "ID_ENTIDADE", "DESCRICAO",
                                                    "NUMERO_REFERENCIA_CLIENTE", "DATA_EMISSAO"});
         const long long orders = std::max(12LL, o.boxes / 800);
         for (long long i = 1; i <= orders; ++i) {
@@ -283,22 +285,22 @@ void writeReferenceData(sqlite3* db, Random& rng, const DemoOptions& o, const st
                           id, i % 2 ? "RESFRIADOS" : "CONGELADOS", i % 12 + 1);
             char ref[32];
             std::snprintf(ref, sizeof ref, "PO-2025-%04lld", i);
-            ov.row({id, company, customer, std::string(desc), std::string(ref), today - rng.between(0, 400)});
+            ov->row({id, company, customer, std::string(desc), std::string(ref), Day{today - rng.between(0, 400)}});
             plant.ordersByCompany[company - 1].push_back(id);
         }
-        Inserter rp(db, "zepra_ven__recepcao_produto", {"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "ID_ENTIDADE",
+        auto rp = sink.table("zepra_ven__recepcao_produto", {"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "ID_ENTIDADE",
                                                         "NUMERO_NOTA_ENTRADA", "DATA_RECEPCAO"});
         const long long receptions = std::max(20LL, o.boxes / 100);
         for (long long i = 1; i <= receptions; ++i) {
             const long long company = (i - 1) % 4 + 1;
             const long long id = 300000 + i;
             const bool invoice = !rng.chance(0.15);
-            rp.row({id, company, rng.between(1, suppliers), invoice ? Value(100000 + i * 3) : Value(Null{}),
-                    today - rng.between(0, 720) + rng.between(6 * 60, 18 * 60) / 1440.0});
+            rp->row({id, company, rng.between(1, suppliers), invoice ? Value(100000 + i * 3) : Value(Null{}),
+                    Day{today - rng.between(0, 720) + rng.between(6 * 60, 18 * 60) / 1440.0}});
             plant.receptionsByCompany[company - 1].push_back(id);
             plant.receptionHasInvoice[id] = invoice;
         }
-        Inserter pcp(db, "zepra_pcp__tabela_pcp", {"ID_TABELA_PCP", "CODIGO_EMPRESA", "OPERACAO", "DATA_ABERTURA",
+        auto pcp = sink.table("zepra_pcp__tabela_pcp", {"ID_TABELA_PCP", "CODIGO_EMPRESA", "OPERACAO", "DATA_ABERTURA",
                                                    "DATA_ENCERRAMENTO"});
         const long long tables = std::max(30LL, o.boxes / 250);
         for (long long i = 1; i <= tables; ++i) {
@@ -307,36 +309,35 @@ void writeReferenceData(sqlite3* db, Random& rng, const DemoOptions& o, const st
             const double r = rng.unit();
             const char operation = r < 0.2 ? 'R' : r < 0.6 ? 'D' : 'A';
             const double opened = today - rng.between(0, 720) + rng.between(5 * 60, 10 * 60) / 1440.0;
-            const Value closed = rng.chance(0.1) ? Value(Null{}) : Value(opened + rng.between(1, 48) / 24.0);
-            pcp.row({id, company, std::string(1, operation), opened, closed});
+            const Value closed = rng.chance(0.1) ? Value(Null{}) : Value(Day{opened + rng.between(1, 48) / 24.0});
+            pcp->row({id, company, std::string(1, operation), Day{opened}, closed});
             plant.tablesByCompany[company - 1].push_back(id);
             plant.tableOperation[id] = operation;
         }
     }
     {
-        Inserter erro(db, "zepra_fis__erro_contabilizacao",
+        auto erro = sink.table("zepra_fis__erro_contabilizacao",
                       {"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO"});
         std::string longText = "Conta contábil de estoque não parametrizada para o produto na operação de entrada. ";
         while (longText.size() < 320) longText += "Verifique o cadastro de parâmetros contábeis da empresa e do produto. ";
-        erro.row({1LL, today - 1, 4711LL, std::string("NF ENTRADA"), std::string("100003"), longText});
-        erro.row({1LL, today - 2, 4712LL, std::string("NF SAÍDA"), std::string("204518"),
+        erro->row({1LL, Day{today - 1}, 4711LL, std::string("NF ENTRADA"), std::string("100003"), longText});
+        erro->row({1LL, Day{today - 2}, 4712LL, std::string("NF SAÍDA"), std::string("204518"),
                   std::string("Centro de custo inexistente para o histórico 312.")});
-        erro.row({1LL, today - 2, 4713LL, std::string("ACERTO ESTOQUE"), std::string("AJ-0091"),
+        erro->row({1LL, Day{today - 2}, 4713LL, std::string("ACERTO ESTOQUE"), std::string("AJ-0091"),
                   std::string("Lançamento sem contrapartida: débito 1.1.3.01 sem crédito correspondente.")});
-        erro.row({2LL, today - 3, 5120LL, std::string("NF ENTRADA"), std::string("100012"),
+        erro->row({2LL, Day{today - 3}, 5120LL, std::string("NF ENTRADA"), std::string("100012"),
                   std::string("Fornecedor sem conta contábil vinculada.")});
-        erro.row({2LL, today, 5121LL, std::string("NF SAÍDA"), std::string("204777"),
+        erro->row({2LL, Day{today}, 5121LL, std::string("NF SAÍDA"), std::string("204777"),
                   std::string("Período contábil encerrado para a data do documento.")});
     }
 }
 
 // The labelled boxes: the bulk of the file.
-void writeBoxes(sqlite3* db, Random& rng, const DemoOptions& o, Plant& plant) {
-    Inserter box(db, "zepra_pcp__lote_entrada",
+void writeBoxes(RowSink& sink, Random& rng, const DemoOptions& o, Plant& plant) {
+    auto box = sink.table("zepra_pcp__lote_entrada",
                  {"NUMERO_CAIXA", "SEQUENCIAL_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ID_ITEM_RECEPCAO_PRODUTO",
                   "ID_TABELA_PCP", "ID_ORDEM_VENDA", "CODIGO_SIF", "ESPECIE_MOVIMENTO", "PESO", "QUANTIDADE",
                   "DATA_PRODUCAO", "TIPO", "CANCELADO", "EXPEDIDO", "BLOQUEADO", "DATA_MOVIMENTACAO_SAIDA"});
-    sqlite3_stmt* s = box.stmt();
     std::map<std::pair<long long, long long>, long long> items; // (reception, product) -> item id
     const double today = o.today;
     const size_t productCount = plant.productSequentials.size();
@@ -347,10 +348,8 @@ void writeBoxes(sqlite3* db, Random& rng, const DemoOptions& o, Plant& plant) {
     for (const Warehouse& w : plant.warehouses)
         for (long long c : w.chambers) allChambers.push_back(c);
 
-    auto bindOpt = [&](int i, long long v) {
-        if (v) sqlite3_bind_int64(s, i, v);
-        else sqlite3_bind_null(s, i);
-    };
+    auto optional = [](long long v) { return v ? Value(v) : Value(Null{}); };
+    std::vector<Value> row(17);
     long long i = 0;
     while (i < o.boxes) {
         // The first boxes put every product and every chamber in stock, so every filter value of the
@@ -428,35 +427,33 @@ void writeBoxes(sqlite3* db, Random& rng, const DemoOptions& o, Plant& plant) {
         // weighed one, so every grouping of the report still has weight.
         const int copies = !clean && rng.chance(0.01) ? 2 : 1;
         for (int copy = 0; copy < copies && i < o.boxes; ++copy, ++i) {
-            sqlite3_bind_int64(s, 1, 10000000 + i + 1);
-            sqlite3_bind_int64(s, 2, product);
-            sqlite3_bind_int64(s, 3, wh->code);
-            bindOpt(4, chamber);
-            bindOpt(5, item);
-            bindOpt(6, table);
-            bindOpt(7, order);
-            bindOpt(8, sif);
-            sqlite3_bind_text(s, 9, species.c_str(), -1, SQLITE_TRANSIENT);
-            if (copy == 1) sqlite3_bind_null(s, 10);
-            else sqlite3_bind_double(s, 10, weight);
-            bindOpt(11, quantity);
-            sqlite3_bind_double(s, 12, produced);
-            sqlite3_bind_text(s, 13, type, -1, SQLITE_STATIC);
-            sqlite3_bind_int(s, 14, cancelled);
-            sqlite3_bind_int(s, 15, shipped);
-            sqlite3_bind_int(s, 16, blocked);
-            if (exitDate > 0) sqlite3_bind_double(s, 17, exitDate);
-            else sqlite3_bind_null(s, 17);
-            box.run();
+            row[0] = 10000000 + i + 1;
+            row[1] = product;
+            row[2] = wh->code;
+            row[3] = optional(chamber);
+            row[4] = optional(item);
+            row[5] = optional(table);
+            row[6] = optional(order);
+            row[7] = optional(sif);
+            row[8] = species;
+            row[9] = copy == 1 ? Value(Null{}) : Value(weight);
+            row[10] = optional(quantity);
+            row[11] = Day{produced};
+            row[12] = std::string(type);
+            row[13] = static_cast<long long>(cancelled);
+            row[14] = static_cast<long long>(shipped);
+            row[15] = static_cast<long long>(blocked);
+            row[16] = exitDate > 0 ? Value(Day{exitDate}) : Value(Null{});
+            box->row(row);
         }
     }
 
-    Inserter irp(db, "zepra_ven__item_recepcao_produto",
+    auto irp = sink.table("zepra_ven__item_recepcao_produto",
                  {"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO"});
     std::vector<std::pair<long long, std::pair<long long, long long>>> ordered;
     for (const auto& [key, id] : items) ordered.push_back({id, key});
     std::sort(ordered.begin(), ordered.end());
-    for (const auto& [id, key] : ordered) irp.row({id, key.first, key.second});
+    for (const auto& [id, key] : ordered) irp->row({id, key.first, key.second});
 }
 
 class Connection {
@@ -481,15 +478,22 @@ private:
 
 double defaultDemoToday() { return dayNumber(2025, 6, 30); }
 
+void writeDemoRows(RowSink& sink, const DemoOptions& options, const std::string& rolePassword) {
+    DemoOptions o = options;
+    if (o.today == 0) o.today = defaultDemoToday();
+    Random rng(o.seed);
+    Plant plant;
+    writeReferenceData(sink, rng, o, rolePassword, plant);
+    writeBoxes(sink, rng, o, plant);
+}
+
 void createDemoDatabase(const std::string& path, const DemoOptions& options, const std::string& rolePassword) {
     namespace fs = std::filesystem;
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
+    if (isServerTarget(path)) return createServerDemoDatabase(path, options, rolePassword);
     if (!options.replace && fs::exists(path))
         throw std::runtime_error(path + " already exists; use --force to replace it");
-    DemoOptions o = options;
-    if (o.today == 0) o.today = defaultDemoToday();
-
     const std::string partial = path + ".partial";
     std::error_code ec;
     fs::remove(partial, ec);
@@ -502,10 +506,8 @@ void createDemoDatabase(const std::string& path, const DemoOptions& options, con
                         "PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;");
             execute(db, "BEGIN");
             createSchema(db);
-            Random rng(o.seed);
-            Plant plant;
-            writeReferenceData(db, rng, o, rolePassword, plant);
-            writeBoxes(db, rng, o, plant);
+            SqliteSink sink(db);
+            writeDemoRows(sink, options, rolePassword);
             createIndexes(db);
             // Statistics let the planner choose scans or index lookups on the real sizes.
             execute(db, "ANALYZE");

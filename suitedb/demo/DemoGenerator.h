@@ -1,6 +1,8 @@
 #pragma once
 // The demo plant: a deterministic suite database for demonstrations, tests and benchmarks.
 
+#include "suitedb/demo/RowSink.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,7 +19,12 @@ struct DemoOptions {
 // two years before it; set the server clock offset to move the server there.
 double defaultDemoToday();
 
-// Writes the demo database to path: schema, indexes, statistics, the role ZEPRA_USER with the
+// The demo plant's rows, table by table in the order they are made: the same rows for the same options,
+// whatever the sink stores them in.
+void writeDemoRows(RowSink& sink, const DemoOptions& options, const std::string& rolePassword);
+
+// Writes the demo database to path (a file) or to a PostgreSQL server (a postgresql:// URI or a libpq
+// keyword string: see ServerDemoDatabase.h): schema, indexes, statistics, the role ZEPRA_USER with the
 // SHA-256 of rolePassword, the server settings and the plant's data. The file is built beside path
 // and moved into place only when complete. Throws std::runtime_error (existing file without
 // replace, SQLite failures, boxes < 1).

@@ -82,6 +82,36 @@ bool conversionError(std::string_view raw, std::string& text) {
     return false;
 }
 
+// PostgreSQL names a missing object 'relation "zepra_ven.linha" does not exist' or
+// 'function zepra.pkg_x__y(numeric) does not exist'; the user reads the Oracle name.
+bool serverMissingObject(std::string_view raw, std::string& text) {
+    constexpr std::string_view relation = "relation \"", missing = " does not exist";
+    for (auto at = raw.find(relation); at != std::string_view::npos; at = raw.find(relation, at + 1)) {
+        const auto start = at + relation.size();
+        const auto end = raw.find('"', start);
+        if (end != std::string_view::npos && end > start && raw.substr(end + 1, missing.size()) == missing) {
+            text = "Tabela ou visão inexistente no banco de dados: " + upper(raw.substr(start, end - start)) + ".";
+            return true;
+        }
+    }
+    constexpr std::string_view function = "function ";
+    for (auto at = raw.find(function); at != std::string_view::npos; at = raw.find(function, at + 1)) {
+        const auto start = at + function.size();
+        auto end = start;
+        while (end < raw.size() && (std::isalnum(static_cast<unsigned char>(raw[end])) || raw[end] == '_' ||
+                                    raw[end] == '.' || raw[end] == '"'))
+            ++end;
+        if (end == start || end >= raw.size() || raw[end] != '(') continue;
+        if (raw.find(")" + std::string(missing), end) == std::string_view::npos) continue;
+        std::string name;
+        for (char c : raw.substr(start, end - start))
+            if (c != '"') name += c;
+        text = "Rotina inexistente no banco de dados: " + oracleName(name) + ".";
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string userMessage(std::string_view raw) {
@@ -90,12 +120,17 @@ std::string userMessage(std::string_view raw) {
     if (conversionError(raw, text)) return text;
 
     const std::string l = lower(raw);
-    if (containsAny(l, {"ora-01722", "invalid number"}))
+    if (containsAny(l, {"ora-01722", "invalid number", "invalid input syntax for type numeric",
+                        "invalid input syntax for type integer", "invalid input syntax for type bigint",
+                        "invalid input syntax for type double precision", "invalid input syntax for type real",
+                        "invalid input syntax for type smallint"}))
         return "Número inválido: um valor informado não pôde ser convertido em número.";
     if (containsAny(l, {"ora-01476", "divisor is equal to zero", "division by zero"}))
         return "Divisão por zero: um total usado como divisor é zero. Verifique os dados selecionados.";
     if (containsAny(l, {"ora-03113", "ora-03114", "ora-03135", "ora-12541", "ora-12170", "connection lost",
-                        "lost connection", "not connected", "connection is closed", "connection closed"}))
+                        "lost connection", "not connected", "connection is closed", "connection closed",
+                        "server closed the connection", "terminating connection", "no connection to the server",
+                        "could not connect to server", "connection refused"}))
         return "A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.";
     if (containsAny(l, {"ora-00054", "database is locked"}))
         return "O banco de dados está bloqueado por outro usuário. Aguarde alguns instantes e tente novamente.";
@@ -108,11 +143,12 @@ std::string userMessage(std::string_view raw) {
         return "Tabela ou visão inexistente no banco de dados: " + oracleName(objectAfter(raw, at + 15)) + ".";
     if (const auto at = l.find("no such function: "); at != std::string::npos)
         return "Rotina inexistente no banco de dados: " + oracleName(objectAfter(raw, at + 18)) + ".";
+    if (serverMissingObject(raw, text)) return text;
     if (containsAny(l, {"ora-00942", "table or view does not exist"}))
         return "Tabela ou visão inexistente no banco de dados.";
     if (containsAny(l, {"ora-00001", "unique constraint"}))
         return "Registro duplicado: já existe um registro com esta chave.";
-    if (containsAny(l, {"ora-01400", "not null constraint"}))
+    if (containsAny(l, {"ora-01400", "not null constraint", "violates not-null constraint"}))
         return "Um campo obrigatório não foi informado.";
     return std::string(raw);
 }

@@ -1,14 +1,16 @@
-// suitedb: tools for the suite database of the embedded backend.
-//   suitedb create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
-//     (--today defaults to the day of creation)
-//   suitedb query FILE SQL
+// suitedb: tools for the suite database, in an embedded file or on a PostgreSQL server.
+//   suitedb create FILE|URI [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
+//     (--today defaults to the day of creation; URI: postgresql://... or a libpq keyword string)
+//   suitedb query FILE|URI SQL
 
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
 #include "QueryCsv.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
+#include "suitedb/postgres/PgConnection.h"
 #include "suitedb/server/DayNumber.h"
 
 #include <chrono>
@@ -85,7 +87,7 @@ int create(const Args& args) {
     const auto start = std::chrono::steady_clock::now();
     suitedb::createDemoDatabase(file, options, *password);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("created %s: %lld boxes, seed %llu, %.2f s\n", file.c_str(), options.boxes,
+    std::printf("created %s: %lld boxes, seed %llu, %.2f s\n", suitedb::pg::withoutPassword(file).c_str(), options.boxes,
                 static_cast<unsigned long long>(options.seed), seconds);
     return 0;
 }
@@ -135,8 +137,8 @@ struct Subcommand {
 
 // Add a subcommand here: name, usage line, handler.
 const Subcommand kSubcommands[] = {
-    {"create", "create FILE [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
-    {"query", "query FILE SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
+    {"create", "create FILE|URI [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
+    {"query", "query FILE|URI SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
 };
 
 // Prints the usage to `out`: stdout when asked for, stderr after a wrong command line.
@@ -151,6 +153,7 @@ int usage(std::FILE* out = stderr) {
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") return usage(stdout);

@@ -59,16 +59,6 @@ protected:
 
 } // namespace
 
-TEST(ServerRoutines, CurrentCompanyIsKeptPerConnection) {
-    Connection a(demoFile()), b(demoFile());
-    EXPECT_TRUE(isNull(a.value("SELECT zepra__pkg_zepra__get_empresa()")));
-    EXPECT_TRUE(isNull(a.value("SELECT zepra__pkg_zepra__set_empresa(2)")));
-    b.exec("SELECT zepra__pkg_zepra__set_empresa(3)");
-    EXPECT_EQ(a.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(2LL));
-    EXPECT_EQ(b.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(3LL));
-    EXPECT_EQ(a.session().packageState.at("PKG_ZEPRA.EMPRESA"), "2");
-}
-
 TEST(ServerRoutines, SetEmpresaReadsNumbersAsTheServerDoes) {
     Connection c(demoFile());
     c.exec("SELECT zepra__set_nls_parameters()");
@@ -90,28 +80,6 @@ TEST(ServerRoutines, SetEmpresaReadsNumbersAsTheServerDoes) {
     ASSERT_TRUE(e);
     EXPECT_NE(e->find("ORA-01722"), std::string::npos) << *e;
     EXPECT_EQ(c.value("SELECT zepra__pkg_zepra__get_empresa()"), Cell(1LL));
-}
-
-TEST(ServerRoutines, CompanyPermissionFollowsTheSessionUser) {
-    struct Case {
-        const char* user;
-        const char* code;
-        long long expected;
-    };
-    const Case cases[] = {
-        {"ZEPRA_DEMO", "1", 1},   {"ZEPRA_DEMO", "3", 1},   {"ZEPRA_DEMO", "4", 0}, {"ZEPRA_DEMO", "99", 0},
-        {"ZEPRA_DEMO", "NULL", 0}, {"zepra_demo", "2", 1},  {"ZEPRA_ADMIN", "4", 1}, {"SOMEONE", "1", 0},
-        {"ZEPRA_DEMO", "'2'", 1},
-    };
-    for (const Case& k : cases) {
-        Connection c(demoFile(), k.user);
-        EXPECT_EQ(c.integer(std::string("SELECT zepra__permissao_empresa(") + k.code + ")"), k.expected)
-            << k.user << " " << k.code;
-    }
-    Connection c(demoFile());
-    EXPECT_EQ(c.rows("select codigo_empresa from zepra_fis__empresa where zepra__permissao_empresa(codigo_empresa) = 1 "
-                     "order by 1"),
-              (Rows{{1LL}, {2LL}, {3LL}}));
 }
 
 TEST(ServerRoutines, NlsParametersBecomeTheSuitesFormats) {
@@ -187,17 +155,6 @@ TEST_P(CostChanges, CostFollowsChangesOfThisAndOtherConnections) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTriggers, CostChanges, ::testing::Bool());
 
-TEST(ServerRoutines, CostOfEveryDemoBoxEqualsItsProductsCost) {
-    Connection c(demoFile());
-    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada E "
-                        "LEFT JOIN zepra_cst__custo_produto_acabado C ON C.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO "
-                        "WHERE zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(E.NUMERO_CAIXA) IS NOT C.VALOR_KG"),
-              0);
-    EXPECT_GT(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada "
-                        "WHERE zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(NUMERO_CAIXA) IS NULL"),
-              0);
-}
-
 TEST(ServerRoutines, InstallingTwiceOnOneConnectionKeepsEverythingWorking) {
     Connection c(demoFile());
     installServerRoutines(c.db(), &c.session());
@@ -255,42 +212,3 @@ TEST_F(SmallPlant, BaseDateWithoutDateOrWarehouseFailsAndKeepsThePreviousPositio
     EXPECT_EQ(conn->integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase"), 1);
 }
 
-TEST(ServerRoutines, BaseDatePositionOfTheDemoCountsBoxesShippedLater) {
-    Connection c(demoFile());
-    const double base = dayNumber(2025, 3, 31);
-    c.exec("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(101, " + num(base) + ")");
-    EXPECT_GT(c.integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase D JOIN zepra_pcp__lote_entrada E "
-                        "ON E.NUMERO_CAIXA = D.NUMERO_CAIXA WHERE E.EXPEDIDO = 1"),
-              0);
-    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra__v_posicao_etiqueta_dbase WHERE DATA_PRODUCAO >= " + num(base + 1) +
-                        " OR CODIGO_ALMOXARIFADO <> 101 OR EXPEDIDO <> 0 OR CANCELADO <> 0"),
-              0);
-}
-
-TEST(ServerRoutines, InconsistenciesAreRecordedOnceAndResetPerCompany) {
-    TempDir dir;
-    const auto copy = dir.path() / "copy.db";
-    std::filesystem::copy_file(demoFile(), copy);
-    Connection c(copy.string());
-    const std::string grava = "SELECT zepra_fis__pkg_inconsistencia_contabil__grava_inconsistencia()";
-    const std::string zera = "SELECT zepra_fis__pkg_inconsistencia_contabil__zera_inconsistencia()";
-    const std::string recorded = "SELECT CODIGO_EMPRESA, CHAVE FROM zepra_fis__inconsistencia_contabilizacao ORDER BY 2";
-
-    c.exec("SELECT zepra__pkg_zepra__set_empresa(1)");
-    EXPECT_TRUE(isNull(c.value(grava)));
-    EXPECT_EQ(c.rows(recorded), (Rows{{1LL, 4711LL}, {1LL, 4712LL}, {1LL, 4713LL}}));
-    c.exec(grava);
-    EXPECT_EQ(c.rows(recorded).size(), 3u);
-    EXPECT_GT(c.integer("SELECT max(length(DESCRICAO_ERRO)) FROM zepra_fis__inconsistencia_contabilizacao"), 250);
-
-    EXPECT_TRUE(isNull(c.value(zera)));
-    c.exec("DELETE FROM zepra_fis__inconsistencia_contabilizacao");
-    c.exec(grava);
-    EXPECT_TRUE(c.rows(recorded).empty());
-
-    c.exec("SELECT zepra__pkg_zepra__set_empresa(0)");
-    c.exec(grava);
-    EXPECT_EQ(c.rows(recorded), (Rows{{2LL, 5120LL}, {2LL, 5121LL}}));
-    c.exec(zera);
-    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_fis__erro_contabilizacao"), 0);
-}

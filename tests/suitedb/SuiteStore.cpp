@@ -1,0 +1,216 @@
+#include "SuiteStore.h"
+
+#include "SuiteDbFixture.h"
+
+#include "PgDemo.h"
+#include "suitedb/server/DayNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace suitedb::test {
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Replaces each "{SCHEMA.OBJECT[.MEMBER]}" with name(...) and each "?" outside quotes with mark(n).
+template <typename Name, typename Mark>
+std::string written(const std::string& sql, Name name, Mark mark) {
+    std::string out;
+    int n = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && c == '{') {
+            const size_t end = sql.find('}', i);
+            out += name(sql.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (!quoted && c == '?') {
+            out += mark(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class EmbeddedStore : public Store {
+public:
+    EmbeddedStore(const std::string& file, const std::string& user) : c_(file, user) {}
+    std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params) override {
+        try {
+            run(sql, params);
+            return std::nullopt;
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    }
+    std::string date(const std::string& iso) override {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", parseDayNumber(iso).value());
+        return buf;
+    }
+    bool privateSessionTables() override {
+        return run("SELECT count(*) FROM sqlite_temp_master WHERE name = 'zepra__clausula_in'", {})[0][0] == "1";
+    }
+
+protected:
+    Rows run(const std::string& sql, const std::vector<Cell>& params) override {
+        const std::string text = written(
+            sql,
+            [](std::string oracle) {
+                for (size_t at; (at = oracle.find('.')) != std::string::npos;) oracle.replace(at, 1, "__");
+                return lower(oracle);
+            },
+            [](int n) { return "?" + std::to_string(n); });
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c_.db(), text.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(c_.db()));
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i])
+                sqlite3_bind_text(s, static_cast<int>(i + 1), params[i]->c_str(), static_cast<int>(params[i]->size()),
+                                  SQLITE_TRANSIENT);
+        Rows out;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            auto& row = out.emplace_back();
+            for (int j = 0; j < sqlite3_column_count(s); ++j) {
+                if (sqlite3_column_type(s, j) == SQLITE_NULL) {
+                    row.emplace_back();
+                } else if (sqlite3_column_type(s, j) == SQLITE_FLOAT) {
+                    // Whole numbers read as the server writes them ("2", not "2.0").
+                    const double d = sqlite3_column_double(s, j);
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "%.15g", d);
+                    row.emplace_back(buf);
+                } else {
+                    row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, j)));
+                }
+            }
+        }
+        const std::string message = sqlite3_errmsg(c_.db());
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) throw std::runtime_error(message);
+        return out;
+    }
+
+private:
+    Connection c_;
+};
+
+class ServerStore : public Store {
+public:
+    ServerStore(const std::string& uri, const std::string& user) : c_(uri) {
+        // What the engine does on connecting, and what the suite's hosts do after: the user USER gives,
+        // the session's private objects, the application role.
+        c_.query("SELECT set_config('zdb.user', $1, false)", {user});
+        for (const auto& row : c_.query("SELECT oracle_name, local_name FROM zdb.session_start()"))
+            local_[*row[0]] = *row[1];
+        const auto role = c_.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
+        c_.exec("SET ROLE " + *role[0][0]);
+    }
+    std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params) override {
+        try {
+            run(sql, params);
+            return std::nullopt;
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    }
+    std::string date(const std::string& iso) override { return iso; }
+    bool privateSessionTables() override { return true; }
+
+protected:
+    Rows run(const std::string& sql, const std::vector<Cell>& params) override {
+        const std::string text = written(
+            sql,
+            [this](const std::string& oracle) {
+                if (auto it = local_.find(oracle); it != local_.end()) return it->second;
+                std::string name = lower(oracle);
+                const auto first = name.find('.');
+                for (size_t at; (at = name.find('.', first + 1)) != std::string::npos;) name.replace(at, 1, "__");
+                return name;
+            },
+            [](int n) { return "$" + std::to_string(n); });
+        return c_.query(text, params);
+    }
+
+private:
+    suitedb::pg::Connection c_;
+    std::map<std::string, std::string> local_;
+};
+
+} // namespace
+
+Rows Store::rows(const std::string& sql, const std::vector<Cell>& params) {
+    try {
+        return run(sql, params);
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << e.what() << "\n  in: " << sql;
+        return {};
+    }
+}
+
+Cell Store::value(const std::string& sql, const std::vector<Cell>& params) {
+    const Rows r = rows(sql, params);
+    if (r.empty() || r[0].empty()) {
+        ADD_FAILURE() << "no row from: " << sql;
+        return std::nullopt;
+    }
+    return r[0][0];
+}
+
+double Store::number(const std::string& sql, const std::vector<Cell>& params) {
+    const Cell c = value(sql, params);
+    if (!c) {
+        ADD_FAILURE() << "NULL from: " << sql;
+        return -1;
+    }
+    return std::stod(*c);
+}
+
+std::vector<std::string> storeKinds() {
+    std::vector<std::string> kinds{"embedded"};
+    if (pgtest::available()) kinds.emplace_back("postgresql");
+    return kinds;
+}
+
+StoreDatabase::StoreDatabase(const std::string& kind) : kind_(kind) {
+    if (kind == "postgresql") {
+        target_ = pgtest::demoDatabaseUri(20000, "zepra_demo");
+        return;
+    }
+    static int counter = 0;
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("suitedb-store-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+               .string();
+    std::filesystem::create_directories(dir_);
+    target_ = dir_ + "/demo.db";
+    std::filesystem::copy_file(demoFile(), target_);
+}
+
+StoreDatabase::~StoreDatabase() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+}
+
+std::unique_ptr<Store> StoreDatabase::session(const std::string& user) {
+    if (kind_ == "postgresql") {
+        // The login role of the suite's user when the cluster has one; the user USER gives either way.
+        const std::string login = lower(user) == "zepra_admin" ? "zepra_admin" : "zepra_demo";
+        const std::string uri = pgtest::uriFor(pgtest::databaseOf(target_), login);
+        return std::make_unique<ServerStore>(uri, user);
+    }
+    return std::make_unique<EmbeddedStore>(target_, user);
+}
+
+} // namespace suitedb::test

@@ -1,0 +1,238 @@
+// The suite database on a PostgreSQL server: the demo plant's rows, the application role's password,
+// the tool. Needs the test cluster (EST_PG_URI); skipped without one.
+
+#include "SuiteDbFixture.h"
+
+#include "PgDemo.h"
+#include "suitedb/postgres/PgConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace suitedb::test;
+namespace pg = suitedb::pg;
+
+namespace {
+
+#define NEEDS_CLUSTER() \
+    if (!pgtest::available()) GTEST_SKIP() << "no test cluster: EST_PG_URI is not set"
+
+// An embedded day number as the server writes a timestamp(0).
+std::string timestampOf(double day) {
+    using namespace std::chrono;
+    const long long seconds = std::llround(day * 86400.0);
+    const sys_seconds t = sys_days{year{1899} / December / 30} + std::chrono::seconds{seconds};
+    const auto d = floor<days>(t);
+    const year_month_day ymd{d};
+    const hh_mm_ss hms{t - d};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    return buf;
+}
+
+bool sameNumber(const std::string& a, const std::string& b) {
+    const double x = std::stod(a), y = std::stod(b);
+    return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
+struct ToolRun {
+    int code;
+    std::string output;
+};
+
+ToolRun runTool(const std::string& args) {
+    const std::string command = std::string(EST_BIN_DIR) + "/suitedb " + args + " 2>&1";
+    ToolRun r{-1, {}};
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string quotedArg(const std::string& s) { return "'" + s + "'"; }
+
+} // namespace
+
+TEST(ServerTarget, ServersAreToldFromFilesAndPasswordsAreLeftOutOfWhatIsShown) {
+    struct Case {
+        std::string target;
+        bool server;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"/srv/zepra/suite.db", false, "/srv/zepra/suite.db"},
+        {"build/est026-demo.db", false, "build/est026-demo.db"},
+        {"postgresql://db.plant/zepra", true, "postgresql://db.plant/zepra"},
+        {"postgres://u:s3cr3t@db:5432/zepra", true, "postgres://u@db:5432/zepra"},
+        {"postgresql:///zepra?host=/run/pg&password=s3cr3t&user=u", true, "postgresql:///zepra?host=/run/pg&user=u"},
+        {"postgresql:///zepra?password=s3cr3t", true, "postgresql:///zepra"},
+        {"host=db dbname=zepra password=s3cr3t user=u", true, "host=db dbname=zepra user=u"},
+        {"dbname=zepra password='s3 cr\\'3t'", true, "dbname=zepra"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(pg::isServerTarget(k.target), k.server) << k.target;
+        EXPECT_EQ(pg::withoutPassword(k.target), k.shown) << k.target;
+    }
+}
+
+// Every table of the demo plant holds the same rows on the server as in the embedded file made with the
+// same options: numbers equal to 1e-9, dates to the second, texts and pictures byte for byte.
+TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
+    NEEDS_CLUSTER();
+    Connection file(demoFile());
+    pg::Connection server(pgtest::demoDatabaseUri(20000, "zepra_admin"));
+    server.exec("SELECT * FROM zdb.session_start()");
+    const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
+    server.exec("SET ROLE " + *role[0][0]);
+    const auto tables = file.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                  "AND name NOT IN "
+                                  "('zdb_roles', 'zepra__zepra_session', 'zepra__clausula_in', "
+                                  "'zepra_pcp__estoque_data_base', 'zepra_fis__inconsistencia_contabilizacao') "
+                                  "ORDER BY 1");
+    ASSERT_GE(tables.size(), 20u);
+    for (const auto& t : tables) {
+        const std::string name = std::get<std::string>(t[0]);
+        const auto columns = file.rows("SELECT name, type FROM pragma_table_info('" + name + "') ORDER BY cid");
+        std::string order;
+        for (size_t i = 1; i <= columns.size(); ++i) order += (i > 1 ? ", " : "") + std::to_string(i) + " NULLS FIRST";
+        const auto local = file.rows("SELECT * FROM " + name + " ORDER BY " + order);
+        const std::string remote = name.rfind("zdb_", 0) == 0 ? "zdb." + name.substr(4)
+                                                               : name.substr(0, name.find("__")) + "." +
+                                                                     name.substr(name.find("__") + 2);
+        const auto rows = server.query("SELECT * FROM " + remote + " ORDER BY " + order);
+        ASSERT_EQ(rows.size(), local.size()) << name;
+        size_t differences = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const auto& a = local[r][c];
+                const auto& b = rows[r][c];
+                const std::string type = std::get<std::string>(columns[c][1]);
+                bool same;
+                if (isNull(a) || !b) {
+                    same = isNull(a) && !b;
+                } else if (type == "DATE") {
+                    same = timestampOf(std::holds_alternative<double>(a) ? std::get<double>(a)
+                                                                         : static_cast<double>(std::get<long long>(a))) == *b;
+                } else if (auto* s = std::get_if<std::string>(&a)) {
+                    same = type == "BLOB" ? false : *s == *b;
+                    if (type == "BLOB" || (b->rfind("\\x", 0) == 0 && s->size() * 2 + 2 == b->size())) {
+                        std::string hex = "\\x";
+                        for (unsigned char ch : *s) {
+                            char two[3];
+                            std::snprintf(two, sizeof two, "%02x", ch);
+                            hex += two;
+                        }
+                        same = hex == *b;
+                    }
+                } else {
+                    const double d = std::holds_alternative<double>(a) ? std::get<double>(a)
+                                                                       : static_cast<double>(std::get<long long>(a));
+                    char text[40];
+                    std::snprintf(text, sizeof text, "%.17g", d);
+                    same = sameNumber(text, *b);
+                }
+                if (!same && ++differences <= 3)
+                    ADD_FAILURE() << name << " row " << r << " column " << std::get<std::string>(columns[c][0])
+                                  << ": server " << b.value_or("NULL");
+            }
+        }
+        EXPECT_EQ(differences, 0u) << name;
+    }
+}
+
+// PostgreSQL has no role passwords: the suite's login users are members of zepra_user without its rights
+// (NOINHERIT) until SET ROLE, and the engine sets the role only after zdb.set_role accepted the password.
+TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
+    NEEDS_CLUSTER();
+    const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_demo");
+    pg::Connection c(uri);
+    const std::string password = pgtest::rolePassword();
+    const auto denied = [&](const std::string& sql) {
+        try {
+            c.query(sql);
+            return std::string();
+        } catch (const pg::PgError& e) {
+            return std::string(e.what());
+        }
+    };
+    EXPECT_NE(denied("SELECT count(*) FROM zepra_pcp.lote_entrada").find("permission denied"), std::string::npos);
+    struct Case {
+        const char* role;
+        pg::Cell password;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"ZEPRA_USER", password + "X", "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
+        {"ZEPRA_USER", password.substr(1), "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
+        {"zepra_user", std::string(), "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
+        {"ZEPRA_USER", std::nullopt, "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
+        {"ZEPRA_CHEFE", password, "ORA-01919: role 'ZEPRA_CHEFE' does not exist"},
+    };
+    for (const Case& k : refused) {
+        try {
+            c.query("SELECT zdb.set_role($1, $2)", {std::string(k.role), k.password});
+            ADD_FAILURE() << k.role << " accepted";
+        } catch (const pg::PgError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(k.error), std::string::npos) << message;
+            if (k.password && !k.password->empty()) {
+                EXPECT_EQ(message.find(*k.password), std::string::npos) << "the password shows";
+            }
+        }
+    }
+    // The digests are not for the login users to read, before or after the role.
+    EXPECT_NE(denied("SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
+    const auto role = c.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {password});
+    ASSERT_EQ(role, (pg::Rows{{std::string("zepra_user")}}));
+    c.exec("SET ROLE zepra_user");
+    EXPECT_EQ(c.query("SELECT count(*) FROM zepra_pcp.lote_entrada"), (pg::Rows{{std::string("2000")}}));
+    EXPECT_NE(denied("SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
+}
+
+TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsAPassword) {
+    NEEDS_CLUSTER();
+    const char* port = std::getenv("EST_PG_TCP_PORT");
+    const char* userPassword = std::getenv("EST_PG_USER_PASSWORD");
+    if (!port || !userPassword) GTEST_SKIP() << "the cluster gives no TCP port and user password";
+    // A database of its own, owned by a login user who loads it over 127.0.0.1 with a password.
+    pg::Connection admin(pgtest::maintenanceUri());
+    const std::string db = "est_tool_" + std::to_string(::getpid());
+    admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+    admin.exec("CREATE DATABASE " + db + " OWNER zepra_demo TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    const std::string base = std::string("postgresql://zepra_demo:") + userPassword + "@127.0.0.1:" + port + "/" + db;
+    const std::string wrong = std::string("postgresql://zepra_demo:") + "WRONG" + userPassword + "@127.0.0.1:" + port + "/" + db;
+    struct Case {
+        std::string args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"create " + quotedArg(base) + " --boxes 200 --today 30/06/2025", 0, "200 boxes"},
+        {"create " + quotedArg(base) + " --boxes 300", 1, "already holds the suite database; use --force"},
+        {"create " + quotedArg(base) + " --boxes 300 --force --today 2025-06-30", 0, "300 boxes"},
+        {"create " + quotedArg(wrong) + " --boxes 300 --force", 1, "password authentication failed"},
+        {"create " + quotedArg("host=127.0.0.1 port=" + std::string(port) + " dbname=" + db +
+                               " user=zepra_demo password=WRONG" + userPassword) + " --force",
+         1, "password authentication failed"},
+    };
+    for (const Case& k : cases) {
+        const ToolRun r = runTool(k.args);
+        EXPECT_EQ(r.code, k.code) << k.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(k.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(userPassword), std::string::npos) << r.output;
+    }
+    pg::Connection check(pgtest::uriFor(db, "zepra_demo"));
+    EXPECT_EQ(check.query("SELECT count(*), max(data_producao) < '2025-07-01' FROM zepra_pcp.lote_entrada"),
+              (pg::Rows{{std::string("300"), std::string("t")}}));
+    admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Test support: demo suite databases on the throwaway PostgreSQL cluster named by EST_PG_URI
+// (scripts/pg-test-cluster.sh; the README's test command starts one).
+
+#include <string>
+
+namespace pgtest {
+
+// Whether EST_PG_URI names a cluster; tests that need one skip themselves otherwise.
+bool available();
+// EST_PG_URI: the maintenance database, as the cluster's administrator.
+std::string maintenanceUri();
+// The same cluster's database DBNAME as USER (connections over the Unix socket need no password).
+std::string uriFor(const std::string& dbname, const std::string& user);
+// The URI of a fresh database holding the demo plant of BOXES boxes (seed 1, today 30/06/2025), as USER.
+// The plant is loaded once per size into a template database and copied for every call; the copies
+// are dropped when the process ends.
+std::string demoDatabaseUri(long long boxes = 2000, const std::string& user = "zepra_demo");
+// The role password the demo databases were made with (the source tree's suitedb.conf).
+std::string rolePassword();
+// The name of the database a URI of this cluster names.
+std::string databaseOf(const std::string& uri);
+
+} // namespace pgtest
