@@ -3,7 +3,7 @@
 #include <QStringList>
 
 QString HostOptions::usage() {
-    return QStringLiteral("usage: est026-host [--db FILE] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n");
+    return QStringLiteral("usage: est026-host [--db FILE|URI] [--language 1|2|3] [--modeless] [--server-clock-offset HOURS]\n");
 }
 
 std::optional<HostOptions> HostOptions::parse(const QStringList& args, QString& error) {

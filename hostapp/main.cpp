@@ -3,6 +3,8 @@
 // table, loads the plug-in, hands it the connection and opens the report.
 #include "HostOptions.h"
 #include "PluginLoader.h"
+#include "backend/ServerName.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     QApplication app(argc, argv); // a Qt host: the plug-in uses this application object
     QString error;
     const auto options = HostOptions::parse(app.arguments().mid(1), error);
@@ -37,9 +40,11 @@ int main(int argc, char** argv) {
     }
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString libDir = QDir(binDir + QStringLiteral("/../lib")).absolutePath();
-    const QString dbPath = QFileInfo(options->database).absoluteFilePath();
+    // a file of the embedded backend, or a server's URI / keyword string as it is
+    const bool file = zdb::serverKind(options->database) == zdb::ServerKind::File;
+    const QString dbPath = file ? QFileInfo(options->database).absoluteFilePath() : options->database;
 
-    if (!QFileInfo::exists(dbPath)) {
+    if (file && !QFileInfo::exists(dbPath)) {
         std::fprintf(stderr, "est026-host: creating the demo database %s\n", qPrintable(dbPath));
         if (QProcess::execute(binDir + QStringLiteral("/suitedb"), {QStringLiteral("create"), dbPath}) != 0)
             return fail(QStringLiteral("could not create the demo database"));
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
     // Connection parameters for the plug-in. The password stays out of the table: the plug-in works on
     // this connection and never needs it.
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), dbPath},
+        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(dbPath)},
         {QStringLiteral("USER NAME"), settings.userName},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},

@@ -3,6 +3,7 @@
 // SQLite query computing the same rows on the same file.
 //   bench_est026_query [--quick]   1,000,000 boxes (100,000 with --quick)
 
+#include "suitedb/compose/SuiteBackends.h"
 #include "Database.h"
 #include "Query.h"
 #include "QLinhaText.h"
@@ -139,6 +140,7 @@ Result runEngine(const QString& file, int warehouse, const QString& rolePassword
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const long long boxes = quick ? 100000 : 1000000;
     const std::string file = "est026-" + std::to_string(boxes) + ".db";

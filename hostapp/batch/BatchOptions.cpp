@@ -4,8 +4,8 @@
 
 QString BatchOptions::usage() {
     return QStringLiteral(
-        "usage: est026-batch --db FILE [--language 1|2|3] [--set NAME=VALUE]... --out FILE [--out FILE]...\n"
-        "  --db FILE         the suite database\n"
+        "usage: est026-batch --db FILE|URI [--language 1|2|3] [--set NAME=VALUE]... --out FILE [--out FILE]...\n"
+        "  --db FILE|URI     the suite database: a file, or a PostgreSQL server (postgresql://...)\n"
         "  --language N      1 Portuguese, 2 English, 3 Spanish (default 1)\n"
         "  --set NAME=VALUE  puts VALUE into the form's control NAME, in the order given\n"
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx or .csv\n");

@@ -16,6 +16,8 @@
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
+#include "backend/ServerName.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -111,7 +113,7 @@ zdb_handle connect(const QString& dbPath, const BatchOptions& options, const Hos
         !exec(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;", {QByteArray("1")}))
         return failed();
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), dbPath},
+        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(dbPath)},
         {QStringLiteral("USER NAME"), settings.userName},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
@@ -219,6 +221,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     // Headless unless the caller chose a platform: a scheduled run has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -232,8 +235,10 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(BatchOptions::usage()), stderr);
         return kStopped;
     }
-    const QString dbPath = QFileInfo(options->database).absoluteFilePath();
-    if (!QFileInfo::exists(dbPath)) {
+    // a file of the embedded backend, or a server's URI / keyword string as it is
+    const bool file = zdb::serverKind(options->database) == zdb::ServerKind::File;
+    const QString dbPath = file ? QFileInfo(options->database).absoluteFilePath() : options->database;
+    if (file && !QFileInfo::exists(dbPath)) {
         say(QStringLiteral("est026-batch: no database at %1").arg(dbPath));
         return kError;
     }

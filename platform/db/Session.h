@@ -13,7 +13,7 @@ namespace zdb {
 class Database;
 using Handle = std::int32_t;
 
-// The backend a session uses unless one is set: the embedded one in libzdb.
+// The backend a session uses unless one is set: in libzdb, the backends registered in BackendRegistry.
 std::unique_ptr<Backend> makeDefaultBackend();
 
 // The process-wide default session "Default": the open connections, each known by a 32-bit handle, and the
@@ -30,7 +30,7 @@ public:
     void closeConnection(Handle handle);                 // unknown handles are ignored
     int connectionCount() const { return static_cast<int>(connections_.size()); }
 
-    void setBackend(std::unique_ptr<Backend> backend); // the embedded backend unless replaced
+    void setBackend(std::unique_ptr<Backend> backend); // the registered backends unless replaced
 
     void registerDatabase(Database* db);
     void unregisterDatabase(Database* db);

@@ -2,6 +2,7 @@
 
 #include "suitedb/postgres/PgConnection.h"
 #include "suitedb/postgres/PgSchema.h"
+#include "postgres/EngineObjects.h"
 
 #include <charconv>
 #include <cmath>
@@ -159,6 +160,8 @@ void createServerDemoDatabase(const std::string& target, const DemoOptions& opti
                                      e.what() + "); create it as the README's server section shows");
         }
     }
+    // the engine's helpers first: the suite's views and routines call them
+    c.exec(zdb::postgres::engineObjectsSql().c_str());
     c.exec(pg::tablesSql());
     c.exec(pg::routinesSql());
     c.exec(pg::grantsSql());

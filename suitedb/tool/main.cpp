@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "Query.h"
 #include "QueryCsv.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/postgres/PgConnection.h"
@@ -150,6 +151,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    suitedb::registerBackends();
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     for (const Subcommand& c : kSubcommands) {

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "backend/Backend.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 
@@ -37,6 +38,7 @@ QString rolePassword() {
 }
 
 QString demoDatabase(long long boxes) {
+    suitedb::registerBackends();
     static std::map<long long, QString> made;
     static int copies = 0;
     auto it = made.find(boxes);
@@ -54,6 +56,7 @@ QString demoDatabase(long long boxes) {
 }
 
 zdb::Handle connectHost(const QString& databasePath, const QString& user) {
+    suitedb::registerBackends();
     zdb::ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), databasePath);
     p.setValue(QStringLiteral("USER NAME"), user);

@@ -40,12 +40,34 @@ std::string literal(const std::string& s) {
 
 // An identifier as SQLite must read it: quoted ones keep their case; unquoted ones that SQLite reserves get
 // quoted in upper case (SQLite compares identifiers without regard to ASCII case).
-std::string ident(const Ident& id) {
+std::string sqliteIdent(const Ident& id) {
     if (id.quoted) return quoted(id.text);
     if (sqlite3_keyword_check(id.text.data(), int(id.text.size())) ||
         id.text.find('#') != std::string::npos)
         return quoted(upper(id.text));
     return id.text;
+}
+
+// Words PostgreSQL reserves that the suite might use as plain names: they are quoted there.
+const std::set<std::string> kPostgresReserved = {
+    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "BOTH", "CASE", "CAST", "CHECK",
+    "COLLATE", "COLUMN", "CONSTRAINT", "CREATE", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_TIME",
+    "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DEFERRABLE", "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT",
+    "FALSE", "FETCH", "FOR", "FOREIGN", "FROM", "GRANT", "GROUP", "HAVING", "IN", "INITIALLY", "INTERSECT", "INTO",
+    "LATERAL", "LEADING", "LIMIT", "LOCALTIME", "LOCALTIMESTAMP", "NOT", "NULL", "OFFSET", "ON", "ONLY", "OR",
+    "ORDER", "PLACING", "PRIMARY", "REFERENCES", "RETURNING", "SELECT", "SESSION_USER", "SOME", "SYMMETRIC", "TABLE",
+    "THEN", "TO", "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "WHEN", "WHERE", "WINDOW",
+    "WITH", "AUTHORIZATION", "BINARY", "COLLATION", "CONCURRENTLY", "CROSS", "FREEZE", "FULL", "ILIKE", "INNER",
+    "IS", "ISNULL", "JOIN", "LEFT", "LIKE", "NATURAL", "NOTNULL", "OUTER", "OVERLAPS", "RIGHT", "SIMILAR",
+    "TABLESAMPLE", "VERBOSE"};
+
+// An identifier as PostgreSQL must read it: unquoted names fold to lower case there, as the server's objects
+// are named; quoted ones keep their case.
+std::string pgIdent(const Ident& id) {
+    if (id.quoted) return quoted(id.text);
+    const std::string l = lower(id.text);
+    if (kPostgresReserved.count(upper(id.text)) || l.find_first_of("#$") != std::string::npos) return quoted(l);
+    return l;
 }
 
 bool isAtomic(const Expr& e) {
@@ -82,7 +104,7 @@ struct Scope {
 
 class Emitter {
 public:
-    Emitter(const Catalog& c, Translation& tr) : catalog_(c), tr_(tr) {}
+    Emitter(const Catalog& c, Translation& tr, Target target) : catalog_(c), tr_(tr), pg_(target == Target::Postgres) {}
 
     std::string statement(const Statement& st) {
         switch (st.kind) {
@@ -102,15 +124,26 @@ public:
 private:
     const Catalog& catalog_;
     Translation& tr_;
+    const bool pg_;
     std::vector<std::map<std::string, const Query*>> ctes_;
+
+    std::string ident(const Ident& id) const { return pg_ ? pgIdent(id) : sqliteIdent(id); }
 
     // ---- names ----
 
     std::string objectName(const std::vector<Ident>& name) const {
         if (name.size() == 2) {
             if (!isSuiteSchema(name[0])) throw TranslationError("unsupported schema: " + name[0].key());
-            return lower(name[0].text) + "__" + lower(name[1].text);
+            if (!pg_) return lower(name[0].text) + "__" + lower(name[1].text);
+            // the session's private copy, when the server keeps one per session
+            std::string local = catalog_.sessionObject(upper(name[0].text) + "." + name[1].key());
+            if (!local.empty()) return local;
+            return lower(name[0].text) + "." + pgIdent(name[1]);
         }
+        // the engine's own objects live in schema zdb on a server (zdb_server_settings -> zdb.server_settings)
+        if (pg_ && !name[0].quoted && lower(name[0].text).rfind("zdb_", 0) == 0)
+            return "zdb." + lower(name[0].text).substr(4);
+        if (pg_) return pgIdent(name[0]);
         return name[0].quoted ? name[0].text : lower(name[0].text);
     }
 
@@ -157,6 +190,15 @@ private:
         for (const FromItem& f : sel.from)
             if (!f.isDual()) sc.sources.push_back(sourceOf(f, parent));
         return sc;
+    }
+
+    // The result column's name: Oracle's (upper case unless quoted) for what the caller reads; inside a
+    // statement on PostgreSQL the name its references fold to.
+    std::string itemName(const SelectItem& it, bool outermost) const {
+        if (!pg_ || outermost) return quoted(outputName(it));
+        if (it.alias) return ident(*it.alias);
+        if (it.expr->kind == EK::Column) return ident(it.expr->names.back());
+        return quoted(it.oracleName);
     }
 
     static std::string outputName(const SelectItem& it) {
@@ -219,6 +261,14 @@ private:
         return std::nullopt;
     }
 
+    // DUAL's one column where DUAL stands alone in FROM and so is left out of the statement: no table in scope
+    // has a column of that name.
+    bool isDualDummy(const Expr& col, const Scope* sc) const {
+        const std::string name = col.names.back().key();
+        if (name != "DUMMY" || columnKind(col, sc)) return false;
+        return col.names.size() == 1 || col.names[0].key() == "DUAL";
+    }
+
     // A two-part name in an expression is a column when its first part names a table in scope, a routine
     // of a suite schema otherwise.
     bool isRoutineName(const Expr& col, const Scope* sc) const {
@@ -242,6 +292,7 @@ private:
         case EK::User: return ValueKind::Text;
         case EK::Column:
             if (isRoutineName(e, sc)) return ValueKind::Unknown;
+            if (isDualDummy(e, sc)) return ValueKind::Text;
             return columnKind(e, sc).value_or(ValueKind::Unknown);
         case EK::Unary: return kindOf(*e.args[0], sc);
         case EK::Binary: {
@@ -325,7 +376,7 @@ private:
             for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
                 const OrderItem& o = q.orderBy[i];
                 if (i) s += ", ";
-                s += expr(*o.expr, &sc);
+                s += orderKey(q, *o.expr, &sc, outermost);
                 // Oracle sorts NULLs as the largest value: last ascending, first descending.
                 const std::string nulls = o.nulls.empty() ? (o.desc ? "FIRST" : "LAST") : o.nulls;
                 s += o.desc ? " DESC" : " ASC";
@@ -334,6 +385,25 @@ private:
         }
         ctes_.pop_back();
         return s;
+    }
+
+    // A sort key. On PostgreSQL a bare name of a result column names that column (as in Oracle), and texts sort
+    // by their bytes as Oracle's binary sort does, whatever the database's collation.
+    std::string orderKey(const Query& q, const Expr& e, const Scope* sc, bool outermost) {
+        if (!pg_) return expr(e, sc);
+        if (e.kind == EK::Column && e.names.size() == 1) {
+            for (const SelectItem& it : q.cores.front()->items) {
+                if (it.star || outputName(it) != e.names[0].key()) continue;
+                if (kindOf(*it.expr, sc) != ValueKind::Text) return itemName(it, outermost);
+                // a collation makes the key an expression, which PostgreSQL reads over the input columns; after
+                // a UNION only the result column's name is allowed (and sorts by the database's collation)
+                if (q.cores.size() > 1) return itemName(it, outermost);
+                return operand(*it.expr, sc) + " COLLATE \"C\"";
+            }
+        }
+        const std::string k = expr(e, sc);
+        if (e.kind == EK::Number) return k; // a position in the select list
+        return kindOf(e, sc) == ValueKind::Text ? operand(e, sc) + " COLLATE \"C\"" : k;
     }
 
     static void flattenAnd(const Expr* e, std::vector<const Expr*>& out) {
@@ -372,7 +442,7 @@ private:
                 s += it.starQualifier ? ident(*it.starQualifier) + ".*" : "*";
                 continue;
             }
-            s += expr(*it.expr, &sc) + " AS " + quoted(outputName(it));
+            s += expr(*it.expr, &sc) + " AS " + itemName(it, outermost);
             if (outermost) kinds.push_back(kindOf(*it.expr, &sc));
         }
         if (outermost) tr_.resultKinds = anyStar ? std::vector<ValueKind>{} : kinds;
@@ -400,6 +470,7 @@ private:
     }
 
     std::string fromItem(const FromItem& f, const Scope& sc) {
+        if (f.isDual() && pg_) return "(SELECT 'X'::text AS dummy) AS " + (f.alias ? ident(*f.alias) : "dual");
         if (f.sub) return "(" + query(*f.sub, sc.parent, false) + ")" + (f.alias ? " AS " + ident(*f.alias) : "");
         return tableRef(f.tableName, f.alias);
     }
@@ -569,6 +640,70 @@ private:
 
     // ---- expressions ----
 
+    // Oracle compares a text with a number as numbers: the text side converts, wherever it stands (a column, a
+    // literal, an expression, a subquery). Bare placeholders are converted when bound instead.
+    bool textAgainstNumber(const Expr& e, const Expr& other, const Scope* sc) const {
+        return e.kind != EK::Param && e.kind != EK::Null && kindOf(e, sc) == ValueKind::Text &&
+               kindOf(other, sc) == ValueKind::Number;
+    }
+
+    std::string compared(const Expr& e, const Expr& other, const Scope* sc) {
+        return textAgainstNumber(e, other, sc) ? numberOf(e, sc) : operand(e, sc);
+    }
+
+    std::string betweenSubject(const Expr& e, const Scope* sc) {
+        const bool toNum = textAgainstNumber(*e.args[0], *e.args[1], sc) || textAgainstNumber(*e.args[0], *e.args[2], sc);
+        return toNum ? numberOf(*e.args[0], sc) : operand(*e.args[0], sc);
+    }
+
+    std::string inSubject(const Expr& e, const Scope* sc) {
+        for (std::size_t i = 1; i < e.args.size(); ++i)
+            if (textAgainstNumber(*e.args[0], *e.args[i], sc)) return numberOf(*e.args[0], sc);
+        return operand(*e.args[0], sc);
+    }
+
+    // E converted to a number by the session's NLS settings ("invalid number" when it is none).
+    std::string numberOf(const Expr& e, const Scope* sc) {
+        return (pg_ ? "zdb.nls_number(" : "zdb_to_number(") + expr(e, sc) + ")";
+    }
+
+    // E as Oracle turns it into text where text is needed: numbers as TO_CHAR gives them, dates in the session's
+    // date format.
+    std::string asText(const Expr& e, const Scope* sc) {
+        switch (kindOf(e, sc)) {
+        case ValueKind::Number: return (pg_ ? "zdb.to_char(" : "zdb_to_char(") + expr(e, sc) + ")";
+        case ValueKind::Date: return (pg_ ? "zdb.date_to_char(" : "zdb_date_to_char(") + expr(e, sc) + ")";
+        case ValueKind::Text: return expr(e, sc);
+        default: return pg_ && e.kind == EK::Param ? expr(e, sc) + "::text" : expr(e, sc);
+        }
+    }
+
+    // E converted to KIND where Oracle would convert it (a result of DECODE, the second argument of NVL).
+    std::string convertedTo(const Expr& e, ValueKind kind, const Scope* sc) {
+        const ValueKind k = kindOf(e, sc);
+        if (e.kind == EK::Null || kind == ValueKind::Unknown || k == kind || k == ValueKind::Unknown) return expr(e, sc);
+        if (kind == ValueKind::Text) return asText(e, sc);
+        if (kind == ValueKind::Number && k == ValueKind::Text) return numberOf(e, sc);
+        return expr(e, sc);
+    }
+
+    // + - * / on PostgreSQL: Oracle's day arithmetic on dates, and division that is never integer division.
+    std::string pgArithmetic(const Expr& e, const Scope* sc) {
+        const Expr& a = *e.args[0];
+        const Expr& b = *e.args[1];
+        const ValueKind ka = kindOf(a, sc), kb = kindOf(b, sc);
+        if (e.op == "-" && ka == ValueKind::Date && kb == ValueKind::Date)
+            return "(EXTRACT(EPOCH FROM " + operand(a, sc) + " - " + operand(b, sc) + ") / 86400)";
+        if ((e.op == "+" || e.op == "-") && ka == ValueKind::Date)
+            return "(" + operand(a, sc) + " " + e.op + " " + operand(b, sc) + " * INTERVAL '1 day')";
+        if (e.op == "+" && kb == ValueKind::Date)
+            return "(" + operand(b, sc) + " + " + operand(a, sc) + " * INTERVAL '1 day')";
+        const std::string l = ka == ValueKind::Text ? numberOf(a, sc) : operand(a, sc);
+        const std::string r = kb == ValueKind::Text ? numberOf(b, sc) : operand(b, sc);
+        if (e.op == "/") return "(" + l + "::numeric / " + r + ")";
+        return l + " " + e.op + " " + r;
+    }
+
     std::string operand(const Expr& e, const Scope* sc) {
         const std::string s = expr(e, sc);
         return isAtomic(e) ? s : "(" + s + ")";
@@ -600,12 +735,13 @@ private:
         case EK::Number: return e.text;
         case EK::String: return literal(e.text);
         case EK::Null: return "NULL";
-        case EK::Param: return e.text;
+        case EK::Param: return pg_ ? "$" + std::to_string(e.param) : e.text;
         case EK::Star: return "*";
-        case EK::Sysdate: return "zdb_sysdate()";
-        case EK::User: return "zdb_user()";
+        case EK::Sysdate: return pg_ ? "(SELECT zdb.sysdate())" : "zdb_sysdate()"; // once per statement
+        case EK::User: return pg_ ? "zdb.user()" : "zdb_user()";
         case EK::Column: {
             if (isRoutineName(e, sc)) return routine(e.names, {}, sc, false);
+            if (isDualDummy(e, sc)) return "'X'";
             std::string s;
             for (std::size_t i = 0; i < e.names.size(); ++i) s += (i ? "." : "") + ident(e.names[i]);
             return s;
@@ -615,6 +751,12 @@ private:
             if (e.op == "||") {
                 std::vector<const Expr*> parts;
                 concatOperands(e, parts);
+                if (pg_) {
+                    // concat() skips NULLs; Oracle has no empty text, so an empty result is NULL
+                    std::string s = "NULLIF(concat(";
+                    for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + asText(*parts[i], sc);
+                    return s + "), '')";
+                }
                 std::string s = "zdb_concat(";
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     // a date in text takes the session's date format, as on the server
@@ -623,12 +765,13 @@ private:
                 }
                 return s + ")";
             }
+            if (pg_) return pgArithmetic(e, sc);
             if (e.op == "/") return "zdb_div(" + expr(*e.args[0], sc) + ", " + expr(*e.args[1], sc) + ")";
             return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
         }
         case EK::Compare:
             noteComparison(*e.args[0], *e.args[1], sc);
-            return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
+            return compared(*e.args[0], *e.args[1], sc) + " " + e.op + " " + compared(*e.args[1], *e.args[0], sc);
         case EK::And: {
             std::string s;
             for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " AND " : "") + conjunct(*e.args[i], sc);
@@ -645,11 +788,15 @@ private:
         case EK::Between:
             noteComparison(*e.args[0], *e.args[1], sc);
             noteComparison(*e.args[0], *e.args[2], sc);
-            return operand(*e.args[0], sc) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + operand(*e.args[1], sc) +
-                   " AND " + operand(*e.args[2], sc);
+            return betweenSubject(e, sc) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                   compared(*e.args[1], *e.args[0], sc) + " AND " + compared(*e.args[2], *e.args[0], sc);
         case EK::InList: {
-            for (std::size_t i = 1; i < e.args.size(); ++i) noteComparison(*e.args[0], *e.args[i], sc);
-            return operand(*e.args[0], sc) + (e.negated ? " NOT IN (" : " IN (") + list(e.args, 1, sc) + ")";
+            std::string items;
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                noteComparison(*e.args[0], *e.args[i], sc);
+                items += (i > 1 ? ", " : "") + compared(*e.args[i], *e.args[0], sc);
+            }
+            return inSubject(e, sc) + (e.negated ? " NOT IN (" : " IN (") + items + ")";
         }
         case EK::InQuery: {
             if (e.args[0]->kind == EK::Param) {
@@ -663,8 +810,10 @@ private:
         }
         case EK::Like: {
             for (const auto& a : e.args) noteBind(*a, ValueKind::Text);
-            std::string s = operand(*e.args[0], sc) + (e.negated ? " NOT LIKE " : " LIKE ") + operand(*e.args[1], sc);
-            if (e.args.size() > 2) s += " ESCAPE " + operand(*e.args[2], sc);
+            // LIKE reads text: on PostgreSQL a number or a date must be turned into text first, as Oracle does
+            auto side = [&](const Expr& x) { return pg_ ? operandOf(asText(x, sc), x) : operand(x, sc); };
+            std::string s = side(*e.args[0]) + (e.negated ? " NOT LIKE " : " LIKE ") + side(*e.args[1]);
+            if (e.args.size() > 2) s += " ESCAPE " + side(*e.args[2]);
             return s;
         }
         case EK::Exists: return "EXISTS (" + query(*e.sub, sc, false) + ")";
@@ -701,7 +850,7 @@ private:
         std::string s;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i].quoted) unsupported("quoted routine name");
-            s += (i ? "__" : "") + lower(names[i].text);
+            s += (i == 0 ? "" : i == 1 && pg_ ? "." : "__") + lower(names[i].text);
         }
         Scope empty;
         return s + "(" + list(args, 0, sc ? sc : &empty) + ")";
@@ -715,7 +864,8 @@ private:
     std::string toNumber(const Expr& e, const Scope* sc) {
         if (e.kind == EK::Null) return "NULL";
         if (e.kind == EK::Number || kindOf(e, sc) == ValueKind::Number) return expr(e, sc);
-        return "zdb_to_number(" + expr(e, sc) + ")";
+        if (pg_ && e.kind == EK::Param) return expr(e, sc) + "::numeric"; // converted by NLS when bound
+        return numberOf(e, sc);
     }
 
     // DECODE as an inline CASE: NULL matches NULL, and a numeric first search value makes the comparison numeric.
@@ -724,6 +874,9 @@ private:
         const Expr& subject = *e.args[0];
         const Expr& first = *e.args[1];
         const bool numeric = first.kind != EK::Null && kindOf(first, sc) == ValueKind::Number;
+        // every result takes the type of the first one, as Oracle converts them
+        const ValueKind resultKind = kindOf(*e.args[2], sc);
+        auto result = [&](const Expr& x) { return convertedTo(x, resultKind, sc); };
         if (numeric) noteBind(subject, ValueKind::Number);
         else if (first.kind != EK::Null) noteComparison(subject, first, sc);
         auto search = [&](const Expr& x) { return numeric ? toNumber(x, sc) : expr(x, sc); };
@@ -737,7 +890,7 @@ private:
             // subject evaluated once; literals are never NULL
             s = "CASE " + (isAtomic(subject) && !numeric ? subj : "(" + subj + ")");
             for (std::size_t i = 1; i < pairsEnd; i += 2)
-                s += " WHEN " + search(*e.args[i]) + " THEN " + expr(*e.args[i + 1], sc);
+                s += " WHEN " + search(*e.args[i]) + " THEN " + result(*e.args[i + 1]);
         } else {
             s = "CASE";
             const std::string lhs = isAtomic(subject) && !numeric ? subj : "(" + subj + ")";
@@ -745,11 +898,12 @@ private:
                 if (e.args[i]->kind == EK::Null)
                     s += " WHEN " + lhs + " IS NULL";
                 else
-                    s += " WHEN " + lhs + " IS " + operandOf(search(*e.args[i]), *e.args[i]);
-                s += " THEN " + expr(*e.args[i + 1], sc);
+                    s += " WHEN " + lhs + (pg_ ? " IS NOT DISTINCT FROM " : " IS ") +
+                         operandOf(search(*e.args[i]), *e.args[i]);
+                s += " THEN " + result(*e.args[i + 1]);
             }
         }
-        if (pairsEnd < e.args.size()) s += " ELSE " + expr(*e.args.back(), sc);
+        if (pairsEnd < e.args.size()) s += " ELSE " + result(*e.args.back());
         return s + " END";
     }
 
@@ -757,11 +911,101 @@ private:
         return isAtomic(e) ? text : "(" + text + ")";
     }
 
+    std::string pgBuiltin(const Expr& e, const std::string& f, const Scope* sc) {
+        auto arg = [&](std::size_t i) { return expr(*e.args[i], sc); };
+        auto text = [&](std::size_t i) { return asText(*e.args[i], sc); };
+        auto num = [&](std::size_t i) { return toNumber(*e.args[i], sc); };
+        auto rest = [&](std::size_t from, auto conv) {
+            std::string r;
+            for (std::size_t i = from; i < e.args.size(); ++i) r += ", " + conv(i);
+            return r;
+        };
+        if (f == "NVL" || f == "COALESCE") {
+            arity(e, 2, f == "NVL" ? 2 : 255);
+            const ValueKind k = kindOf(*e.args[0], sc);
+            std::string r = "COALESCE(" + arg(0);
+            for (std::size_t i = 1; i < e.args.size(); ++i) r += ", " + convertedTo(*e.args[i], k, sc);
+            return r + ")";
+        }
+        if (f == "NULLIF") {
+            arity(e, 2, 2);
+            return "NULLIF(" + arg(0) + ", " + arg(1) + ")";
+        }
+        if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
+            arity(e, 1, 1);
+            if (e.args[0]->kind == EK::Star && f != "COUNT") throw TranslationError("syntax error: " + f + "(*)");
+            std::string a = expr(*e.args[0], sc);
+            if ((f == "SUM" || f == "AVG") && kindOf(*e.args[0], sc) == ValueKind::Text) a = numberOf(*e.args[0], sc);
+            if ((f == "MIN" || f == "MAX") && kindOf(*e.args[0], sc) == ValueKind::Text) a += " COLLATE \"C\"";
+            return f + "(" + (e.distinct ? "DISTINCT " : "") + a + ")";
+        }
+        if (f == "TO_NUMBER") {
+            if (e.args.size() > 1) unsupported("TO_NUMBER with a format");
+            arity(e, 1, 1);
+            if (e.args[0]->kind == EK::Null) return "NULL::numeric";
+            return num(0);
+        }
+        if (f == "TO_CHAR") {
+            arity(e, 1, 2);
+            bool date = kindOf(*e.args[0], sc) == ValueKind::Date;
+            if (e.args.size() == 2 && e.args[1]->kind == EK::String && looksLikeDateFormat(e.args[1]->text))
+                date = true;
+            if (date) return "zdb.date_to_char(" + arg(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
+            return "zdb.to_char(" + num(0) + (e.args.size() == 2 ? ", " + text(1) : "") + ")";
+        }
+        if (f == "TRUNC") {
+            arity(e, 1, 2);
+            if (kindOf(*e.args[0], sc) == ValueKind::Date) {
+                if (e.args.size() == 2) {
+                    const Expr& fmt = *e.args[1];
+                    const std::string u = fmt.kind == EK::String ? upper(fmt.text) : "";
+                    if (u != "DD" && u != "DDD" && u != "J") unsupported("TRUNC of a date with a format");
+                }
+                return "date_trunc('day', " + arg(0) + ")";
+            }
+            return "trunc(" + num(0) + (e.args.size() == 2 ? ", (" + num(1) + ")::int" : "") + ")";
+        }
+        if (f == "ROUND") {
+            arity(e, 1, 2);
+            return "round(" + num(0) + (e.args.size() == 2 ? ", (" + num(1) + ")::int" : "") + ")";
+        }
+        if (f == "ABS") {
+            arity(e, 1, 1);
+            return "abs(" + num(0) + ")";
+        }
+        if (f == "LENGTH") {
+            arity(e, 1, 1);
+            return "length(" + text(0) + ")";
+        }
+        if (f == "SUBSTR") {
+            arity(e, 2, 3);
+            return "zdb.substr(" + text(0) + rest(1, num) + ")";
+        }
+        if (f == "UPPER" || f == "LOWER") {
+            arity(e, 1, 1);
+            return (f == "UPPER" ? "upper(" : "lower(") + text(0) + ")";
+        }
+        if (f == "TRIM") {
+            arity(e, 1, 1);
+            return "NULLIF(btrim(" + text(0) + "), '')";
+        }
+        if (f == "LTRIM" || f == "RTRIM") {
+            arity(e, 1, 2);
+            return "NULLIF(" + std::string(f == "LTRIM" ? "ltrim(" : "rtrim(") + text(0) + rest(1, text) + "), '')";
+        }
+        if (f == "REPLACE") {
+            arity(e, 2, 3);
+            return "zdb.replace(" + text(0) + rest(1, text) + ")";
+        }
+        throw TranslationError("unsupported function: " + f);
+    }
+
     std::string builtin(const Expr& e, const Scope* sc) {
         const std::string f = upper(e.names[0].text);
         if (e.names[0].quoted) throw TranslationError("unsupported function: " + e.names[0].text);
         auto call = [&](const std::string& name) { return name + "(" + list(e.args, 0, sc) + ")"; };
         if (f == "DECODE") return decode(e, sc);
+        if (pg_) return pgBuiltin(e, f, sc);
         if (f == "NVL") {
             arity(e, 2, 2);
             return call("IFNULL");
@@ -837,8 +1081,8 @@ private:
 
 } // namespace
 
-std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr) {
-    Emitter em(catalog, tr);
+std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr, Target target) {
+    Emitter em(catalog, tr, target);
     return em.statement(st);
 }
 

@@ -2,6 +2,7 @@
 // Translations kept by statement text; one cache per connection (thread-compatible, not thread-safe).
 
 #include "oracle/Catalog.h"
+#include "oracle/Target.h"
 #include "oracle/Translation.h"
 
 #include <string>
@@ -12,6 +13,7 @@ namespace zdb::oracle {
 
 class TranslationCache {
 public:
+    explicit TranslationCache(Target target = Target::Sqlite) : target_(target) {}
     // Translation of SQL, translated on first use. Throws TranslationError (failures are not cached).
     // The reference stays valid until clear(); a SET ROLE statement is never kept (it carries a password):
     // its translation is valid only until the next call of get() or clear().
@@ -23,6 +25,7 @@ public:
 private:
     std::unordered_map<std::string, Translation> entries_;
     Translation uncached_;
+    Target target_;
 };
 
 } // namespace zdb::oracle

@@ -33,7 +33,7 @@ bool isSetRole(std::string_view sql) {
     return same(word(sql, pos), "ROLE");
 }
 
-std::string translateSetRole(std::string_view sql) {
+SetRole parseSetRole(std::string_view sql) {
     const TranslationError invalid("unsupported SET ROLE form (expected SET ROLE role IDENTIFIED BY password)");
     std::size_t pos = 0;
     word(sql, pos);
@@ -53,14 +53,20 @@ std::string translateSetRole(std::string_view sql) {
     for (char c : pwd)
         if (space(c) || c == '"' || c == ',') throw invalid;
     std::string roleName;
-    if (role.size() >= 2 && role.front() == '"' && role.back() == '"')
+    const bool quotedRole = role.size() >= 2 && role.front() == '"' && role.back() == '"';
+    if (quotedRole)
         roleName = std::string(role.substr(1, role.size() - 2));
     else
         roleName = upper(role);
     for (char c : roleName)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#')) throw invalid;
-    std::string out = "SELECT zdb_set_role('" + roleName + "','";
-    for (char c : pwd) {
+    return SetRole{roleName, quotedRole, std::string(pwd)};
+}
+
+std::string translateSetRole(std::string_view sql) {
+    const SetRole r = parseSetRole(sql);
+    std::string out = "SELECT zdb_set_role('" + r.role + "','";
+    for (char c : r.password) {
         if (c == '\'') out += '\'';
         out += c;
     }
@@ -69,16 +75,23 @@ std::string translateSetRole(std::string_view sql) {
 
 } // namespace detail
 
-Translation translate(std::string_view oracleSql, const Catalog& catalog) {
+Translation translate(std::string_view oracleSql, const Catalog& catalog, Target target) {
     Translation tr;
     if (detail::isSetRole(oracleSql)) {
-        tr.statements.push_back(detail::translateSetRole(oracleSql));
+        // On a server the password travels as a bound value ($1), never in the statement's text.
+        if (target == Target::Postgres) {
+            const detail::SetRole r = detail::parseSetRole(oracleSql);
+            // the server checks the password and names the role whose rights the session then takes
+            tr.statements.push_back("SELECT zdb.set_role('" + r.role + "', $1)");
+        } else {
+            tr.statements.push_back(detail::translateSetRole(oracleSql));
+        }
         return tr;
     }
     const auto tokens = detail::tokenize(oracleSql);
     const detail::Parsed parsed = detail::parse(tokens);
     for (const detail::Statement& st : parsed.statements) {
-        std::string s = detail::emitStatement(st, catalog, tr);
+        std::string s = detail::emitStatement(st, catalog, tr, target);
         if (!s.empty()) tr.statements.push_back(std::move(s));
     }
     if (parsed.isBlock) {

@@ -1,6 +1,7 @@
 // The spreadsheet export of a query on the embedded suite database: Oracle NUMBER and DATE
 // columns arrive as numbers and date-times in the file.
 #include "Database.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "Query.h"
 #include "Session.h"
 #include "XlsxReader.h"
@@ -20,6 +21,7 @@ TEST(ExportSuiteDb, Excel2WritesAServerQueryTypedByItsColumns) {
     suitedb::DemoOptions options;
     options.boxes = 50;
     suitedb::createDemoDatabase(dbFile.toStdString(), options, "role-password-for-tests");
+    suitedb::registerBackends();
     zdb::Session::defaultSession().setBackend(zdb::makeDefaultBackend());
     zdb::Database db(QStringLiteral("Data_Base"));
     db.params().setValue(QStringLiteral("SERVER NAME"), dbFile);

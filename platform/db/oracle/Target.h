@@ -1,0 +1,11 @@
+#pragma once
+// The SQL dialects the Oracle adapter writes.
+
+namespace zdb::oracle {
+
+enum class Target {
+    Sqlite,   // the embedded backend: suite objects as schema__object in one file, routines as SQLite functions
+    Postgres, // a PostgreSQL server: real schemas, routines as server functions, engine helpers in schema zdb
+};
+
+} // namespace zdb::oracle

@@ -1,0 +1,28 @@
+#pragma once
+#include "oracle/Catalog.h"
+
+#include <map>
+#include <string>
+
+struct pg_conn;
+
+namespace zdb::postgres {
+
+// What the emitter asks of the server: column types of tables and views (read once per object) and the objects
+// this session keeps private (from the server's session start).
+class PostgresCatalog : public oracle::Catalog {
+public:
+    explicit PostgresCatalog(pg_conn* conn) : conn_(conn) {}
+    std::optional<oracle::ValueKind> columnKind(std::string_view object, std::string_view column) const override;
+    std::string sessionObject(std::string_view oracleName) const override;
+
+    void setSessionObjects(std::map<std::string, std::string> objects) { sessionObjects_ = std::move(objects); }
+    void clear() { columns_.clear(); }
+
+private:
+    pg_conn* conn_;
+    std::map<std::string, std::string> sessionObjects_; // "ZEPRA.ZEPRA_SESSION" -> "pg_temp.zepra_session"
+    mutable std::map<std::string, std::map<std::string, oracle::ValueKind>> columns_;
+};
+
+} // namespace zdb::postgres

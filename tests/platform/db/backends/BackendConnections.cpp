@@ -1,0 +1,100 @@
+#include "BackendConnections.h"
+
+#include "DbError.h"
+#include "embedded/EmbeddedBackend.h"
+#include "postgres/EngineObjects.h"
+#include "postgres/PostgresBackend.h"
+
+#include <QCoreApplication>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace backends {
+
+namespace {
+
+void sqliteExec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string m = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(m);
+    }
+}
+
+std::unique_ptr<zdb::ConnectionBackend> embeddedConnection() {
+    static QTemporaryDir dir;
+    static int n = 0;
+    const QString file = dir.filePath(QStringLiteral("tables-%1.db").arg(++n));
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqliteExec(db, "CREATE TABLE zepra__texto (ID NUMBER, S VARCHAR2(20));"
+                   "INSERT INTO zepra__texto VALUES (1,'Abc'),(2,'abc'),(3,NULL);"
+                   "CREATE TABLE zepra__numeros (ID NUMBER, N NUMBER, T VARCHAR2(20));"
+                   "INSERT INTO zepra__numeros VALUES (1,1.5,'10'),(2,-2,'010'),(10,0,'7');"
+                   "CREATE TABLE zepra__datas (ID NUMBER, D1 DATE, D2 DATE);"
+                   "INSERT INTO zepra__datas VALUES (1, 45000.75, 44990.25);");
+    sqlite3_close(db);
+    zdb::ParamList p;
+    p.setValue(QStringLiteral("SERVER NAME"), file);
+    p.setValue(QStringLiteral("USER NAME"), QStringLiteral("zepra_demo"));
+    return zdb::embedded::EmbeddedBackend().connect(p);
+}
+
+void pgExec(PGconn* c, const std::string& sql) {
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType st = PQresultStatus(r);
+    const std::string err = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(err);
+}
+
+// The database name in place of the maintenance one in EST_PG_URI ("postgresql:///postgres?host=...").
+std::string uriOf(const std::string& maintenance, const std::string& dbname) {
+    const auto q = maintenance.find('?');
+    const std::string head = maintenance.substr(0, q);
+    const auto slash = head.rfind('/');
+    return head.substr(0, slash + 1) + dbname + (q == std::string::npos ? "" : maintenance.substr(q));
+}
+
+std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
+    const QByteArray admin = qgetenv("EST_PG_URI");
+    if (admin.isEmpty()) return nullptr;
+    static int n = 0;
+    const std::string name = "est_dialect_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+    PGconn* a = PQconnectdb(admin.constData());
+    if (PQstatus(a) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(a));
+    pgExec(a, "CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    PQfinish(a);
+    const std::string uri = uriOf(admin.toStdString(), name);
+    PGconn* c = PQconnectdb(uri.c_str());
+    if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
+    // the server clock as the suite database keeps it (an offset of 0)
+    pgExec(c, zdb::postgres::engineObjectsSql());
+    pgExec(c, "CREATE TABLE zdb.server_settings (name text PRIMARY KEY, value text);"
+              "CREATE FUNCTION zdb.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS "
+              "$$ SELECT date_trunc('second', localtimestamp)::timestamp(0) $$;");
+    pgExec(c, "CREATE SCHEMA zepra;"
+              "CREATE TABLE zepra.texto (id numeric, s varchar(20));"
+              "INSERT INTO zepra.texto VALUES (1,'Abc'),(2,'abc'),(3,NULL);"
+              "CREATE TABLE zepra.numeros (id numeric, n numeric, t varchar(20));"
+              "INSERT INTO zepra.numeros VALUES (1,1.5,'10'),(2,-2,'010'),(10,0,'7');"
+              "CREATE TABLE zepra.datas (id numeric, d1 timestamp(0), d2 timestamp(0));"
+              "INSERT INTO zepra.datas VALUES (1, '2023-03-15 18:00:00', '2023-03-05 06:00:00');");
+    PQfinish(c);
+    zdb::ParamList p;
+    p.setValue(QStringLiteral("SERVER NAME"), QString::fromStdString(uri));
+    p.setValue(QStringLiteral("USER NAME"), QStringLiteral("zepra_demo"));
+    return zdb::postgres::PostgresBackend().connect(p);
+}
+
+} // namespace
+
+std::vector<BackendCase> allBackends() {
+    return {{"embedded", embeddedConnection}, {"postgresql", postgresConnection}};
+}
+
+} // namespace backends
