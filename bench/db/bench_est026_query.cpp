@@ -4,6 +4,7 @@
 //   bench_est026_query [--quick]   1,000,000 boxes (100,000 with --quick)
 
 #include "suitedb/compose/SuiteBackends.h"
+#include "Est026EngineRun.h"
 #include "Database.h"
 #include "Query.h"
 #include "QLinhaText.h"
@@ -60,10 +61,6 @@ GROUP BY SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO_LINHA, SEQUENCIAL_PRODUTO, CO
 ORDER BY CODIGO_LINHA, CODIGO_PRODUTO, DESCRICAO_PRODUTO, RAZAO_SOCIAL, DATA_ENTRADA, DOCUMENTO
 )SQL";
 
-struct Result {
-    long long rows = 0;
-    double boxes = 0, value = 0;
-};
 
 Result runPlain(const std::string& file, double today, int warehouse) {
     sqlite3* db = nullptr;
@@ -86,54 +83,6 @@ Result runPlain(const std::string& file, double today, int warehouse) {
     }
     sqlite3_finalize(s);
     sqlite3_close(db);
-    return r;
-}
-
-Result runEngine(const QString& file, int warehouse, const QString& rolePassword) {
-    zdb::Database db(QStringLiteral("Data_Base"));
-    db.params().setValue(QStringLiteral("SERVER NAME"), file);
-    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
-    db.afterConnect = [&](zdb::Database&) {
-        zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
-        q.execSql();
-        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
-        q.execSql();
-    };
-    zdb::Query q;
-    q.setSql(QLinhaLines());
-    // What the before-open handler does for the default filters.
-    AlternaSecoesSQL(q,
-                     {"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
-                      "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
-                      "P_DISPONIVEL_VENDA", "P_BLOQUEADO", "P_EXPEDIDO"},
-                     false);
-    for (const char* on : {"P_CODIGO_EMPRESA", "P_CANCELADO", "P_EXPEDIDO", "P_ALMOXARIFADO", "P_BLOQUEADO"})
-        AlternaSecoesSQL(q, {QString::fromLatin1(on)}, true);
-    const auto f = [&](const char* n, double v) { q.paramByName(QString::fromLatin1(n)).setAsFloat(v); };
-    f("P_CODIGO_EMPRESA", 1);
-    f("P_LINHA", 0);
-    f("P_CAMARA", 0);
-    f("P_CONTRATO", 0);
-    q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(QDate());
-    q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(QDate());
-    q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime::currentDateTime());
-    f("P_ID_TIPO_CONSERVACAO", 0);
-    q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
-    for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
-    f("P_DIA_ESTOQUE_INI", 0);
-    f("P_DIA_ESTOQUE_FIM", 9999);
-    f("P_CODIGO_PRODUTO", 0);
-    f("FILTRA_SIF", 0);
-    f("P_ALMOXARIFADO", warehouse);
-    q.open();
-    Result r;
-    for (; !q.eof(); q.next()) {
-        ++r.rows;
-        r.boxes += q.fieldByName(QStringLiteral("CAIXAS")).asFloat();
-        r.value += q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
-        for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i).value(); // as the report reads every field
-    }
     return r;
 }
 

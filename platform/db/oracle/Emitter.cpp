@@ -125,6 +125,7 @@ private:
     const Catalog& catalog_;
     Translation& tr_;
     const bool pg_;
+    int derived_ = 0; // unnamed derived tables so far
     std::vector<std::map<std::string, const Query*>> ctes_;
 
     std::string ident(const Ident& id) const { return pg_ ? pgIdent(id) : sqliteIdent(id); }
@@ -471,7 +472,11 @@ private:
 
     std::string fromItem(const FromItem& f, const Scope& sc) {
         if (f.isDual() && pg_) return "(SELECT 'X'::text AS dummy) AS " + (f.alias ? ident(*f.alias) : "dual");
-        if (f.sub) return "(" + query(*f.sub, sc.parent, false) + ")" + (f.alias ? " AS " + ident(*f.alias) : "");
+        if (f.sub) {
+            // PostgreSQL before 16 wants a name for every derived table
+            const std::string alias = f.alias ? " AS " + ident(*f.alias) : pg_ ? " AS zdb_t" + std::to_string(++derived_) : "";
+            return "(" + query(*f.sub, sc.parent, false) + ")" + alias;
+        }
         return tableRef(f.tableName, f.alias);
     }
 
@@ -572,7 +577,8 @@ private:
             const std::size_t i = order[k];
             const int idx = srcOf[i];
             const bool outer = idx >= 0 && on.count(idx);
-            if (k) s += outer ? " LEFT JOIN " : ", ";
+            // PostgreSQL binds JOIN tighter than a comma: a join's ON could not see the tables before the comma
+            if (k) s += outer ? " LEFT JOIN " : pg_ ? " CROSS JOIN " : ", ";
             s += fromItem(*items[i], sc);
             if (outer) {
                 s += " ON ";

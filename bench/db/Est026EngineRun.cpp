@@ -1,0 +1,57 @@
+#include "Est026EngineRun.h"
+
+#include "Database.h"
+#include "Query.h"
+#include "QLinhaText.h"
+#include "SqlSections.h"
+
+#include <QDateTime>
+
+Result runEngine(const QString& server, int warehouse, const QString& rolePassword) {
+    zdb::Database db(QStringLiteral("Data_Base"));
+    db.params().setValue(QStringLiteral("SERVER NAME"), server);
+    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    db.afterConnect = [&](zdb::Database&) {
+        zdb::Query q;
+        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
+        q.execSql();
+        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
+        q.execSql();
+    };
+    zdb::Query q;
+    q.setSql(QLinhaLines());
+    // What the before-open handler does for the default filters.
+    AlternaSecoesSQL(q,
+                     {"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
+                      "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
+                      "P_DISPONIVEL_VENDA", "P_BLOQUEADO", "P_EXPEDIDO"},
+                     false);
+    for (const char* on : {"P_CODIGO_EMPRESA", "P_CANCELADO", "P_EXPEDIDO", "P_ALMOXARIFADO", "P_BLOQUEADO"})
+        AlternaSecoesSQL(q, {QString::fromLatin1(on)}, true);
+    const auto f = [&](const char* n, double v) { q.paramByName(QString::fromLatin1(n)).setAsFloat(v); };
+    f("P_CODIGO_EMPRESA", 1);
+    f("P_LINHA", 0);
+    f("P_CAMARA", 0);
+    f("P_CONTRATO", 0);
+    q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(QDate());
+    q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(QDate());
+    q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime::currentDateTime());
+    f("P_ID_TIPO_CONSERVACAO", 0);
+    q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
+    for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
+    f("P_DIA_ESTOQUE_INI", 0);
+    f("P_DIA_ESTOQUE_FIM", 9999);
+    f("P_CODIGO_PRODUTO", 0);
+    f("FILTRA_SIF", 0);
+    f("P_ALMOXARIFADO", warehouse);
+    q.open();
+    Result r;
+    for (; !q.eof(); q.next()) {
+        ++r.rows;
+        r.boxes += q.fieldByName(QStringLiteral("CAIXAS")).asFloat();
+        r.value += q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+        for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i).value(); // as the report reads every field
+    }
+    return r;
+}
+

@@ -1,0 +1,225 @@
+// The same demo plant on the embedded file and on a PostgreSQL server: every statement the library runs gives the
+// same rows on both (row order where the SQL orders, texts byte for byte, numbers to 1e-9 relative).
+#include "Database.h"
+#include "Query.h"
+#include "QLinhaText.h"
+#include "SqlSections.h"
+#include "PgDemo.h"
+#include "SuiteDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr long long kBoxes = 600;
+
+// A box in stock, in a chamber free for sale, with a contract: one that every filter of the form can select.
+#define PICKED_BOX                                                                                                   \
+    "SELECT MIN(V.NUMERO_CAIXA) FROM ZEPRA.V_POSICAO_ETIQUETA V, ZEPRA_MAT.CAMARA C WHERE V.ID_CAMARA = C.ID_CAMARA " \
+    "AND V.ID_ORDEM_VENDA IS NOT NULL AND V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.BLOQUEADO = 0 AND V.TIPO = 'E' " \
+    "AND C.NAO_DISPONIVEL_VENDA = 0"
+
+struct Side {
+    const char* name;
+    zdb::Handle handle = 0;
+    std::unique_ptr<zdb::Database> db;
+};
+
+struct Rows {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+Rows read(zdb::Query& q) {
+    Rows r;
+    for (int i = 0; i < q.fieldCount(); ++i) r.columns << q.field(i).fieldName().toUpper();
+    for (; !q.eof(); q.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i).value());
+        r.rows.push_back(row);
+    }
+    return r;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+    }
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+::testing::AssertionResult sameRows(const Rows& a, const Rows& b) {
+    if (a.columns != b.columns)
+        return ::testing::AssertionFailure() << "columns " << a.columns.join(u',').toStdString() << " vs "
+                                             << b.columns.join(u',').toStdString();
+    if (a.rows.size() != b.rows.size())
+        return ::testing::AssertionFailure() << a.rows.size() << " rows vs " << b.rows.size();
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        for (std::size_t c = 0; c < a.rows[i].size(); ++c)
+            // a bound value echoed back ("?5") is the test's own input, typed by the binding, not data
+            if (!a.columns[int(c)].startsWith(u'?') && !sameValue(a.rows[i][c], b.rows[i][c]))
+                return ::testing::AssertionFailure()
+                       << "row " << i << " column " << a.columns[int(c)].toStdString() << ": '"
+                       << a.rows[i][c].toString().toStdString() << "' vs '" << b.rows[i][c].toString().toStdString()
+                       << "'";
+    return ::testing::AssertionSuccess();
+}
+
+class Parity : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!pgtest::available()) return;
+        sides_[0].handle = testsupport::connectHost(testsupport::demoDatabase(kBoxes));
+        sides_[1].handle = testsupport::connectHost(QString::fromStdString(pgtest::demoDatabaseUri(kBoxes)));
+        for (Side& s : sides_) {
+            testsupport::pinServerClockToDemoToday(s.handle);
+            s.db = std::make_unique<zdb::Database>(QStringLiteral("parity_") + QString::fromLatin1(s.name));
+            s.db->attach(s.handle);
+            // the IN-clause keys the filters read: SIF numbers (2), movement species (3), mix products (4), all
+            // taken from the box the other filters pick
+            exec(s, "INSERT INTO ZEPRA.CLAUSULA_IN (CHAVE, NUMERO) SELECT 2, CODIGO_SIF FROM ZEPRA.V_POSICAO_ETIQUETA "
+                    "WHERE NUMERO_CAIXA = (" PICKED_BOX ")");
+            exec(s, "INSERT INTO ZEPRA.CLAUSULA_IN (CHAVE, CARACTER) SELECT 3, ESPECIE_MOVIMENTO FROM "
+                    "ZEPRA.V_POSICAO_ETIQUETA WHERE NUMERO_CAIXA = (" PICKED_BOX ")");
+            exec(s, "INSERT INTO ZEPRA.CLAUSULA_IN (CHAVE, NUMERO) SELECT 4, SEQUENCIAL_PRODUTO FROM "
+                    "ZEPRA.V_POSICAO_ETIQUETA WHERE NUMERO_CAIXA = (" PICKED_BOX ")");
+            exec(s, "begin zepra_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(1, :d); end;",
+                 QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+        }
+    }
+    static void TearDownTestSuite() {
+        for (Side& s : sides_) {
+            s.db.reset();
+            if (s.handle) zdb::Session::defaultSession().closeConnection(s.handle);
+            s.handle = 0;
+        }
+    }
+    void SetUp() override {
+        if (!pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
+    }
+
+    static void exec(Side& s, const char* sql, const QVariant& date = {}) {
+        zdb::Query q(s.db->aliasName());
+        q.setSql({QString::fromUtf8(sql)});
+        if (date.isValid()) q.params()[0].setAsDateTime(date.toDateTime());
+        q.execSql();
+    }
+
+    static Rows query(Side& s, const QStringList& sql, const std::function<void(zdb::Query&)>& prepare = {}) {
+        zdb::Query q(s.db->aliasName());
+        q.setSql(sql);
+        if (prepare) prepare(q);
+        q.open();
+        return read(q);
+    }
+
+    static Side sides_[2];
+};
+
+Side Parity::sides_[2] = {{"embedded"}, {"postgresql"}};
+
+std::vector<std::string> suiteStatements() {
+    std::ifstream in(std::string(EST_SOURCE_DIR) + "/tests/platform/db/oracle/fixtures/suite_statements.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::string> out;
+    std::string all = ss.str(), cur;
+    for (std::size_t pos = 0;;) {
+        const std::size_t sep = all.find("\n====", pos);
+        cur = all.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos);
+        out.push_back(cur);
+        if (sep == std::string::npos) break;
+        pos = all.find('\n', sep + 1);
+        if (pos == std::string::npos) break;
+        ++pos;
+    }
+    return out;
+}
+
+TEST_F(Parity, SuiteStatementsAndLookupsGiveTheSameRows) {
+    int compared = 0;
+    for (const std::string& text : suiteStatements()) {
+        const QString sql = QString::fromStdString(text).trimmed();
+        // queries without parameters; the statements with parameters run in the report tests on both backends
+        if (!sql.startsWith(QStringLiteral("select"), Qt::CaseInsensitive) || sql.contains(u'?')) continue;
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(sameRows(query(sides_[0], {sql}), query(sides_[1], {sql})));
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
+}
+
+// Q_Linha as the form switches it: sections of the independent filters in every on/off combination, the
+// contract, chamber and stock-position variants taken in turn, in both modes (synthetic and analytic).
+TEST_F(Parity, StockQueryUnderEverySectionCombination) {
+    const QStringList singles{"P_LINHA",         "P_DATA",          "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+                              "P_ALMOXARIFADO",  "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_BLOQUEADO"};
+    const QStringList contract{QString(), QStringLiteral("P_CONTRATO"), QStringLiteral("SEM_CONTRATO")};
+    const QStringList chamber{QString(), QStringLiteral("P_CAMARA"), QStringLiteral("P_SEM_CAMARA")};
+    const QStringList all{"P_LINHA",        "P_CONTRATO",  "SEM_CONTRATO",        "P_CAMARA",
+                          "P_SEM_CAMARA",   "P_DATA",      "P_CODIGO_EMPRESA",    "P_ALMOXARIFADO",
+                          "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
+                          "P_DISPONIVEL_VENDA", "P_BLOQUEADO", "P_EXPEDIDO"};
+    // filter values that select some boxes of the demo plant on both sides
+    const Rows pick = query(sides_[0], {QStringLiteral(
+        "select v.sequencial_linha l, v.id_ordem_venda o, c.codigo_camara c, v.id_tipo_conservacao t, v.data_producao d "
+        "from zepra.v_posicao_etiqueta v, zepra_mat.camara c where v.id_camara = c.id_camara and v.numero_caixa = ("
+        PICKED_BOX ")")});
+    ASSERT_EQ(pick.rows.size(), 1u);
+    const QDate produced = pick.rows[0][4].toDateTime().date();
+    long long nonEmpty = 0, runs = 0;
+    for (int mask = 0; mask < (1 << singles.size()); ++mask) {
+        for (int mode = 0; mode < 2; ++mode) {
+            QStringList on{QStringLiteral("P_CODIGO_EMPRESA")};
+            for (int i = 0; i < singles.size(); ++i)
+                if (mask & (1 << i)) on << singles[i];
+            const int turn = mask * 2 + mode;
+            if (!contract[turn % 3].isEmpty()) on << contract[turn % 3];
+            if (!chamber[(turn / 3) % 3].isEmpty()) on << chamber[(turn / 3) % 3];
+            if ((turn / 9) % 2) on << QStringLiteral("P_DATA_BASE");
+            else on << QStringLiteral("P_CANCELADO") << QStringLiteral("P_EXPEDIDO");
+            auto prepare = [&](zdb::Query& q) {
+                AlternaSecoesSQL(q, all, false);
+                for (const QString& s : on) AlternaSecoesSQL(q, {s}, true);
+                const auto f = [&](const char* n, const QVariant& v) {
+                    if (q.params().find(QString::fromLatin1(n))) q.paramByName(QString::fromLatin1(n)).setAsFloat(v.toDouble());
+                };
+                f("P_CODIGO_EMPRESA", 1);
+                f("P_LINHA", pick.rows[0][0]);
+                f("P_CONTRATO", pick.rows[0][1]);
+                f("P_CAMARA", pick.rows[0][2]);
+                f("P_ID_TIPO_CONSERVACAO", pick.rows[0][3]);
+                f("P_ALMOXARIFADO", 1);
+                q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(produced.addDays(-30));
+                q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(produced.addDays(1));
+                q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+                q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(mode);
+                for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
+                f("P_DIA_ESTOQUE_INI", 0);
+                f("P_DIA_ESTOQUE_FIM", 9999);
+                f("P_CODIGO_PRODUTO", 0);
+                f("FILTRA_SIF", mask % 3 == 0 ? 1 : 0);
+            };
+            const Rows a = query(sides_[0], QLinhaLines(), prepare);
+            const Rows b = query(sides_[1], QLinhaLines(), prepare);
+            ASSERT_TRUE(sameRows(a, b)) << "sections " << on.join(u' ').toStdString() << ", mode " << mode;
+            ++runs;
+            if (!a.rows.empty()) ++nonEmpty;
+        }
+    }
+    EXPECT_EQ(runs, 512);
+    // the filters must leave rows often enough for the comparison to mean something (the "without contract",
+    // "without chamber" and base-date variants empty many combinations by design)
+    EXPECT_GT(nonEmpty, runs / 16);
+}
+
+} // namespace
