@@ -176,11 +176,12 @@ TEST_F(ServerBatch, FaultsReachTheUserWithTheSuitesMessageAndTheNextRunWorks) {
     }
 }
 
-// The run's session is killed while it waits on the boxes (another session holds them locked): the
-// user reads that the connection was lost, and the next run works.
+// The run's session is killed while its stock query waits on the production tables (another session
+// holds them locked; the session's own set-up never reads them): the user reads that the connection was
+// lost, and the next run works.
 TEST_F(ServerBatch, SessionKilledMidRunSaysTheConnectionWasLostAndTheNextRunWorks) {
     pg::Connection locker(admin), killer(admin);
-    locker.exec("BEGIN; LOCK TABLE zepra_pcp.lote_entrada IN ACCESS EXCLUSIVE MODE");
+    locker.exec("BEGIN; LOCK TABLE zepra_pcp.tabela_pcp IN ACCESS EXCLUSIVE MODE");
     auto p = startBatch({QStringLiteral("--db"), QString::fromStdString(uri), QStringLiteral("--out"),
                          file(QStringLiteral("k.csv"))},
                         password);
@@ -201,7 +202,7 @@ TEST_F(ServerBatch, SessionKilledMidRunSaysTheConnectionWasLostAndTheNextRunWork
         if (p->state() == QProcess::NotRunning) break;
     }
     locker.exec("ROLLBACK");
-    ASSERT_TRUE(killed) << "the run never waited on the locked boxes";
+    ASSERT_TRUE(killed) << "the run never waited on the locked production tables";
     const BatchRun r = finish(*p);
     EXPECT_EQ(r.status, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(
