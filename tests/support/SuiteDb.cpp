@@ -16,6 +16,9 @@
 namespace testsupport {
 
 namespace {
+// A program that uses this support connects as the suite's hosts do: with the suite's backends registered
+// before its first connection, however it opens it (the engine's classes or the C interface).
+const bool kBackendsRegistered = (suitedb::registerBackends(), true);
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
     return dir;

@@ -26,9 +26,10 @@ QString statementMessage(const pg_result* result, const pg_conn* conn) {
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
         state == QLatin1String("57P03"))
         return QStringLiteral("ORA-03113: end-of-file on communication channel");
-    // the suite's message routine names the missing object from PostgreSQL's own text
-    if (state == QLatin1String("42P01") || state == QLatin1String("42883") || state == QLatin1String("42703"))
-        return text;
+    // PostgreSQL's own text stays inside: the suite's message routine names the missing object from it
+    if (state == QLatin1String("42P01")) return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(text);
+    if (state == QLatin1String("42883") || state == QLatin1String("42703"))
+        return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(text);
     if (state == QLatin1String("42601")) return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);
     if (state == QLatin1String("42501")) return QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(text);
     return QStringLiteral("ORA-20000: %1").arg(text);

@@ -189,6 +189,7 @@ TEST_P(OnEveryBackend, ServerErrorsCarryTheSuitesTexts) {
     EXPECT_EQ(error("select to_number(t) x from zepra.numeros where id = ?1", {{zdb::ParamType::Float, 1.0}}),
               QStringLiteral("no error"));
     EXPECT_TRUE(error("select instr(s, 'b') from zepra.texto").startsWith(QStringLiteral("ORA-00900")));
+    EXPECT_TRUE(error("select x from zepra.nao_existe").startsWith(QStringLiteral("ORA-00942: table or view does not exist (")));
 }
 
 TEST_P(OnEveryBackend, DmlAndBlocksChangeRows) {

@@ -125,7 +125,7 @@ protected:
     static Side sides_[2];
 };
 
-Side Parity::sides_[2] = {{"embedded"}, {"postgresql"}};
+Side Parity::sides_[2] = {{"embedded", 0, nullptr}, {"postgresql", 0, nullptr}};
 
 std::vector<std::string> suiteStatements() {
     std::ifstream in(std::string(EST_SOURCE_DIR) + "/tests/platform/db/oracle/fixtures/suite_statements.txt");

@@ -1,7 +1,8 @@
-// The engine with its embedded backend on a demo suite database: the suite's statements run as the
-// screens write them, with the Oracle semantics the results depend on.
+// The engine on a demo suite database, on every backend: the suite's statements run as the screens write them,
+// with the Oracle semantics the results depend on.
 #include "Database.h"
 #include "DbError.h"
+#include "PgDemo.h"
 #include "Query.h"
 #include "SuiteDb.h"
 #include "ValueFormat.h"
@@ -39,18 +40,22 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-class EmbeddedTest : public ::testing::Test {
+// The engine on each backend the build has: the demo file, and the same demo plant on the test cluster. The
+// file is also the reference the expected values are read from (both hold the same rows).
+class EmbeddedTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         path = testsupport::demoDatabase(2000);
-        handle = testsupport::connectHost(path);
+        const bool server = std::string(GetParam()) == "postgresql";
+        if (server && !pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
+        handle = testsupport::connectHost(server ? QString::fromStdString(pgtest::demoDatabaseUri(2000)) : path);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->attach(handle);
         valueFormat().decimalSeparator = u',';
     }
     void TearDown() override {
         db.reset();
-        Session::defaultSession().closeConnection(handle);
+        if (handle) Session::defaultSession().closeConnection(handle);
     }
     // Opens SQL (lines) with the parameters bound by SETUP and returns the query.
     std::unique_ptr<Query> open(const QStringList& sql, const std::function<void(Query&)>& setup = {}) {
@@ -71,7 +76,7 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-TEST_F(EmbeddedTest, SessionTableIsReadInOrderAndDeleted) {
+TEST_P(EmbeddedTest, SessionTableIsReadInOrderAndDeleted) {
     exec({"insert into zepra.zepra_session (name, c_value, n_value) values ('*BDE*USER NAME', 'zepra', 2)"});
     exec({"insert into zepra.zepra_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)"});
     exec({"insert into zepra.zepra_session (name, c_value, n_value) values ('XBDE*OTHER', 'x', 0)"});
@@ -86,7 +91,7 @@ TEST_F(EmbeddedTest, SessionTableIsReadInOrderAndDeleted) {
     EXPECT_EQ(open({"select count(*) n from zepra.zepra_session"})->field(0).asInteger(), 1);
 }
 
-TEST_F(EmbeddedTest, CompanyRoutinesAndLookupsByKey) {
+TEST_P(EmbeddedTest, CompanyRoutinesAndLookupsByKey) {
     Reference ref(path);
     EXPECT_EQ(open({"select ZEPRA.PKG_ZEPRA.Get_Empresa EMPRESA from dual"})->fieldByName("EMPRESA").asInteger(), 1);
     exec({"BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;"},
@@ -127,7 +132,7 @@ TEST_F(EmbeddedTest, CompanyRoutinesAndLookupsByKey) {
     }
 }
 
-TEST_F(EmbeddedTest, ServerClockAndLogo) {
+TEST_P(EmbeddedTest, ServerClockAndLogo) {
     auto q = open({"SELECT SYSDATE \"Data\" FROM DUAL"});
     const QDateTime server = q->fieldByName("Data").asDateTime();
     EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 2);
@@ -137,7 +142,7 @@ TEST_F(EmbeddedTest, ServerClockAndLogo) {
     EXPECT_FALSE(logo->fieldByName("LOGOTIPO").asBytes().isEmpty());
 }
 
-TEST_F(EmbeddedTest, InClauseTableTakesNumbersWithDecimalCommaDatesAndTexts) {
+TEST_P(EmbeddedTest, InClauseTableTakesNumbersWithDecimalCommaDatesAndTexts) {
     exec({"DELETE ZEPRA.CLAUSULA_IN WHERE CHAVE = :Chave"}, [](Query& q) { q.paramByName("Chave").setAsInteger(2); });
     const auto insert = [&](const QString& column, const QString& text) {
         exec({"INSERT INTO ZEPRA.CLAUSULA_IN ( CHAVE , ", column, "VALUES ( :CHAVE , :DADOS )"}, [&](Query& q) {
@@ -162,7 +167,7 @@ TEST_F(EmbeddedTest, InClauseTableTakesNumbersWithDecimalCommaDatesAndTexts) {
     }
 }
 
-TEST_F(EmbeddedTest, OracleSemanticsTheResultsDependOn) {
+TEST_P(EmbeddedTest, OracleSemanticsTheResultsDependOn) {
     // LIKE is case-sensitive; '' is NULL; date minus date counts days; DECODE matches NULL with NULL.
     EXPECT_EQ(open({"select count(*) n from zepra_ven.linha where descricao like 'z%'"})->field(0).asInteger(), 0);
     EXPECT_TRUE(open({"select 1 x from dual where '' is null"})->field(0).asInteger() == 1);
@@ -183,7 +188,7 @@ TEST_F(EmbeddedTest, OracleSemanticsTheResultsDependOn) {
     EXPECT_GT(ref.scalar("select count(*) from zepra__v_posicao_etiqueta where id_camara is null").toLongLong(), 0);
 }
 
-TEST_F(EmbeddedTest, ErrorsCarryTheServerMessageAndNoSecret) {
+TEST_P(EmbeddedTest, ErrorsCarryTheServerMessageAndNoSecret) {
     try {
         exec({"SET ROLE ZEPRA_USER IDENTIFIED BY WRONGPASSWORD123"});
         FAIL();
@@ -207,7 +212,7 @@ TEST_F(EmbeddedTest, ErrorsCarryTheServerMessageAndNoSecret) {
 
 // SQLite reads statements and compares texts only up to a NUL character: a statement or a bound text holding
 // one is refused with the server's kind of error, which quotes nothing of the statement.
-TEST_F(EmbeddedTest, ANulCharacterIsRefusedNeverCutShort) {
+TEST_P(EmbeddedTest, ANulCharacterIsRefusedNeverCutShort) {
     const QString nul(QChar(0));
     const QString secret = QStringLiteral("QXZSECRET99");
     struct Case {
@@ -239,7 +244,7 @@ TEST_F(EmbeddedTest, ANulCharacterIsRefusedNeverCutShort) {
     EXPECT_EQ(open({"select count(*) n from zepra_mat.especie where descricao like '%PRODU%'"})->field(0).asInteger(), 2);
 }
 
-TEST_F(EmbeddedTest, ErrorMessageFunctionAndInconsistencyPackage) {
+TEST_P(EmbeddedTest, ErrorMessageFunctionAndInconsistencyPackage) {
     auto m = open({"select zepra.pkg_erro.mensagem_erro(:1) mensagem from dual"},
                   [](Query& q) { q.paramByName("1").setAsString("ORA-01476: divisor is equal to zero"); });
     EXPECT_FALSE(m->fieldByName("mensagem").asString().isEmpty());
@@ -259,7 +264,7 @@ TEST_F(EmbeddedTest, ErrorMessageFunctionAndInconsistencyPackage) {
 
 namespace {
 
-TEST_F(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting) {
+TEST_P(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting) {
     valueFormat().decimalSeparator = u','; // the library's format must not leak into the file
     auto q = open({"select 1.5 \"Número\", 'a,\"b\"' texto, TRUNC(SYSDATE) - 0 dia, TRUNC(SYSDATE) data, NULL vazio from dual"});
     QString text;
@@ -272,5 +277,8 @@ TEST_F(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting
     EXPECT_TRUE(lines[1].startsWith("1.5,\"a,\"\"b\"\"\",")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith("," + today + " 00:00:00,")) << lines[1].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, EmbeddedTest, ::testing::Values("embedded", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
