@@ -19,6 +19,7 @@
 #include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 #include "backend/ServerName.h"
+#include "suitedb/server/ErrorMessages.h"
 #include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
@@ -71,7 +72,8 @@ bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> value
     return zdb_execute(h, sql, static_cast<int>(v.size()), v.data()) == 0;
 }
 
-// The text the error dialog would show for a raw message, or the raw message when it cannot be had.
+// The text the error dialog would show for a raw message. When the server cannot say it (the connection
+// is gone), the suite's own translation, the same function, says it.
 QString userText(const QString& raw) {
     try {
         zdb::Query q(QStringLiteral("Data_Base"));
@@ -82,9 +84,9 @@ QString userText(const QString& raw) {
         q.close();
         if (!text.trimmed().isEmpty()) return text;
     } catch (...) {
-        // The translation is a courtesy; the raw text still says what went wrong.
+        // The server's translation is out of reach.
     }
-    return raw;
+    return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
 }
 
 // The host's session on the database, as the suite's programs set it up, with the plug-in's connection

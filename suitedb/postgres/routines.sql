@@ -194,6 +194,26 @@ BEGIN
 END
 $$;
 
+-- Oracle reads a text argument where a number or a date is declared with the session's NLS settings; these
+-- give the routines the same for arguments bound as text.
+CREATE FUNCTION zepra.pkg_zepra__set_empresa(codigo text) RETURNS void LANGUAGE sql AS $$
+  SELECT zepra.pkg_zepra__set_empresa(zdb.nls_number(codigo));
+$$;
+CREATE FUNCTION zepra.permissao_empresa(codigo text) RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT zepra.permissao_empresa(zdb.nls_number(codigo));
+$$;
+CREATE FUNCTION zepra_cst.pkg_industrializado__valor_produto_acabado_kg_cx(numero_caixa text) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT zepra_cst.pkg_industrializado__valor_produto_acabado_kg_cx(zdb.nls_number(numero_caixa));
+$$;
+-- The base date as text: the session's format, or ISO (YYYY-MM-DD[ HH:MI[:SS]]) as the embedded file takes it.
+CREATE FUNCTION zepra_pcp.pkg_lote_entrada_dtbase__gerar_estoque_data_base(almoxarifado text, data_base text)
+RETURNS void LANGUAGE sql AS $$
+  SELECT zepra_pcp.pkg_lote_entrada_dtbase__gerar_estoque_data_base(zdb.nls_number(almoxarifado),
+         CASE WHEN data_base ~ '^\s*[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}' THEN btrim(data_base)::timestamp(0)
+              ELSE zdb.nls_date(data_base) END);
+$$;
+
 -- The accounting errors of the session's company (all companies when none is set) are the ones the
 -- package records and resets.
 CREATE FUNCTION zepra_fis.pkg_inconsistencia_contabil__escopo() RETURNS numeric LANGUAGE sql STABLE AS $$
