@@ -451,6 +451,33 @@ void writeBoxes(sqlite3* db, Random& rng, const DemoOptions& o, Plant& plant) {
         }
     }
 
+    // The history: boxes produced and shipped within the two years, from a generator of their own so the
+    // boxes above come out the same with or without them.
+    Random past(o.seed ^ 0x5eedf00dULL);
+    for (long long k = 0; k < o.shippedHistory; ++k) {
+        const Warehouse& wh = *active[past.below(active.size())];
+        const auto& tables = plant.tablesByCompany[wh.company - 1];
+        const double produced = today - static_cast<double>(past.between(0, 720)) + past.between(6 * 60, 22 * 60 - 1) / 1440.0;
+        sqlite3_bind_int64(s, 1, 10000000 + o.boxes + k + 1);
+        sqlite3_bind_int64(s, 2, plant.productSequentials[past.below(productCount)]);
+        sqlite3_bind_int64(s, 3, wh.code);
+        bindOpt(4, past.chance(0.15) ? 0 : wh.chambers[past.below(wh.chambers.size())]);
+        sqlite3_bind_null(s, 5);
+        bindOpt(6, tables[past.below(tables.size())]);
+        sqlite3_bind_null(s, 7);
+        bindOpt(8, kSif[past.below(5)]);
+        sqlite3_bind_text(s, 9, "PRD", -1, SQLITE_STATIC);
+        sqlite3_bind_double(s, 10, round3(5 + past.unit() * 30));
+        bindOpt(11, past.between(1, 12));
+        sqlite3_bind_double(s, 12, produced);
+        sqlite3_bind_text(s, 13, "E", -1, SQLITE_STATIC);
+        sqlite3_bind_int(s, 14, 0);
+        sqlite3_bind_int(s, 15, 1);
+        sqlite3_bind_int(s, 16, 0);
+        sqlite3_bind_double(s, 17, std::min(today + 0.9, std::floor(produced) + past.between(1, 90) + 0.5));
+        box.run();
+    }
+
     Inserter irp(db, "zepra_ven__item_recepcao_produto",
                  {"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO"});
     std::vector<std::pair<long long, std::pair<long long, long long>>> ordered;
@@ -484,6 +511,7 @@ double defaultDemoToday() { return dayNumber(2025, 6, 30); }
 void createDemoDatabase(const std::string& path, const DemoOptions& options, const std::string& rolePassword) {
     namespace fs = std::filesystem;
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
+    if (options.shippedHistory < 0) throw std::runtime_error("the shipped history must not be negative");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
     if (!options.replace && fs::exists(path))
         throw std::runtime_error(path + " already exists; use --force to replace it");
