@@ -22,16 +22,16 @@ run() { # name, program, arguments...
     return
   fi
   echo "$out"
-  # A figure above its target (ratios and milliseconds alike: lower is better) is a miss.
+  # A figure above its numeric target (ratios, milliseconds and failures alike: lower is better) is a miss.
   while read -r figure; do
     [ -n "$figure" ] && misses+=("$name: $figure") && status=1
   done < <(echo "$out" | awk '{
       v = ""; t = ""
       for (i = 1; i <= NF; ++i) {
-        if ($i ~ /^(ratio|ms)=/) { split($i, a, "="); v = a[2]; k = a[1] }
+        if ($i ~ /^(ratio|ms|failures)=/) { split($i, a, "="); v = a[2]; k = a[1] }
         if ($i ~ /^target=/) { split($i, b, "="); t = b[2] }
       }
-      if (v != "" && t != "" && v + 0 > t + 0) print $1 " " k "=" v " > target " t
+      if (v != "" && t ~ /^[0-9.]+$/ && v + 0 > t + 0) print $1 " " k "=" v " > target " t
     }')
 }
 for b in build/bin/bench_*; do
