@@ -209,8 +209,8 @@ std::map<QString, QString> sheetCells(const QString& file) {
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"c") {
-            ref = x.attributes().value(u"r").toString();
-            type = x.attributes().value(u"t").toString();
+            ref = x.attributes().value(QStringLiteral("r")).toString();
+            type = x.attributes().value(QStringLiteral("t")).toString();
             value.clear();
         } else if (x.isStartElement() && (x.name() == u"v" || x.name() == u"t")) {
             value += x.readElementText();
