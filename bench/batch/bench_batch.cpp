@@ -58,9 +58,12 @@ QList<QStringList> parseCsv(const QString& text, bool header) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') cell += u'"', ++i;
-            else if (c == u'"') quoted = false;
-            else cell += c;
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                cell += u'"', ++i;
+            else if (c == u'"')
+                quoted = false;
+            else
+                cell += c;
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
@@ -100,8 +103,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.db"));
-    if (QProcess::execute(bin + QStringLiteral("/suitedb"),
-                          {QStringLiteral("create"), db, QStringLiteral("--boxes"), QString::number(boxes)}) != 0)
+    if (QProcess::execute(
+            bin + QStringLiteral("/suitedb"),
+            {QStringLiteral("create"), db, QStringLiteral("--boxes"), QString::number(boxes)}) != 0)
         return fail(QStringLiteral("could not create the demo database"));
     const QString sqlFile = dir.filePath(QStringLiteral("plain.sql"));
     {
@@ -110,36 +114,46 @@ int main(int argc, char** argv) {
         f.write(plainQuery(QDate(1899, 12, 30).daysTo(QDate::currentDate())).toUtf8());
     }
 
-    const QString batchCsv = dir.filePath(QStringLiteral("e.csv")), plainCsv = dir.filePath(QStringLiteral("p.csv"));
+    const QString batchCsv = dir.filePath(QStringLiteral("e.csv")),
+                  plainCsv = dir.filePath(QStringLiteral("p.csv"));
     double batchMs = 1e300, plainMs = 1e300;
     for (int round = 0; round < 3; ++round) {
         QProcess run;
         QElapsedTimer clock;
         clock.start();
-        run.start(bin + QStringLiteral("/est026-batch"), {QStringLiteral("--db"), db, QStringLiteral("--out"), batchCsv});
-        if (!run.waitForStarted() || !run.waitForFinished(-1)) return fail(QStringLiteral("est026-batch did not run"));
+        run.start(bin + QStringLiteral("/est026-batch"),
+                  {QStringLiteral("--db"), db, QStringLiteral("--out"), batchCsv});
+        if (!run.waitForStarted() || !run.waitForFinished(-1))
+            return fail(QStringLiteral("est026-batch did not run"));
         batchMs = std::min(batchMs, double(clock.nsecsElapsed()) / 1e6);
         if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-            return fail(QStringLiteral("est026-batch failed: ") + QString::fromUtf8(run.readAllStandardError()));
+            return fail(QStringLiteral("est026-batch failed: ") +
+                        QString::fromUtf8(run.readAllStandardError()));
 
         QProcess shell;
         shell.setStandardInputFile(sqlFile);
         shell.setStandardOutputFile(plainCsv);
         clock.restart();
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-csv"), db});
-        if (!shell.waitForStarted() || !shell.waitForFinished(-1)) return fail(QStringLiteral("sqlite3 did not run"));
+        if (!shell.waitForStarted() || !shell.waitForFinished(-1))
+            return fail(QStringLiteral("sqlite3 did not run"));
         plainMs = std::min(plainMs, double(clock.nsecsElapsed()) / 1e6);
-        if (shell.exitCode() != 0) return fail(QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(shell.readAllStandardError()));
+        if (shell.exitCode() != 0)
+            return fail(QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(shell.readAllStandardError()));
     }
     QFile a(batchCsv), b(plainCsv);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return fail(QStringLiteral("a CSV is missing"));
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("a CSV is missing"));
     const auto batchRows = parseCsv(QString::fromUtf8(a.readAll()), true);
     const auto plainRows = parseCsv(QString::fromUtf8(b.readAll()), false);
     if (const QString d = difference(batchRows, plainRows); !d.isEmpty() || plainRows.isEmpty())
-        return fail(QStringLiteral("the two CSV files differ: ") + (plainRows.isEmpty() ? QStringLiteral("no rows") : d));
-    std::printf("est026-batch default run to CSV, whole process (%lld boxes, %lld rows): batch_ms=%.0f sqlite3_shell_ms=%.0f "
-                "(reference: the sqlite3 shell running the plain query aggregated per product first, same file) "
-                "ratio=%.2f target=5\n",
-                boxes, qsizetype(plainRows.size()), batchMs, plainMs, batchMs / plainMs);
+        return fail(QStringLiteral("the two CSV files differ: ") +
+                    (plainRows.isEmpty() ? QStringLiteral("no rows") : d));
+    std::printf(
+        "est026-batch default run to CSV, whole process (%lld boxes, %lld rows): batch_ms=%.0f "
+        "sqlite3_shell_ms=%.0f "
+        "(reference: the sqlite3 shell running the plain query aggregated per product first, same file) "
+        "ratio=%.2f target=5\n",
+        boxes, qsizetype(plainRows.size()), batchMs, plainMs, batchMs / plainMs);
     return 0;
 }

@@ -20,10 +20,21 @@ using namespace suitedb::test;
 
 namespace {
 
-const QStringList kSections = {"P_LINHA",        "P_CONTRATO",          "SEM_CONTRATO",  "P_CAMARA",
-                               "P_SEM_CAMARA",   "P_DATA",              "P_CODIGO_EMPRESA", "P_ALMOXARIFADO",
-                               "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE",   "P_ID_TIPO_CONSERVACAO",
-                               "P_DISPONIVEL_VENDA", "P_BLOQUEADO",    "P_EXPEDIDO"};
+const QStringList kSections = {"P_LINHA",
+                               "P_CONTRATO",
+                               "SEM_CONTRATO",
+                               "P_CAMARA",
+                               "P_SEM_CAMARA",
+                               "P_DATA",
+                               "P_CODIGO_EMPRESA",
+                               "P_ALMOXARIFADO",
+                               "P_ESPECIE_MOVIMENTO",
+                               "P_MIX_PRODUTO",
+                               "P_DATA_BASE",
+                               "P_ID_TIPO_CONSERVACAO",
+                               "P_DISPONIVEL_VENDA",
+                               "P_BLOQUEADO",
+                               "P_EXPEDIDO"};
 
 QString qLinhaText() {
     QFile f(QStringLiteral(EST_SOURCE_DIR "/plugin/reports/stock_valued/Q_Linha.sql"));
@@ -34,7 +45,8 @@ QString qLinhaText() {
 // The query text as the form's before-open handler leaves it for one combination of sections.
 QString switched(const QString& text, const QStringList& on) {
     QString s = AlternaSecoesTexto(text, kSections, false);
-    for (const QString& n : on) s = AlternaSecoesTexto(s, {n}, true);
+    for (const QString& n : on)
+        s = AlternaSecoesTexto(s, {n}, true);
     return s;
 }
 
@@ -47,12 +59,13 @@ protected:
         suitedb::createSessionTables(conn->db());
         // The engine's own clock and user functions; plans only need them to exist, never call them.
         for (const auto& [name, args] : {std::pair{"zdb_sysdate", 0}, {"zdb_user", 0}})
-            sqlite3_create_function_v2(conn->db(), name, args, SQLITE_UTF8, nullptr, &unreachable, nullptr, nullptr,
-                                       nullptr);
+            sqlite3_create_function_v2(conn->db(), name, args, SQLITE_UTF8, nullptr, &unreachable, nullptr,
+                                       nullptr, nullptr);
         catalog = new zdb::oracle::SqliteCatalog(conn->db());
-        boxTableRoot = conn->integer("SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada'");
-        stockIndexRoot =
-            conn->integer("SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada_estoque'");
+        boxTableRoot =
+            conn->integer("SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada'");
+        stockIndexRoot = conn->integer(
+            "SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada_estoque'");
     }
     static void unreachable(sqlite3_context* ctx, int, sqlite3_value**) {
         sqlite3_result_error(ctx, "not called while planning", -1);
@@ -80,13 +93,15 @@ protected:
 
     static std::vector<std::string> planLines(const std::string& sql) {
         std::vector<std::string> lines;
-        for (const auto& row : conn->rows("EXPLAIN QUERY PLAN " + sql)) lines.push_back(std::get<std::string>(row[3]));
+        for (const auto& row : conn->rows("EXPLAIN QUERY PLAN " + sql))
+            lines.push_back(std::get<std::string>(row[3]));
         return lines;
     }
 
     static std::string joined(const std::vector<std::string>& lines) {
         std::string s;
-        for (const auto& l : lines) s += "\n  " + l;
+        for (const auto& l : lines)
+            s += "\n  " + l;
         return s;
     }
 
@@ -103,7 +118,8 @@ std::vector<QStringList> formCombinations() {
     const auto multiply = [&all](const std::vector<QStringList>& choices) {
         std::vector<QStringList> next;
         for (const QStringList& base : all)
-            for (const QStringList& c : choices) next.push_back(base + c);
+            for (const QStringList& c : choices)
+                next.push_back(base + c);
         all = std::move(next);
     };
     for (const char* n : {"P_CODIGO_EMPRESA", "P_LINHA", "P_DATA", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
@@ -132,10 +148,12 @@ TEST_F(Plans, StockQueryNeverWalksTheBoxTable) {
         } else {
             // The base-date position drives: each of its boxes is one look-up by number.
             bool byNumber = false;
-            for (const auto& l : plan) byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
+            for (const auto& l : plan)
+                byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
             EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
         }
-        for (const auto& l : plan) EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
+        for (const auto& l : plan)
+            EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
         if (HasFailure()) break; // one combination's plan tells the story
     }
 }
@@ -146,7 +164,8 @@ TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {
         " select 1 existe\n  from zepra_pcp.lote_entrada l\n      ,zepra_mat.almoxarifado a\n"
         " where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0\n   and l.data_movimentacao_saida is null\n"
         "   and l.data_producao >= sysdate-100\n   and a.codigo_almoxarifado = l.codigo_almoxarifado\n"
-        "   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado)\n"
+        "   and a.codigo_almoxarifado = "
+        "decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado)\n"
         "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida");
     const auto plan = planLines(translated(check));
     bool exitIndex = false;
