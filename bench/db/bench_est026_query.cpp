@@ -1,10 +1,11 @@
 // The EST026 query with the report's default filters through the engine (Oracle text, sections
 // switched, dialect adapter, fields fetched as the report reads them) against a hand-written plain
-// SQLite query computing the same rows on the same file.
-//   bench_est026_query [--quick]   1,000,000 boxes (100,000 with --quick)
+// SQLite query computing the same rows on the same file; every cell of both results compared.
+//   bench_est026_query [--quick]            1,000,000 boxes (100,000 with --quick)
+//   bench_est026_query --growth [--quick]   the same stock with nine times as many shipped boxes besides, in
+//                                           $TMPDIR/est026-growth (the larger file is some gigabytes)
 
 #include "suitedb/compose/SuiteBackends.h"
-#include "Est026EngineRun.h"
 #include "Database.h"
 #include "Query.h"
 #include "QLinhaText.h"
@@ -17,80 +18,205 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// The fastest plain SQLite formulation for the same rows: the warehouse's boxes in stock aggregated per
+// product first (from the stock index), then joined to product, line and cost; no join whose columns the
+// synthetic listing leaves empty. The cost per box is its product's cost, so the value is cost times weight.
 const char* const kPlain = R"SQL(
-SELECT SEQUENCIAL_LINHA, CODIGO_LINHA, CODIGO_LINHA || ' ' || DESCRICAO_LINHA, DESCRICAO_LINHA, SEQUENCIAL_PRODUTO,
-       CODIGO_FORNECEDOR, RAZAO_SOCIAL, DOCUMENTO, DATA_ENTRADA, CODIGO_PRODUTO, DESCRICAO_PRODUTO,
-       COUNT(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(PESO,0) END), SUM(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(PESO,0) END),
-       COUNT(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(PESO,0) END), SUM(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(PESO,0) END),
-       COUNT(IFNULL(PESO,0)), SUM(IFNULL(PESO,0)), SUM(IFNULL(PESO,0)) * 1.0 / COUNT(IFNULL(PESO,0)),
-       SUM(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(QUANTIDADE,0) END), SUM(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(QUANTIDADE,0) END),
-       SUM(IFNULL(PESO,0) * VALOR_UNITARIO) / SUM(IFNULL(PESO,0)), SUM(QUANTIDADE), SUM(IFNULL(PESO,0) * VALOR_UNITARIO),
-       (SELECT '(' || printf('%02d', CODIGO_EMPRESA) || ') - ' || RAZAO_SOCIAL FROM zepra_fis__empresa WHERE CODIGO_EMPRESA = 1)
-FROM (SELECT V.ID_CAMARA, V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO, V.PESO,
-             LI.CODIGO_LINHA, LI.DESCRICAO DESCRICAO_LINHA, V.QUANTIDADE,
-             zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(V.NUMERO_CAIXA) VALOR_UNITARIO,
-             CASE WHEN ?1 = 1 THEN E.CODIGO_ENTIDADE END CODIGO_FORNECEDOR,
-             CASE WHEN ?1 = 1 THEN E.NOME END RAZAO_SOCIAL,
-             CASE WHEN ?1 = 1 AND RP.NUMERO_NOTA_ENTRADA IS NOT NULL THEN RP.NUMERO_NOTA_ENTRADA || ' (NF)'
-                  WHEN ?1 = 1 AND T.OPERACAO <> 'R' THEN V.ID_TABELA_PCP || ' (OP)'
-                  WHEN ?1 = 1 AND T.OPERACAO = 'R' THEN V.ID_TABELA_PCP || ' (RP)' END DOCUMENTO,
-             CASE WHEN ?1 = 1 AND RP.NUMERO_NOTA_ENTRADA IS NOT NULL THEN RP.DATA_RECEPCAO
-                  WHEN ?1 = 1 THEN T.DATA_ENCERRAMENTO END DATA_ENTRADA
-      FROM zepra__v_posicao_etiqueta V
-      JOIN zepra_mat__almoxarifado A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-      JOIN zepra_ven__linha LI ON V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
-      LEFT JOIN zepra_mat__camara CA ON V.ID_CAMARA = CA.ID_CAMARA
-      LEFT JOIN zepra_ven__item_recepcao_produto IRP ON V.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
-      LEFT JOIN zepra_ven__recepcao_produto RP ON IRP.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-      LEFT JOIN zepra_ven__entidade E ON RP.ID_ENTIDADE = E.ID_ENTIDADE
-      LEFT JOIN zepra_pcp__tabela_pcp T ON V.ID_TABELA_PCP = T.ID_TABELA_PCP
-      WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.TIPO = 'E'
-        AND V.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
-        AND (floor(?2) - floor(V.DATA_PRODUCAO)) BETWEEN 0 AND 9999
-        AND A.CODIGO_EMPRESA = 1 AND V.CODIGO_ALMOXARIFADO = ?3 AND V.BLOQUEADO = 0) TM
-GROUP BY SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO,
-         CODIGO_FORNECEDOR, RAZAO_SOCIAL, DOCUMENTO, DATA_ENTRADA
-ORDER BY CODIGO_LINHA, CODIGO_PRODUTO, DESCRICAO_PRODUTO, RAZAO_SOCIAL, DATA_ENTRADA, DOCUMENTO
+WITH S AS (
+  SELECT SEQUENCIAL_PRODUTO SP,
+         COUNT(*) FILTER (WHERE ID_CAMARA IS NULL) CNE,
+         SUM(IFNULL(PESO, 0)) FILTER (WHERE ID_CAMARA IS NULL) PNE,
+         COUNT(*) FILTER (WHERE ID_CAMARA IS NOT NULL) CE,
+         SUM(IFNULL(PESO, 0)) FILTER (WHERE ID_CAMARA IS NOT NULL) PE,
+         COUNT(*) C, SUM(IFNULL(PESO, 0)) P,
+         SUM(IFNULL(QUANTIDADE, 0)) FILTER (WHERE ID_CAMARA IS NOT NULL) QE,
+         SUM(IFNULL(QUANTIDADE, 0)) FILTER (WHERE ID_CAMARA IS NULL) QNE,
+         SUM(QUANTIDADE) Q
+    FROM zepra_pcp__lote_entrada
+   WHERE CODIGO_ALMOXARIFADO = ?3 AND EXPEDIDO = 0 AND CANCELADO = 0 AND BLOQUEADO = 0 AND TIPO = 'E'
+     AND DATA_PRODUCAO >= ?2 - 9999 AND DATA_PRODUCAO < ?2 + 1
+   GROUP BY SEQUENCIAL_PRODUTO)
+SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.CODIGO_LINHA || ' ' || LI.DESCRICAO, LI.DESCRICAO, S.SP,
+       NULL, NULL, NULL, NULL, PR.CODIGO_PRODUTO, PR.DESCRICAO, S.CNE, S.PNE, S.CE, S.PE, S.C, S.P, S.P / S.C,
+       S.QE, S.QNE, S.P * CU.VALOR_KG / S.P, S.Q, S.P * CU.VALOR_KG,
+       (SELECT '(' || printf('%3s', printf('%02d', CODIGO_EMPRESA)) || ') - ' || RAZAO_SOCIAL
+          FROM zepra_fis__empresa WHERE CODIGO_EMPRESA = 1)
+  FROM S JOIN zepra_ven__produto PR ON PR.SEQUENCIAL_PRODUTO = S.SP
+  JOIN zepra_ven__linha LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
+  LEFT JOIN zepra_cst__custo_produto_acabado CU ON CU.SEQUENCIAL_PRODUTO = S.SP
+ WHERE PR.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
+   AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?3 AND A.CODIGO_EMPRESA = 1)
+ ORDER BY LI.CODIGO_LINHA, PR.CODIGO_PRODUTO, PR.DESCRICAO
 )SQL";
 
+constexpr int kColumns = 24; // the listed columns, up to the company heading
 
-Result runPlain(const std::string& file, double today, int warehouse) {
+struct Cell {
+    bool null = true, number = false;
+    double d = 0;
+    std::string s;
+};
+using Rows = std::vector<std::vector<Cell>>;
+
+Rows runPlain(const std::string& file, double today, int warehouse) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    zdb::embedded::SessionState state;
-    suitedb::installServerRoutines(db, &state);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, kPlain, -1, &s, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "plain query: %s\n", sqlite3_errmsg(db));
         std::exit(1);
     }
-    sqlite3_bind_int(s, 1, 0);
     sqlite3_bind_double(s, 2, today);
     sqlite3_bind_int(s, 3, warehouse);
-    Result r;
+    Rows rows;
     while (sqlite3_step(s) == SQLITE_ROW) {
-        ++r.rows;
-        r.boxes += sqlite3_column_double(s, 15);
-        r.value += sqlite3_column_double(s, 22);
+        auto& row = rows.emplace_back(kColumns);
+        for (int i = 0; i < kColumns; ++i) {
+            Cell& c = row[size_t(i)];
+            const int type = sqlite3_column_type(s, i);
+            c.null = type == SQLITE_NULL;
+            c.number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+            if (c.number) c.d = sqlite3_column_double(s, i);
+            else if (!c.null) c.s = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        }
     }
     sqlite3_finalize(s);
     sqlite3_close(db);
-    return r;
+    return rows;
+}
+
+// Both sides' rows, cell by cell: texts byte for byte, numbers to 1e-9 relative.
+std::string difference(const Rows& plain, const Rows& engine) {
+    if (plain.size() != engine.size())
+        return "rows: plain " + std::to_string(plain.size()) + ", engine " + std::to_string(engine.size());
+    for (size_t r = 0; r < plain.size(); ++r)
+        for (size_t i = 0; i < size_t(kColumns); ++i) {
+            const Cell &a = plain[r][i], &b = engine[r][i];
+            const bool same = a.null == b.null &&
+                              (a.null || (a.number ? b.number && std::abs(a.d - b.d) <= 1e-9 * std::max(1.0, std::abs(a.d))
+                                                   : !b.number && a.s == b.s));
+            if (!same)
+                return "row " + std::to_string(r + 1) + " column " + std::to_string(i + 1) + ": plain '" +
+                       (a.number ? std::to_string(a.d) : a.s) + "', engine '" + (b.number ? std::to_string(b.d) : b.s) + "'";
+        }
+    return {};
+}
+
+Rows runEngine(const QString& file, int warehouse, const QString& rolePassword) {
+    zdb::Database db(QStringLiteral("Data_Base"));
+    db.params().setValue(QStringLiteral("SERVER NAME"), file);
+    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    db.afterConnect = [&](zdb::Database&) {
+        zdb::Query q;
+        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
+        q.execSql();
+        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
+        q.execSql();
+    };
+    zdb::Query q;
+    q.setSql(QLinhaLines());
+    // What the before-open handler does for the default filters.
+    AlternaSecoesSQL(q,
+                     {"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
+                      "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
+                      "P_DISPONIVEL_VENDA", "P_BLOQUEADO", "P_EXPEDIDO"},
+                     false);
+    for (const char* on : {"P_CODIGO_EMPRESA", "P_CANCELADO", "P_EXPEDIDO", "P_ALMOXARIFADO", "P_BLOQUEADO"})
+        AlternaSecoesSQL(q, {QString::fromLatin1(on)}, true);
+    const auto f = [&](const char* n, double v) { q.paramByName(QString::fromLatin1(n)).setAsFloat(v); };
+    f("P_CODIGO_EMPRESA", 1);
+    f("P_LINHA", 0);
+    f("P_CAMARA", 0);
+    f("P_CONTRATO", 0);
+    q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(QDate());
+    q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(QDate());
+    q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime::currentDateTime());
+    f("P_ID_TIPO_CONSERVACAO", 0);
+    q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
+    for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
+    f("P_DIA_ESTOQUE_INI", 0);
+    f("P_DIA_ESTOQUE_FIM", 9999);
+    f("P_CODIGO_PRODUTO", 0);
+    f("FILTRA_SIF", 0);
+    f("P_ALMOXARIFADO", warehouse);
+    q.open();
+    Rows rows;
+    for (; !q.eof(); q.next()) {
+        auto& row = rows.emplace_back(kColumns);
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const QVariant v = q.field(i).value(); // as the report reads every field
+            if (i >= kColumns) continue;
+            Cell& c = row[size_t(i)];
+            c.null = v.isNull();
+            c.number = !c.null && v.typeId() != QMetaType::QString;
+            if (c.number) c.d = v.toDouble();
+            else if (!c.null) c.s = v.toString().toStdString();
+        }
+    }
+    return rows;
+}
+
+// The demo file of `boxes` boxes plus `history` shipped ones, made once.
+std::string demoFile(const std::string& file, long long boxes, long long history, double today, const std::string& password) {
+    if (!QFileInfo::exists(QString::fromStdString(file))) {
+        suitedb::DemoOptions o;
+        o.boxes = boxes;
+        o.shippedHistory = history;
+        o.today = today;
+        suitedb::createDemoDatabase(file, o, password);
+    }
+    return file;
+}
+
+// The same stock on hand with ten times the history: the engine's default run on both files.
+int growth(long long boxes, double today, const std::string& password) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/est026-growth";
+    std::filesystem::create_directories(dir);
+    const std::string small = demoFile(dir + "/boxes-" + std::to_string(boxes) + ".db", boxes, 0, today, password);
+    const std::string large = demoFile(dir + "/boxes-" + std::to_string(boxes) + "-history-" + std::to_string(9 * boxes) + ".db",
+                                       boxes, 9 * boxes, today, password);
+    Rows a, b;
+    double aMs = 1e300, bMs = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        auto t = Clock::now();
+        a = runEngine(QString::fromStdString(small), 101, QString::fromStdString(password));
+        aMs = std::min(aMs, msSince(t));
+        t = Clock::now();
+        b = runEngine(QString::fromStdString(large), 101, QString::fromStdString(password));
+        bMs = std::min(bMs, msSince(t));
+    }
+    if (const std::string d = difference(a, b); !d.empty() || a.empty()) {
+        std::fprintf(stderr, "the same stock gives different rows: %s\n", a.empty() ? "no rows" : d.c_str());
+        return 1;
+    }
+    std::printf("est026_growth stock_boxes=%lld history_boxes=%lld engine_10x_ms=%.1f engine_1x_ms=%.1f (reference: the "
+                "engine on the same stock with a tenth of the history) ratio=%.3f target=1.3\n",
+                boxes, 9 * boxes, bMs, aMs, bMs / aMs);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     suitedb::registerBackends();
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false, grow = false;
+    for (int i = 1; i < argc; ++i) {
+        quick |= std::strcmp(argv[i], "--quick") == 0;
+        grow |= std::strcmp(argv[i], "--growth") == 0;
+    }
     const long long boxes = quick ? 100000 : 1000000;
     const std::string file = "est026-" + std::to_string(boxes) + ".db";
     const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
@@ -101,16 +227,13 @@ int main(int argc, char** argv) {
     // The demo's production dates end today, so every box is within 0 to 9999 days.
     const QDate today = QDate::currentDate();
     const double todayNumber = QDate(1899, 12, 30).daysTo(today);
-    if (!QFileInfo::exists(QString::fromStdString(file))) {
-        suitedb::DemoOptions o;
-        o.boxes = boxes;
-        o.today = todayNumber;
-        suitedb::createDemoDatabase(file, o, *password);
-    }
+    if (grow) return growth(boxes, todayNumber, *password);
+    demoFile(file, boxes, 0, todayNumber, *password);
     const int warehouse = 101;
-    Result plain, engine;
+    Rows plain, engine;
     double plainMs = 1e300, engineMs = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    // Interleaved rounds, best of each side: both meet the same page cache.
+    for (int round = 0; round < 5; ++round) {
         auto t = Clock::now();
         plain = runPlain(file, todayNumber, warehouse);
         plainMs = std::min(plainMs, msSince(t));
@@ -118,14 +241,12 @@ int main(int argc, char** argv) {
         engine = runEngine(QString::fromStdString(file), warehouse, QString::fromStdString(*password));
         engineMs = std::min(engineMs, msSince(t));
     }
-    if (plain.rows != engine.rows || std::abs(plain.boxes - engine.boxes) > 0.5 ||
-        std::abs(plain.value - engine.value) > 1e-6 * std::max(1.0, std::abs(plain.value))) {
-        std::fprintf(stderr, "results differ: plain %lld rows %.0f boxes %.4f value; engine %lld rows %.0f boxes %.4f value\n",
-                     plain.rows, plain.boxes, plain.value, engine.rows, engine.boxes, engine.value);
+    if (const std::string d = difference(plain, engine); !d.empty() || plain.empty()) {
+        std::fprintf(stderr, "results differ: %s\n", plain.empty() ? "no rows" : d.c_str());
         return 1;
     }
-    std::printf("est026_query boxes=%lld rows=%lld engine_ms=%.0f plain_sqlite_ms=%.0f (reference: hand-written plain "
-                "SQLite query, same rows) ratio=%.3f target=1.15\n",
-                boxes, engine.rows, engineMs, plainMs, engineMs / plainMs);
+    std::printf("est026_query boxes=%lld rows=%zu engine_ms=%.1f plain_sqlite_ms=%.1f (reference: plain SQLite, "
+                "stock aggregated per product first, same file and indexes, no mmap on either) ratio=%.3f target=1.5\n",
+                boxes, plain.size(), engineMs, plainMs, engineMs / plainMs);
     return 0;
 }

@@ -1,6 +1,8 @@
 // Times exportar_excel2 of ROWS x 26 fields against libxlsxwriter writing the same cells directly,
 // both reading the rows from the same kind of open query, and prints
 //   xlsx_export_<rows> ms=<ours> ref_ms=<reference> ratio=<ours/reference> target=1.2
+// The values are made once before any timing; the reference writes them from libxlsxwriter's own types, and
+// both workbooks' cells are compared.
 // Usage: bench_office [--quick]   (--quick: 10x fewer rows)
 
 #include "Database.h"
@@ -12,9 +14,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -36,7 +43,26 @@ zdb::FieldType typeOf(int c) {
     }
 }
 
-// Rows made on demand, so the data source costs the same to both sides.
+QVariant makeValue(long long row, int c) {
+    switch (typeOf(c)) {
+    case zdb::FieldType::Integer:
+        return QVariant(qint64(row * 7 + c));
+    case zdb::FieldType::Float:
+        return QVariant(row * 1.25 + c / 8.0);
+    case zdb::FieldType::DateTime:
+        return QVariant(QDateTime(QDate(2024, 1, 1).addDays(row % 400), QTime((row + c) % 24, 30)));
+    default:
+        return QVariant(QStringLiteral("Produto %1 lote %2").arg(row % 5000).arg(c));
+    }
+}
+
+// Every value made once, before any timing: neither side pays for making them.
+std::vector<std::vector<QVariant>>& values() {
+    static std::vector<std::vector<QVariant>> v;
+    return v;
+}
+
+// The prepared rows served as an open query's rows.
 class GeneratedStatement : public zdb::StatementBackend {
 public:
     explicit GeneratedStatement(long long rows) : rows_(rows) {}
@@ -46,18 +72,7 @@ public:
     int columnCount() const override { return kFields; }
     QString columnName(int c) const override { return QStringLiteral("CAMPO_%1").arg(c + 1); }
     zdb::FieldType columnType(int c) const override { return typeOf(c); }
-    QVariant columnValue(int c) const override {
-        switch (typeOf(c)) {
-        case zdb::FieldType::Integer:
-            return QVariant(qint64(row_ * 7 + c));
-        case zdb::FieldType::Float:
-            return QVariant(row_ * 1.25 + c / 8.0);
-        case zdb::FieldType::DateTime:
-            return QVariant(QDateTime(QDate(2024, 1, 1).addDays(row_ % 400), QTime((row_ + c) % 24, 30)));
-        default:
-            return QVariant(QStringLiteral("Produto %1 lote %2").arg(row_ % 5000).arg(c));
-        }
-    }
+    QVariant columnValue(int c) const override { return values()[size_t(row_)][size_t(c)]; }
     void close() override {}
 
 private:
@@ -95,9 +110,41 @@ double timeOurs(const QString& file) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// The same sheets and cells, written with libxlsxwriter's own calls.
+// The reference's cells in libxlsxwriter's own types, prepared once outside the timing.
+struct RefCell {
+    double number = 0;
+    lxw_datetime when{};
+    bool midnight = false;
+    std::string text;
+};
+std::vector<std::vector<RefCell>> refCells;
+
+void prepareReference() {
+    refCells.assign(values().size(), std::vector<RefCell>(kFields));
+    for (size_t r = 0; r < values().size(); ++r)
+        for (int c = 0; c < kFields; ++c) {
+            const QVariant& v = values()[r][size_t(c)];
+            RefCell& cell = refCells[r][size_t(c)];
+            switch (typeOf(c)) {
+            case zdb::FieldType::Integer:
+            case zdb::FieldType::Float:
+                cell.number = v.toDouble();
+                break;
+            case zdb::FieldType::DateTime: {
+                const QDateTime d = v.toDateTime();
+                cell.when = {d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
+                             double(d.time().second())};
+                cell.midnight = d.time().msecsSinceStartOfDay() == 0;
+                break;
+            }
+            default:
+                cell.text = v.toString().toStdString();
+            }
+        }
+}
+
+// The same sheets and cells, written with libxlsxwriter's own calls from the prepared cells.
 double timeReference(const QString& file) {
-    auto q = openQuery();
     QElapsedTimer t;
     t.start();
     lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
@@ -107,40 +154,71 @@ double timeReference(const QString& file) {
     format_set_num_format(date, "dd/mm/yyyy");
     lxw_format* dateTime = workbook_add_format(book);
     format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
-    q->first();
     for (int c = 0; c < kFields; ++c)
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
-                               q->field(c).displayName().toUtf8().constData(), nullptr);
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), ("CAMPO_" + std::to_string(c + 1)).c_str(), nullptr);
     lxw_row_t row = 1;
-    while (!q->eof()) {
+    for (const auto& cells : refCells) {
         for (int c = 0; c < kFields; ++c) {
-            const zdb::Field& f = q->field(c);
+            const RefCell& cell = cells[size_t(c)];
             const auto col = static_cast<lxw_col_t>(c);
             switch (typeOf(c)) {
             case zdb::FieldType::Integer:
-                worksheet_write_number(sheet, row, col, static_cast<double>(f.asInteger()), nullptr);
-                break;
             case zdb::FieldType::Float:
-                worksheet_write_number(sheet, row, col, f.asFloat(), nullptr);
+                worksheet_write_number(sheet, row, col, cell.number, nullptr);
                 break;
             case zdb::FieldType::DateTime: {
-                const QDateTime v = f.asDateTime();
-                lxw_datetime d{v.date().year(), v.date().month(),  v.date().day(),
-                               v.time().hour(), v.time().minute(), double(v.time().second())};
-                worksheet_write_datetime(sheet, row, col, &d,
-                                         v.time().msecsSinceStartOfDay() == 0 ? date : dateTime);
+                lxw_datetime d = cell.when;
+                worksheet_write_datetime(sheet, row, col, &d, cell.midnight ? date : dateTime);
                 break;
             }
             default:
-                worksheet_write_string(sheet, row, col, f.displayText().toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr);
                 break;
             }
         }
-        q->next();
         ++row;
     }
     if (workbook_close(book) != LXW_NO_ERROR) std::fprintf(stderr, "reference workbook failed\n");
     return t.nsecsElapsed() / 1e6;
+}
+
+QByteArray unzipped(const QString& file, const QString& member) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+// Every cell of the first sheet as reference -> shown value (shared strings resolved, numbers as written).
+std::map<QString, QString> sheetCells(const QString& file) {
+    QStringList shared;
+    {
+        QXmlStreamReader x(unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
+        QString current;
+        bool inItem = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"si") inItem = true, current.clear();
+            else if (x.isEndElement() && x.name() == u"si") inItem = false, shared << current;
+            else if (inItem && x.isCharacters()) current += x.text();
+        }
+    }
+    std::map<QString, QString> cells;
+    QXmlStreamReader x(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref, type, value;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c") {
+            ref = x.attributes().value(QStringLiteral("r")).toString();
+            type = x.attributes().value(QStringLiteral("t")).toString();
+            value.clear();
+        } else if (x.isStartElement() && (x.name() == u"v" || x.name() == u"t")) {
+            value += x.readElementText();
+        } else if (x.isEndElement() && x.name() == u"c") {
+            cells[ref] = type == u"s" ? shared.value(value.toInt()) : value;
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -157,6 +235,13 @@ int main(int argc, char** argv) {
     auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     dialogs->messageAnswers = {};
     ui::ScopedDialogService scoped(dialogs);
+
+    for (long long r = 0; r < rows; ++r) {
+        std::vector<QVariant> row(kFields);
+        for (int c = 0; c < kFields; ++c) row[size_t(c)] = makeValue(r, c);
+        values().push_back(std::move(row));
+    }
+    prepareReference();
 
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
@@ -175,7 +260,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "export did not complete: %s\n", qPrintable(dialogs->lastMessage()));
         return 1;
     }
-    std::printf("xlsx_export_%lld ms=%.1f ref_ms=%.1f ratio=%.3f target=1.2\n", rows, bestOurs, bestRef,
+    const auto a = sheetCells(ours), b = sheetCells(ref);
+    if (a.size() != size_t(rows + 1) * kFields || a != b) {
+        std::fprintf(stderr, "the two workbooks' cells differ (%zu and %zu cells)\n", a.size(), b.size());
+        return 1;
+    }
+    std::printf("xlsx_export_%lld (cells equal) ms=%.1f ref_ms=%.1f ratio=%.3f target=1.2\n", rows, bestOurs, bestRef,
                 bestOurs / bestRef);
     return 0;
 }

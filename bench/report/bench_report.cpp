@@ -1,11 +1,13 @@
 // Report engine benchmarks. Prints one line per figure:
-//   layout+pdf of N grouped rows against drawing the same texts straight onto QPdfWriter (ratio)
+//   layout+pdf of N grouped rows against drawing every laid-out item straight onto QPdfWriter (ratio;
+//   best of interleaved rounds, both files' page texts compared)
 //   time to the first page laid out and painted in the viewer (ms)
 //   memory held by the laid-out pages of N rows (figure only)
 // Usage: bench_report [--quick] [--pdf FILE]   (--quick: 10x smaller sizes; --pdf: also write a sample)
 #include "report/CheckBox.h"
 #include "report/DBCalc.h"
 #include "report/DBText.h"
+#include "report/Image.h"
 #include "report/Label.h"
 #include "report/Line.h"
 #include "report/Memo.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -105,6 +108,11 @@ std::unique_ptr<Report> makeReport(DataPipeline* data) {
     chk.setGeometry(114.04, 45.24, 5.56, 5.03);
     chk.setChecked(true);
     label(h, "capChk", "Listar Somente Caixas em Câmaras Disponíveis para Venda", 118.27, 46.3, 8);
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(QColor(40, 90, 160));
+    auto& image = h.add<Image>("ppImage2");
+    image.setGeometry(0, 2, 40, 15);
+    image.setPicture(logo);
     auto& box = h.add<Shape>("boxCodigo");
     box.setGeometry(182.83, 51.68, 14.55, 5.03);
     box.setBorder(false);
@@ -183,35 +191,78 @@ long kbFromStatus(const char* key) {
     return -1;
 }
 
-// The reference: the same texts and lines at the same places, drawn straight onto QPdfWriter.
+// The reference: every item the engine lays out (texts, lines, images, boxes, check boxes) drawn at the
+// same places with the same fonts, pens and page size, straight onto QPdfWriter.
 void drawDirect(const PageList& pages, const QString& file) {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1200);
     QPainter painter(&writer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double k = 1200 / 25.4;
-    QFont font("Arial");
+    const auto pen = [k](double weightPt) {
+        QPen p(Qt::black);
+        p.setWidthF(weightPt * 25.4 / 72.0 * k);
+        p.setCapStyle(Qt::FlatCap);
+        return p;
+    };
+    const auto mm = [k](const QRectF& r) { return QRectF(r.topLeft() * k, r.size() * k); };
     for (int n = 1; n <= pages.count(); ++n) {
         if (n > 1) writer.newPage();
         for (const PageItem& item : pages.page(n).items) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
-                font.setPointSizeF(t->font.sizePt);
-                font.setBold(t->font.bold);
-                font.setItalic(t->font.italic);
-                painter.setFont(font);
-                const QRectF r(t->rect.left() * k, t->rect.top() * k, t->rect.width() * k,
-                               t->rect.height() * k);
-                painter.drawText(r, int(t->align) | Qt::AlignTop | Qt::TextDontClip,
+                painter.setFont(TextMetrics::font(t->font));
+                painter.setPen(Qt::black);
+                painter.drawText(mm(t->rect), int(t->align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip |
+                                                  Qt::TextSingleLine,
                                  PagePainter::displayText(*t, n, pages.count()));
             } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                painter.setPen(pen(l->weightPt));
                 painter.drawLine(l->from * k, l->to * k);
+            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+                painter.drawImage(mm(im->rect), im->image);
+            } else if (const auto* bx = std::get_if<BoxItem>(&item)) {
+                painter.setPen(bx->border ? pen(bx->weightPt) : QPen(Qt::NoPen));
+                painter.setBrush(bx->fill.isValid() ? QBrush(bx->fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(mm(bx->rect));
+                painter.setBrush(Qt::NoBrush);
+            } else if (const auto* c = std::get_if<CheckBoxItem>(&item)) {
+                const QRectF r = mm(c->rect);
+                const double side = std::min(r.width(), r.height()) * 0.75;
+                const QRectF sq(r.left(), r.top() + (r.height() - side) / 2, side, side);
+                painter.setPen(pen(0.75));
+                painter.drawRect(sq);
+                if (c->checked) {
+                    QPen tick = pen(1.5);
+                    tick.setCapStyle(Qt::RoundCap);
+                    tick.setJoinStyle(Qt::RoundJoin);
+                    painter.setPen(tick);
+                    painter.drawPolyline(QList<QPointF>{{sq.left() + side * 0.2, sq.top() + side * 0.55},
+                                                        {sq.left() + side * 0.42, sq.top() + side * 0.78},
+                                                        {sq.left() + side * 0.82, sq.top() + side * 0.22}});
+                }
             }
         }
     }
 }
 
-double layoutAndPdfMs(int rows, const QString& file) {
+// The text of every page of a PDF, as pdftotext reads it; empty when it cannot run.
+QStringList pageTexts(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+}
+
+// Lays out and writes `rows` rows to a PDF; the report and its data stay in `kept` when given.
+struct Kept {
+    std::unique_ptr<MemoryPipeline> data;
+    std::unique_ptr<Report> report;
+};
+double layoutAndPdfMs(int rows, const QString& file, Kept* kept = nullptr) {
     auto data = makeRows(rows);
     auto r = makeReport(data.get());
     r->DeviceType = "PDFFile";
@@ -219,7 +270,9 @@ double layoutAndPdfMs(int rows, const QString& file) {
     QElapsedTimer t;
     t.start();
     r->Print();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (kept) *kept = {std::move(data), std::move(r)};
+    return ms;
 }
 
 double firstPageMs(int rows) {
@@ -271,18 +324,27 @@ int main(int argc, char** argv) {
     }
 
     {
-        // Warm-up: fonts and the PDF engine.
+        // Warm-up: fonts and the PDF engine. Then interleaved rounds, the best of each side.
         layoutAndPdfMs(small, dir.filePath("warm.pdf"));
-        const double engine = layoutAndPdfMs(big, dir.filePath("engine.pdf"));
-        auto data = makeRows(big);
-        auto r = makeReport(data.get());
-        r->layoutAll();
-        QElapsedTimer t;
-        t.start();
-        drawDirect(r->pages(), dir.filePath("direct.pdf"));
-        const double direct = t.nsecsElapsed() / 1e6;
-        std::printf("layout+pdf of %d grouped rows: engine_ms=%.0f direct_ms=%.0f ratio=%.2f target=2\n", big,
-                    engine, direct, engine / direct);
+        double engine = 1e300, direct = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            // The reference draws the pages this engine run laid out: the same items, the same print time.
+            Kept run;
+            engine = std::min(engine, layoutAndPdfMs(big, dir.filePath("engine.pdf"), &run));
+            QElapsedTimer t;
+            t.start();
+            drawDirect(run.report->pages(), dir.filePath("direct.pdf"));
+            direct = std::min(direct, t.nsecsElapsed() / 1e6);
+        }
+        const QStringList a = pageTexts(dir.filePath("engine.pdf")), b = pageTexts(dir.filePath("direct.pdf"));
+        if (a.isEmpty() || a != b) {
+            std::fprintf(stderr, "the two PDFs' page texts differ (%lld and %lld pages read)\n", qsizetype(a.size()),
+                         qsizetype(b.size()));
+            return 1;
+        }
+        std::printf("layout+pdf of %d grouped rows (%lld pages, texts equal): engine_ms=%.0f direct_ms=%.0f (reference: "
+                    "every laid-out item drawn straight onto QPdfWriter) ratio=%.2f target=1.5\n",
+                    big, qsizetype(a.size() - 1), engine, direct, engine / direct);
     }
 
     for (int rows : {small, big})

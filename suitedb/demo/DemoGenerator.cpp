@@ -448,6 +448,33 @@ void writeBoxes(RowSink& sink, Random& rng, const DemoOptions& o, Plant& plant) 
         }
     }
 
+    // The history: boxes produced and shipped within the two years, from a generator of their own so the
+    // boxes above come out the same with or without them.
+    Random past(o.seed ^ 0x5eedf00dULL);
+    for (long long k = 0; k < o.shippedHistory; ++k) {
+        const Warehouse& wh = *active[past.below(active.size())];
+        const auto& tables = plant.tablesByCompany[wh.company - 1];
+        const double produced = today - static_cast<double>(past.between(0, 720)) + past.between(6 * 60, 22 * 60 - 1) / 1440.0;
+        row[0] = 10000000 + o.boxes + k + 1;
+        row[1] = plant.productSequentials[past.below(productCount)];
+        row[2] = wh.code;
+        row[3] = optional(past.chance(0.15) ? 0 : wh.chambers[past.below(wh.chambers.size())]);
+        row[4] = Value(Null{});
+        row[5] = optional(tables[past.below(tables.size())]);
+        row[6] = Value(Null{});
+        row[7] = optional(kSif[past.below(5)]);
+        row[8] = std::string("PRD");
+        row[9] = round3(5 + past.unit() * 30);
+        row[10] = optional(past.between(1, 12));
+        row[11] = Day{produced};
+        row[12] = std::string("E");
+        row[13] = 0LL;
+        row[14] = 1LL;
+        row[15] = 0LL;
+        row[16] = Day{std::min(today + 0.9, std::floor(produced) + past.between(1, 90) + 0.5)};
+        box->row(row);
+    }
+
     auto irp = sink.table("zepra_ven__item_recepcao_produto",
                  {"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO"});
     std::vector<std::pair<long long, std::pair<long long, long long>>> ordered;
@@ -490,6 +517,7 @@ void writeDemoRows(RowSink& sink, const DemoOptions& options, const std::string&
 void createDemoDatabase(const std::string& path, const DemoOptions& options, const std::string& rolePassword) {
     namespace fs = std::filesystem;
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
+    if (options.shippedHistory < 0) throw std::runtime_error("the shipped history must not be negative");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
     if (isServerTarget(path)) return createServerDemoDatabase(path, options, rolePassword);
     if (!options.replace && fs::exists(path))

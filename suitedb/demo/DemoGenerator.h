@@ -13,6 +13,7 @@ struct DemoOptions {
     std::uint64_t seed = 1;   // same seed and size: byte-identical file
     double today = 0;         // the plant's "today" as a day number; 0: 30/06/2025
     bool replace = false;     // replace an existing file instead of refusing
+    long long shippedHistory = 0; // extra boxes, all long shipped, after the others: the same stock, more history
 };
 
 // The default "today" of the demo data: 30/06/2025 as a day number. Production dates lie in the

@@ -53,6 +53,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Cache cells: a box not read yet, and a box whose product has no cost.
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoCost = -std::numeric_limits<double>::infinity();
+
 long long singleInteger(sqlite3* db, const std::string& sql) {
     Statement s(db, sql);
     return s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
@@ -110,57 +114,75 @@ void CostCache::rebuild() {
     schemaVersion_ = singleInteger(db_, "PRAGMA main.schema_version");
     trustTriggers_ = triggersPresent();
 
-    std::unordered_map<std::int64_t, double> costs;
+    costs_.clear();
     {
         Statement s(db_, "SELECT SEQUENCIAL_PRODUTO, VALOR_KG FROM zepra_cst__custo_produto_acabado "
                          "WHERE VALOR_KG IS NOT NULL");
-        while (s.step()) costs[sqlite3_column_int64(s.get(), 0)] = sqlite3_column_double(s.get(), 1);
-    }
-    struct Box {
-        std::int64_t number;
-        double value;
-    };
-    std::vector<Box> boxes;
-    std::int64_t low = std::numeric_limits<std::int64_t>::max();
-    std::int64_t high = std::numeric_limits<std::int64_t>::min();
-    {
-        // Only whole box numbers are cached; others take the slow path in value().
-        Statement s(db_, "SELECT NUMERO_CAIXA, SEQUENCIAL_PRODUTO FROM zepra_pcp__lote_entrada "
-                         "WHERE typeof(NUMERO_CAIXA) = 'integer'");
-        while (s.step()) {
-            const std::int64_t box = sqlite3_column_int64(s.get(), 0);
-            const auto cost = costs.find(sqlite3_column_int64(s.get(), 1));
-            if (cost == costs.end()) continue;
-            boxes.push_back({box, cost->second});
-            low = std::min(low, box);
-            high = std::max(high, box);
-        }
+        while (s.step()) costs_[sqlite3_column_int64(s.get(), 0)] = sqlite3_column_double(s.get(), 1);
     }
     dense_.clear();
     sparse_.clear();
+    historyLoaded_ = false;
+    // The boxes in stock, read from the stock index: the build follows the stock, not the history. Only
+    // whole box numbers are cached; others take the slow path.
+    const auto boxes = read("EXPEDIDO = 0 AND CANCELADO = 0");
+    std::int64_t low = std::numeric_limits<std::int64_t>::max();
+    std::int64_t high = std::numeric_limits<std::int64_t>::min();
+    for (const auto& [number, value] : boxes) {
+        low = std::min(low, number);
+        high = std::max(high, number);
+    }
     if (!boxes.empty() && static_cast<std::uint64_t>(high - low) <= boxes.size() * 4 + 1024) {
         first_ = low;
-        dense_.assign(static_cast<size_t>(high - low + 1), std::numeric_limits<double>::quiet_NaN());
-        for (const Box& b : boxes) dense_[static_cast<size_t>(b.number - low)] = b.value;
+        dense_.assign(static_cast<size_t>(high - low + 1), kUnknown);
+        for (const auto& [number, value] : boxes) dense_[static_cast<size_t>(number - low)] = value;
     } else {
         sparse_.reserve(boxes.size());
-        for (const Box& b : boxes) sparse_.emplace(b.number, b.value);
+        for (const auto& [number, value] : boxes) sparse_.emplace(number, value);
     }
     built_ = true;
     ++builds_;
 }
 
+std::vector<std::pair<std::int64_t, double>> CostCache::read(const char* condition) {
+    std::vector<std::pair<std::int64_t, double>> boxes;
+    Statement s(db_, std::string("SELECT NUMERO_CAIXA, SEQUENCIAL_PRODUTO FROM zepra_pcp__lote_entrada "
+                                 "WHERE typeof(NUMERO_CAIXA) = 'integer' AND ") +
+                         condition);
+    while (s.step()) {
+        const auto cost = costs_.find(sqlite3_column_int64(s.get(), 1));
+        boxes.emplace_back(sqlite3_column_int64(s.get(), 0), cost == costs_.end() ? kNoCost : cost->second);
+    }
+    return boxes;
+}
+
 std::optional<double> CostCache::value(std::int64_t box) {
     if (stale()) rebuild();
+    double v = kUnknown;
     if (!dense_.empty()) {
-        if (box < first_ || box - first_ >= static_cast<std::int64_t>(dense_.size())) return std::nullopt;
-        const double v = dense_[static_cast<size_t>(box - first_)];
-        if (std::isnan(v)) return std::nullopt;
-        return v;
+        if (box >= first_ && box - first_ < static_cast<std::int64_t>(dense_.size()))
+            v = dense_[static_cast<size_t>(box - first_)];
+    } else if (const auto it = sparse_.find(box); it != sparse_.end()) {
+        v = it->second;
     }
-    const auto it = sparse_.find(box);
-    if (it == sparse_.end()) return std::nullopt;
-    return it->second;
+    if (std::isnan(v)) {
+        // A box out of stock (a base-date position): the rest of the boxes, once per build.
+        if (!historyLoaded_) {
+            for (const auto& [number, value] : read("(EXPEDIDO = 0 AND CANCELADO = 0) IS NOT 1"))
+                if (number < first_ || number - first_ >= static_cast<std::int64_t>(dense_.size()))
+                    sparse_.emplace(number, value);
+                else
+                    dense_[static_cast<size_t>(number - first_)] = value;
+            historyLoaded_ = true;
+        }
+        const auto it = sparse_.find(box);
+        if (!dense_.empty() && box >= first_ && box - first_ < static_cast<std::int64_t>(dense_.size()))
+            v = dense_[static_cast<size_t>(box - first_)];
+        else if (it != sparse_.end())
+            v = it->second;
+    }
+    if (std::isnan(v) || v == kNoCost) return std::nullopt;
+    return v;
 }
 
 } // namespace suitedb

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -33,6 +34,8 @@ private:
     bool stale();
     void rebuild();
     bool triggersPresent();
+    // Whole-numbered boxes matching condition, with their product's cost (kNoCost in the source).
+    std::vector<std::pair<std::int64_t, double>> read(const char* condition);
 
     sqlite3* db_;
     bool built_ = false;
@@ -45,8 +48,10 @@ private:
     long long schemaVersion_ = -1;
     std::uint64_t builds_ = 0;
     std::int64_t first_ = 0;
-    std::vector<double> dense_; // indexed by box - first_; NaN: no value
+    std::unordered_map<std::int64_t, double> costs_; // by product
+    std::vector<double> dense_; // indexed by box - first_
     std::unordered_map<std::int64_t, double> sparse_;
+    bool historyLoaded_ = false; // the boxes out of stock are cached too
 };
 
 } // namespace suitedb

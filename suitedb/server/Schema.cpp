@@ -137,6 +137,13 @@ CREATE UNIQUE INDEX zepra_pcp__lote_entrada_pk ON zepra_pcp__lote_entrada (NUMER
 CREATE INDEX zepra_pcp__lote_entrada_i1 ON zepra_pcp__lote_entrada (SEQUENCIAL_PRODUTO);
 CREATE INDEX zepra_pcp__lote_entrada_i2 ON zepra_pcp__lote_entrada (CODIGO_ALMOXARIFADO);
 CREATE INDEX zepra_pcp__lote_entrada_i3 ON zepra_pcp__lote_entrada (DATA_MOVIMENTACAO_SAIDA, DATA_PRODUCAO);
+-- The boxes still in stock, with every column the stock queries read: its size follows the stock on hand,
+-- not the history, and the stock query never touches the table itself. Warehouse then product first, so a
+-- warehouse's stock comes out already grouped by product.
+CREATE INDEX zepra_pcp__lote_entrada_estoque ON zepra_pcp__lote_entrada (
+  CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, ID_CAMARA, PESO, QUANTIDADE, TIPO, BLOQUEADO, DATA_PRODUCAO, CODIGO_SIF,
+  ID_ORDEM_VENDA, ESPECIE_MOVIMENTO, ID_ITEM_RECEPCAO_PRODUTO, ID_TABELA_PCP, NUMERO_CAIXA, EXPEDIDO, CANCELADO)
+  WHERE EXPEDIDO = 0 AND CANCELADO = 0;
 CREATE UNIQUE INDEX zepra_cst__custo_produto_acabado_pk ON zepra_cst__custo_produto_acabado (SEQUENCIAL_PRODUTO);
 )SQL";
 

@@ -1,5 +1,5 @@
 // suitedb: tools for the suite database, in an embedded file or on a PostgreSQL server.
-//   suitedb create FILE|URI [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]
+//   suitedb create FILE|URI [--boxes N] [--shipped-history N] [--seed S] [--today DD/MM/YYYY] [--force]
 //     (--today defaults to the day of creation; URI: postgresql://... or a libpq keyword string)
 //   suitedb query FILE|URI SQL
 
@@ -52,6 +52,9 @@ int create(const Args& args) {
         if (a == "--boxes") {
             options.boxes = wholeNumber(a, value());
             if (options.boxes < 1) throw std::runtime_error("--boxes must be at least 1");
+        } else if (a == "--shipped-history") {
+            options.shippedHistory = wholeNumber(a, value());
+            if (options.shippedHistory < 0) throw std::runtime_error("--shipped-history must not be negative");
         } else if (a == "--seed") {
             const long long seed = wholeNumber(a, value());
             if (seed < 0) throw std::runtime_error("--seed must not be negative");
@@ -137,7 +140,7 @@ struct Subcommand {
 
 // Add a subcommand here: name, usage line, handler.
 const Subcommand kSubcommands[] = {
-    {"create", "create FILE|URI [--boxes N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
+    {"create", "create FILE|URI [--boxes N] [--shipped-history N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
     {"query", "query FILE|URI SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
 };
 

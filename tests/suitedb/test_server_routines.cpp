@@ -95,6 +95,11 @@ TEST_F(SmallPlant, CostPerBoxComesFromItsProduct) {
     box(1, 45000);
     box(2, 45000, 0, 0, 0, 101, 11);
     box(3, 45000, 0, 0, 0, 101, 12);
+    // Out of stock: shipped, cancelled, and with flags never set.
+    box(6, 45000, 1, 0, 45001);
+    box(7, 45000, 0, 1, 45001);
+    conn->exec("INSERT INTO zepra_pcp__lote_entrada (NUMERO_CAIXA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
+               "VALUES (8, 10, 101)");
     struct Case {
         const char* box;
         Cell expected;
@@ -102,6 +107,7 @@ TEST_F(SmallPlant, CostPerBoxComesFromItsProduct) {
     const Case cases[] = {
         {"1", Cell(20.5)}, {"1.0", Cell(20.5)}, {"'1'", Cell(20.5)}, {"2", Cell()},
         {"3", Cell()},     {"4", Cell()},       {"NULL", Cell()},    {"1.5", Cell()},
+        {"6", Cell(20.5)}, {"7", Cell(20.5)},   {"8", Cell(20.5)},
     };
     for (const Case& k : cases)
         EXPECT_EQ(conn->value(std::string("SELECT zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(") + k.box + ")"),

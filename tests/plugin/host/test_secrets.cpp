@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <set>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -113,17 +115,18 @@ protected:
             QFile file(f);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
             QStringList texts{QString::fromLatin1(file.readAll())};
-            // Compressed formats are read as their text.
-            if (f.endsWith(QLatin1String(".pdf"))) {
+            // Compressed formats are read as their text; a reader that cannot run fails the check, since
+            // searching the compressed bytes would find nothing either way.
+            const auto readWith = [&](const QString& program, const QStringList& args) {
                 QProcess p;
-                p.start(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
-                if (p.waitForFinished(30000)) texts << QString::fromUtf8(p.readAllStandardOutput());
-            }
-            if (f.endsWith(QLatin1String(".xlsx"))) {
-                QProcess p;
-                p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), f});
-                if (p.waitForFinished(30000)) texts << QString::fromUtf8(p.readAllStandardOutput());
-            }
+                p.start(program, args);
+                const bool ran = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+                EXPECT_TRUE(ran) << where << ": " << program.toStdString() << " could not read " << f.toStdString()
+                                 << ": " << p.errorString().toStdString();
+                if (ran) texts << QString::fromUtf8(p.readAllStandardOutput());
+            };
+            if (f.endsWith(QLatin1String(".pdf"))) readWith(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
+            if (f.endsWith(QLatin1String(".xlsx"))) readWith(QStringLiteral("unzip"), {QStringLiteral("-p"), f});
             expectNoSecret(texts, where + " in " + QFileInfo(f).fileName().toStdString());
         }
         EXPECT_GT(files, 0) << where << ": no file was written";
@@ -252,6 +255,41 @@ TEST_F(Secrets, AFailingRunThroughTheErrorDialogItsClipboardAndTheExports) {
     seen << F_Erro->Memo1->toPlainText() << F_Erro->sMensagemTecnica;
     expectNoSecret(everything(), "exports");
     expectNoSecretInFiles(out, "exports");
+}
+
+// Without its readers a compressed file cannot be searched: the check fails rather than passing on bytes
+// that would never show a secret.
+TEST_F(Secrets, AFileThatCannotBeReadAsTextFailsTheCheck) {
+    QTemporaryDir dir;
+    for (const char* name : {"/r.pdf", "/r.xlsx"}) {
+        QFile f(dir.path() + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("compressed bytes");
+    }
+    // The readers that reported a file they could not read.
+    const auto unread = [&](const char* where) {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter capture(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            expectNoSecretInFiles(dir.path(), where);
+        }
+        std::set<std::string> readers;
+        for (int i = 0; i < failures.size(); ++i)
+            for (const char* reader : {"pdftotext", "unzip"})
+                if (std::string(failures.GetTestPartResult(i).message()).find(std::string(reader) + " could not read") !=
+                    std::string::npos)
+                    readers.insert(reader);
+        return readers;
+    };
+    const std::set<std::string> both{"pdftotext", "unzip"};
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+    const auto missing = unread("no readers");
+    qputenv("PATH", path);
+    EXPECT_EQ(missing, both);
+    // Readers that run but cannot make sense of the files fail them too.
+    EXPECT_EQ(unread("damaged files"), both);
 }
 
 TEST_F(Secrets, TheBatchProgramFailingToConnectAndFailingToRun) {

@@ -1,0 +1,179 @@
+// The stock statements' plans on the suite database, as the engine translates them: whatever the form
+// switches on, the stock query reads the boxes in stock through the stock index and never walks the whole
+// box table (whose size follows the history, not the stock).
+
+#include "SuiteDbFixture.h"
+
+#include "ParamScanner.h"
+#include "SqlSections.h"
+#include "oracle/OracleDialect.h"
+#include "suitedb/server/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <regex>
+#include <set>
+
+using namespace suitedb::test;
+
+namespace {
+
+const QStringList kSections = {"P_LINHA",
+                               "P_CONTRATO",
+                               "SEM_CONTRATO",
+                               "P_CAMARA",
+                               "P_SEM_CAMARA",
+                               "P_DATA",
+                               "P_CODIGO_EMPRESA",
+                               "P_ALMOXARIFADO",
+                               "P_ESPECIE_MOVIMENTO",
+                               "P_MIX_PRODUTO",
+                               "P_DATA_BASE",
+                               "P_ID_TIPO_CONSERVACAO",
+                               "P_DISPONIVEL_VENDA",
+                               "P_BLOQUEADO",
+                               "P_EXPEDIDO"};
+
+QString qLinhaText() {
+    QFile f(QStringLiteral(EST_SOURCE_DIR "/plugin/reports/stock_valued/Q_Linha.sql"));
+    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read the stock query";
+    return QString::fromUtf8(f.readAll());
+}
+
+// The query text as the form's before-open handler leaves it for one combination of sections.
+QString switched(const QString& text, const QStringList& on) {
+    QString s = AlternaSecoesTexto(text, kSections, false);
+    for (const QString& n : on)
+        s = AlternaSecoesTexto(s, {n}, true);
+    return s;
+}
+
+// A connection prepared as the embedded engine prepares one, on the demo plant.
+class Plans : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        conn = new Connection(demoFile());
+        zdb::oracle::registerFunctions(conn->db(), &conn->session());
+        suitedb::createSessionTables(conn->db());
+        // The engine's own clock and user functions; plans only need them to exist, never call them.
+        for (const auto& [name, args] : {std::pair{"zdb_sysdate", 0}, {"zdb_user", 0}})
+            sqlite3_create_function_v2(conn->db(), name, args, SQLITE_UTF8, nullptr, &unreachable, nullptr,
+                                       nullptr, nullptr);
+        catalog = new zdb::oracle::SqliteCatalog(conn->db());
+        boxTableRoot =
+            conn->integer("SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada'");
+        stockIndexRoot = conn->integer(
+            "SELECT rootpage FROM sqlite_schema WHERE name = 'zepra_pcp__lote_entrada_estoque'");
+    }
+    static void unreachable(sqlite3_context* ctx, int, sqlite3_value**) {
+        sqlite3_result_error(ctx, "not called while planning", -1);
+    }
+    static void TearDownTestSuite() {
+        delete catalog;
+        delete conn;
+    }
+
+    // The engine's SQLite text for an Oracle statement with named parameters.
+    static std::string translated(const QString& oracle) {
+        const zdb::ScannedSql scanned = zdb::scanParameters(oracle);
+        const auto t = zdb::oracle::translate(scanned.sql.toStdString(), *catalog);
+        EXPECT_EQ(t.statements.size(), 1u);
+        return t.statements.empty() ? std::string() : t.statements.front();
+    }
+
+    // The b-trees the statement opens for reading, by root page.
+    static std::set<long long> openedRoots(const std::string& sql) {
+        std::set<long long> roots;
+        for (const auto& row : conn->rows("EXPLAIN " + sql))
+            if (std::get<std::string>(row[1]) == "OpenRead") roots.insert(std::get<long long>(row[3]));
+        return roots;
+    }
+
+    static std::vector<std::string> planLines(const std::string& sql) {
+        std::vector<std::string> lines;
+        for (const auto& row : conn->rows("EXPLAIN QUERY PLAN " + sql))
+            lines.push_back(std::get<std::string>(row[3]));
+        return lines;
+    }
+
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const auto& l : lines)
+            s += "\n  " + l;
+        return s;
+    }
+
+    static inline Connection* conn = nullptr;
+    static inline zdb::oracle::SqliteCatalog* catalog = nullptr;
+    static inline long long boxTableRoot = 0, stockIndexRoot = 0;
+};
+
+// Every combination of sections the before-open handler can produce: company, line, contract (one of two),
+// chamber (one of two), period, species, mix, warehouse, conservation, available for sale, blocked, and the
+// stock or base-date position.
+std::vector<QStringList> formCombinations() {
+    std::vector<QStringList> all{{}};
+    const auto multiply = [&all](const std::vector<QStringList>& choices) {
+        std::vector<QStringList> next;
+        for (const QStringList& base : all)
+            for (const QStringList& c : choices)
+                next.push_back(base + c);
+        all = std::move(next);
+    };
+    for (const char* n : {"P_CODIGO_EMPRESA", "P_LINHA", "P_DATA", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+                          "P_ALMOXARIFADO", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_BLOQUEADO"})
+        multiply({{}, {QString::fromLatin1(n)}});
+    multiply({{}, {"P_CONTRATO"}, {"SEM_CONTRATO"}});
+    multiply({{}, {"P_CAMARA"}, {"P_SEM_CAMARA"}});
+    multiply({{"P_CANCELADO", "P_EXPEDIDO"}, {"P_DATA_BASE"}});
+    return all;
+}
+
+TEST_F(Plans, StockQueryNeverWalksTheBoxTable) {
+    ASSERT_GT(stockIndexRoot, 0) << "the stock index is missing";
+    const QString text = qLinhaText();
+    const std::regex scanOfBoxes("^SCAN E( |$)");
+    for (const QStringList& on : formCombinations()) {
+        const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
+        const std::string sql = translated(switched(text, on));
+        const auto roots = openedRoots(sql);
+        const auto plan = planLines(sql);
+        const std::string where = on.join(QLatin1Char(' ')).toStdString() + joined(plan);
+        if (!baseDate) {
+            // The stock is read from the stock index alone.
+            EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
+            EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
+        } else {
+            // The base-date position drives: each of its boxes is one look-up by number.
+            bool byNumber = false;
+            for (const auto& l : plan)
+                byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
+            EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
+        }
+        for (const auto& l : plan)
+            EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
+        if (HasFailure()) break; // one combination's plan tells the story
+    }
+}
+
+// The look-up the form runs before the base-date position: it must stay on the exit-date index.
+TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {
+    const QString check = QStringLiteral(
+        " select 1 existe\n  from zepra_pcp.lote_entrada l\n      ,zepra_mat.almoxarifado a\n"
+        " where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0\n   and l.data_movimentacao_saida is null\n"
+        "   and l.data_producao >= sysdate-100\n   and a.codigo_almoxarifado = l.codigo_almoxarifado\n"
+        "   and a.codigo_almoxarifado = "
+        "decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado)\n"
+        "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida");
+    const auto plan = planLines(translated(check));
+    bool exitIndex = false;
+    for (const auto& l : plan) {
+        exitIndex |= l.find("SEARCH l USING INDEX zepra_pcp__lote_entrada_i3") != std::string::npos;
+        EXPECT_EQ(l.rfind("SCAN l", 0), std::string::npos) << joined(plan);
+    }
+    EXPECT_TRUE(exitIndex) << joined(plan);
+}
+
+} // namespace
