@@ -27,3 +27,8 @@ CREATE INDEX lote_entrada_i1 ON zepra_pcp.lote_entrada (SEQUENCIAL_PRODUTO);
 CREATE INDEX lote_entrada_i2 ON zepra_pcp.lote_entrada (CODIGO_ALMOXARIFADO);
 CREATE INDEX lote_entrada_i3 ON zepra_pcp.lote_entrada (DATA_MOVIMENTACAO_SAIDA, DATA_PRODUCAO);
 CREATE UNIQUE INDEX custo_produto_acabado_pk ON zepra_cst.custo_produto_acabado (SEQUENCIAL_PRODUTO);
+-- The boxes still in stock, with what the stock query reads: its size follows the stock, not the history.
+CREATE INDEX lote_entrada_estoque ON zepra_pcp.lote_entrada (CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO)
+  INCLUDE (ID_CAMARA, PESO, QUANTIDADE, TIPO, BLOQUEADO, DATA_PRODUCAO, CODIGO_SIF, ID_ORDEM_VENDA,
+           ESPECIE_MOVIMENTO, ID_ITEM_RECEPCAO_PRODUTO, ID_TABELA_PCP, NUMERO_CAIXA)
+  WHERE EXPEDIDO = 0 AND CANCELADO = 0;
