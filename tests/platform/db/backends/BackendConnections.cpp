@@ -31,7 +31,9 @@ std::unique_ptr<zdb::ConnectionBackend> embeddedConnection() {
     const QString file = dir.filePath(QStringLiteral("tables-%1.db").arg(++n));
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
-    sqliteExec(db, "CREATE TABLE zepra__texto (ID NUMBER, S VARCHAR2(20));"
+    // zdb_server_settings marks a file the engine serves.
+    sqliteExec(db, "CREATE TABLE zdb_server_settings (NAME TEXT PRIMARY KEY, VALUE);"
+                   "CREATE TABLE zepra__texto (ID NUMBER, S VARCHAR2(20));"
                    "INSERT INTO zepra__texto VALUES (1,'Abc'),(2,'abc'),(3,NULL);"
                    "CREATE TABLE zepra__numeros (ID NUMBER, N NUMBER, T VARCHAR2(20));"
                    "INSERT INTO zepra__numeros VALUES (1,1.5,'10'),(2,-2,'010'),(10,0,'7');"

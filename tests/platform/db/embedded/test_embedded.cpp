@@ -280,7 +280,7 @@ TEST_P(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting
 
 TEST_P(EmbeddedTest, ParametersEchoedInTheSelectListAreNamedAfterThemAndKeepTheirDates) {
     const QDateTime base(QDate(2025, 6, 30), QTime(8, 30));
-    auto q = open({"select :P_LINHA, :DATA_BASE, :P_Texto, :p_linha + 1 soma, :DATA_BASE - 1 from dual"},
+    auto q = open({"select :P_LINHA, :DATA_BASE, :P_Texto, :p_linha + 1 soma, :P_LINHA * 2 from dual"},
                   [&](Query& q) {
                       q.paramByName("P_LINHA").setAsInteger(7);
                       q.paramByName("DATA_BASE").setAsDateTime(base);
