@@ -7,7 +7,8 @@
 
 #include <QDateTime>
 
-Result runEngine(const QString& server, int warehouse, const QString& rolePassword) {
+void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
+                   const std::function<void(zdb::Query&)>& eachRow) {
     zdb::Database db(QStringLiteral("Data_Base"));
     db.params().setValue(QStringLiteral("SERVER NAME"), server);
     db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
@@ -45,13 +46,16 @@ Result runEngine(const QString& server, int warehouse, const QString& rolePasswo
     f("FILTRA_SIF", 0);
     f("P_ALMOXARIFADO", warehouse);
     q.open();
+    for (; !q.eof(); q.next()) eachRow(q);
+}
+
+Result runEngine(const QString& server, int warehouse, const QString& rolePassword) {
     Result r;
-    for (; !q.eof(); q.next()) {
+    runEngineRows(server, warehouse, rolePassword, [&](zdb::Query& q) {
         ++r.rows;
         r.boxes += q.fieldByName(QStringLiteral("CAIXAS")).asFloat();
         r.value += q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
         for (int i = 0; i < q.fieldCount(); ++i) (void)q.field(i).value(); // as the report reads every field
-    }
+    });
     return r;
 }
-

@@ -3,10 +3,20 @@
 // sections switched, the backend the server name chooses, every field read.
 #include <QString>
 
+#include <functional>
+
+namespace zdb {
+class Query;
+}
+
 struct Result {
     long long rows = 0;
     double boxes = 0, value = 0;
 };
 
 // SERVER is a file of the embedded backend or a PostgreSQL URI; the session is set up as the hosts do.
+// EACHROW sees the query on every row.
+void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
+                   const std::function<void(zdb::Query&)>& eachRow);
+// The rows, boxes and value of the same run.
 Result runEngine(const QString& server, int warehouse, const QString& rolePassword);

@@ -6,10 +6,8 @@
 //                                           $TMPDIR/est026-growth (the larger file is some gigabytes)
 
 #include "suitedb/compose/SuiteBackends.h"
-#include "Database.h"
+#include "Est026EngineRun.h"
 #include "Query.h"
-#include "QLinhaText.h"
-#include "SqlSections.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/ServerRoutines.h"
@@ -114,46 +112,9 @@ std::string difference(const Rows& plain, const Rows& engine) {
     return {};
 }
 
-Rows runEngine(const QString& file, int warehouse, const QString& rolePassword) {
-    zdb::Database db(QStringLiteral("Data_Base"));
-    db.params().setValue(QStringLiteral("SERVER NAME"), file);
-    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
-    db.afterConnect = [&](zdb::Database&) {
-        zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
-        q.execSql();
-        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
-        q.execSql();
-    };
-    zdb::Query q;
-    q.setSql(QLinhaLines());
-    // What the before-open handler does for the default filters.
-    AlternaSecoesSQL(q,
-                     {"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
-                      "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
-                      "P_DISPONIVEL_VENDA", "P_BLOQUEADO", "P_EXPEDIDO"},
-                     false);
-    for (const char* on : {"P_CODIGO_EMPRESA", "P_CANCELADO", "P_EXPEDIDO", "P_ALMOXARIFADO", "P_BLOQUEADO"})
-        AlternaSecoesSQL(q, {QString::fromLatin1(on)}, true);
-    const auto f = [&](const char* n, double v) { q.paramByName(QString::fromLatin1(n)).setAsFloat(v); };
-    f("P_CODIGO_EMPRESA", 1);
-    f("P_LINHA", 0);
-    f("P_CAMARA", 0);
-    f("P_CONTRATO", 0);
-    q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(QDate());
-    q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(QDate());
-    q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime::currentDateTime());
-    f("P_ID_TIPO_CONSERVACAO", 0);
-    q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
-    for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
-    f("P_DIA_ESTOQUE_INI", 0);
-    f("P_DIA_ESTOQUE_FIM", 9999);
-    f("P_CODIGO_PRODUTO", 0);
-    f("FILTRA_SIF", 0);
-    f("P_ALMOXARIFADO", warehouse);
-    q.open();
+Rows engineRows(const QString& file, int warehouse, const QString& rolePassword) {
     Rows rows;
-    for (; !q.eof(); q.next()) {
+    runEngineRows(file, warehouse, rolePassword, [&](zdb::Query& q) {
         auto& row = rows.emplace_back(kColumns);
         for (int i = 0; i < q.fieldCount(); ++i) {
             const QVariant v = q.field(i).value(); // as the report reads every field
@@ -164,7 +125,7 @@ Rows runEngine(const QString& file, int warehouse, const QString& rolePassword) 
             if (c.number) c.d = v.toDouble();
             else if (!c.null) c.s = v.toString().toStdString();
         }
-    }
+    });
     return rows;
 }
 
@@ -192,10 +153,10 @@ int growth(long long boxes, double today, const std::string& password) {
     double aMs = 1e300, bMs = 1e300;
     for (int round = 0; round < 5; ++round) {
         auto t = Clock::now();
-        a = runEngine(QString::fromStdString(small), 101, QString::fromStdString(password));
+        a = engineRows(QString::fromStdString(small), 101, QString::fromStdString(password));
         aMs = std::min(aMs, msSince(t));
         t = Clock::now();
-        b = runEngine(QString::fromStdString(large), 101, QString::fromStdString(password));
+        b = engineRows(QString::fromStdString(large), 101, QString::fromStdString(password));
         bMs = std::min(bMs, msSince(t));
     }
     if (const std::string d = difference(a, b); !d.empty() || a.empty()) {
@@ -238,7 +199,7 @@ int main(int argc, char** argv) {
         plain = runPlain(file, todayNumber, warehouse);
         plainMs = std::min(plainMs, msSince(t));
         t = Clock::now();
-        engine = runEngine(QString::fromStdString(file), warehouse, QString::fromStdString(*password));
+        engine = engineRows(QString::fromStdString(file), warehouse, QString::fromStdString(*password));
         engineMs = std::min(engineMs, msSince(t));
     }
     if (const std::string d = difference(plain, engine); !d.empty() || plain.empty()) {
