@@ -19,8 +19,12 @@ esac
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 bindir=${EST_PG_BINDIR:-/usr/lib/postgresql/15/bin}
-data="$dir/data"
 socket=$(sed -n 's/^socket=//p' "$dir/cluster.conf" 2>/dev/null || true)
+# The server's own folder: DIR, or one under /tmp when the server's user cannot reach DIR (a build tree
+# under a home folder it may not enter).
+home=$(sed -n 's/^home=//p' "$dir/cluster.conf" 2>/dev/null || true)
+[ -n "$home" ] || home="$dir"
+data="$home/data"
 admin=est_admin
 
 as_owner() {
@@ -47,6 +51,7 @@ running() { [ -f "$data/postmaster.pid" ] && as_owner "$bindir/pg_ctl" -D "$data
 stop() {
   if running; then as_owner "$bindir/pg_ctl" -D "$data" -m fast -w stop >/dev/null; fi
   case "$socket" in /tmp/est-pg-*) rm -rf "$socket" ;; esac
+  case "$home" in /tmp/est-pg-*) rm -rf "$home" ;; esac
   rm -rf "$dir"
 }
 
@@ -72,38 +77,40 @@ start() {
     echo "PostgreSQL 15 is not installed ($bindir/initdb missing): apt-get install postgresql" >&2
     exit 1
   }
+  home="$dir"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$dir"
+    if ! runuser -u postgres -- test -w "$dir"; then
+      home=$(mktemp -d /tmp/est-pg-XXXXXX)
+      chown postgres "$home"
+    fi
+  fi
+  data="$home/data"
   rm -rf "$data"
   # A Unix socket's path must stay short (about 100 bytes); a deep build tree gets one under /tmp.
-  socket="$dir/socket"
+  socket="$home/socket"
   if [ ${#socket} -gt 80 ]; then socket=$(mktemp -d /tmp/est-pg-XXXXXX); fi
   rm -rf "$socket"
   mkdir -p "$socket"
+  [ "$(id -u)" -ne 0 ] || chown postgres "$socket"
   local port password
   port=$(free_port)
   # A fresh password per cluster for the login roles (over 127.0.0.1); the socket needs none.
   password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   umask 077
-  printf 'port=%s\npassword=%s\nsocket=%s\n' "$port" "$password" "$socket" >"$dir/cluster.conf"
-  if [ "$(id -u)" -eq 0 ]; then
-    # The server's user must reach the folder: every parent needs search permission for it.
-    chown postgres "$dir" "$socket"
-    if ! runuser -u postgres -- test -w "$dir"; then
-      echo "the postgres user cannot write $dir; choose a DIR it can reach" >&2
-      exit 1
-    fi
-  fi
+  printf 'port=%s\npassword=%s\nsocket=%s\nhome=%s\n' "$port" "$password" "$socket" "$home" >"$dir/cluster.conf"
   as_owner "$bindir/initdb" -D "$data" -U "$admin" --auth-local=trust --auth-host=scram-sha-256 \
     --encoding=UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 || {
     cat "$dir/initdb.log" >&2
     exit 1
   }
   # Durability is of no use to a cluster thrown away after the run; speed is.
-  as_owner "$bindir/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
+  as_owner "$bindir/pg_ctl" -D "$data" -l "$home/server.log" -w -t 60 \
     -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$socket -c fsync=off \
         -c synchronous_commit=off -c full_page_writes=off -c max_connections=120 -c shared_buffers=256MB \
         -c max_wal_size=4GB -c log_min_messages=warning -c log_parameter_max_length_on_error=0" \
     start >/dev/null || {
-    cat "$dir/server.log" >&2
+    cat "$home/server.log" >&2
     exit 1
   }
   # The suite's login users and its application role (see the README's server section).
