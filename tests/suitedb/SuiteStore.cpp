@@ -46,14 +46,6 @@ std::string written(const std::string& sql, Name name, Mark mark) {
 class EmbeddedStore : public Store {
 public:
     EmbeddedStore(const std::string& file, const std::string& user) : c_(file, user) {}
-    std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params) override {
-        try {
-            run(sql, params);
-            return std::nullopt;
-        } catch (const std::runtime_error& e) {
-            return std::string(e.what());
-        }
-    }
     std::string date(const std::string& iso) override {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.15g", parseDayNumber(iso).value());
@@ -118,14 +110,6 @@ public:
         const auto role = c_.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
         c_.exec("SET ROLE " + *role[0][0]);
     }
-    std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params) override {
-        try {
-            run(sql, params);
-            return std::nullopt;
-        } catch (const std::runtime_error& e) {
-            return std::string(e.what());
-        }
-    }
     std::string date(const std::string& iso) override { return iso; }
     bool privateSessionTables() override { return true; }
 
@@ -150,6 +134,15 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> Store::error(const std::string& sql, const std::vector<Cell>& params) {
+    try {
+        run(sql, params);
+        return std::nullopt;
+    } catch (const std::runtime_error& e) {
+        return std::string(e.what());
+    }
+}
 
 Rows Store::rows(const std::string& sql, const std::vector<Cell>& params) {
     try {

@@ -25,7 +25,7 @@ public:
     double number(const std::string& sql, const std::vector<Cell>& params = {});
     void exec(const std::string& sql, const std::vector<Cell>& params = {}) { rows(sql, params); }
     // The store's message when the statement fails, nothing when it works.
-    virtual std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params = {}) = 0;
+    std::optional<std::string> error(const std::string& sql, const std::vector<Cell>& params = {});
     // A date "YYYY-MM-DD[ HH:MI:SS]" as this store compares it with a DATE column when bound.
     virtual std::string date(const std::string& iso) = 0;
     // Whether ZEPRA.ZEPRA_SESSION and its kind are private to each session on this store.

@@ -20,6 +20,14 @@ bool isSuiteSchema(const Ident& id) { return !id.quoted && kSuiteSchemas.count(u
     throw TranslationError("unsupported Oracle construct: " + what);
 }
 
+// TRUNC of a date: only to the day, whatever format names it.
+void requireDayTruncation(const Expr& trunc) {
+    if (trunc.args.size() < 2) return;
+    const Expr& fmt = *trunc.args[1];
+    const std::string u = fmt.kind == EK::String ? upper(fmt.text) : "";
+    if (u != "DD" && u != "DDD" && u != "J") unsupported("TRUNC of a date with a format");
+}
+
 std::string quoted(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
@@ -962,11 +970,7 @@ private:
         if (f == "TRUNC") {
             arity(e, 1, 2);
             if (kindOf(*e.args[0], sc) == ValueKind::Date) {
-                if (e.args.size() == 2) {
-                    const Expr& fmt = *e.args[1];
-                    const std::string u = fmt.kind == EK::String ? upper(fmt.text) : "";
-                    if (u != "DD" && u != "DDD" && u != "J") unsupported("TRUNC of a date with a format");
-                }
+                requireDayTruncation(e);
                 return "date_trunc('day', " + arg(0) + ")";
             }
             return "trunc(" + num(0) + (e.args.size() == 2 ? ", (" + num(1) + ")::int" : "") + ")";
@@ -1044,11 +1048,7 @@ private:
         if (f == "TRUNC") {
             arity(e, 1, 2);
             if (kindOf(*e.args[0], sc) == ValueKind::Date) {
-                if (e.args.size() == 2) {
-                    const Expr& fmt = *e.args[1];
-                    const std::string u = fmt.kind == EK::String ? upper(fmt.text) : "";
-                    if (u != "DD" && u != "DDD" && u != "J") unsupported("TRUNC of a date with a format");
-                }
+                requireDayTruncation(e);
                 return "zdb_trunc_date(" + expr(*e.args[0], sc) + ")";
             }
             return call("zdb_trunc");
