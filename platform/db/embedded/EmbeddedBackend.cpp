@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "ResourceCounters.h"
+#include "backend/BindShapeOf.h"
 #include "oracle/OracleDialect.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <set>
 
 namespace zdb::embedded {
 
@@ -186,7 +188,7 @@ class EmbeddedConnection;
 
 class EmbeddedStatement : public StatementBackend {
 public:
-    EmbeddedStatement(EmbeddedConnection& c, const oracle::Translation& t);
+    EmbeddedStatement(EmbeddedConnection& c, std::string sql, const oracle::Translation& t);
     ~EmbeddedStatement() override {
         close();
         counters::statementClosed();
@@ -202,8 +204,13 @@ public:
 
 private:
     void bind(sqlite3_stmt* s, const std::vector<BoundValue>& values);
+    void prepareStatements(const oracle::Translation& t);
+    void useShapeOf(const std::vector<BoundValue>& values);
 
     EmbeddedConnection& conn_;
+    const std::string sql_;         // the suite's text, for translations that follow the bound values
+    const std::set<int> shapeParams_;
+    std::vector<std::string> texts_; // what stmts_ were prepared from
     std::map<int, oracle::ValueKind> bindKinds_;
     std::vector<sqlite3_stmt*> stmts_;
     bool returnsRows_ = false;
@@ -221,13 +228,17 @@ public:
         // SQLite reads a statement only up to a NUL character: the rest would be dropped silently, and its
         // error would quote the text cut there (a password, for SET ROLE). The server refuses such text too.
         if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
-        const oracle::Translation* t = nullptr;
+        std::string text = sql.toStdString();
+        const oracle::Translation& t = translation(text, nullptr);
+        return std::make_unique<EmbeddedStatement>(*this, std::move(text), t);
+    }
+    // The general translation of SQL, or with SHAPE the one for those values.
+    const oracle::Translation& translation(const std::string& sql, const oracle::BindShape* shape) {
         try {
-            t = &cache_.get(sql.toStdString(), catalog_);
+            return shape ? cache_.get(sql, catalog_, *shape) : cache_.get(sql, catalog_);
         } catch (const oracle::TranslationError& e) {
             throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
         }
-        return std::make_unique<EmbeddedStatement>(*this, *t);
     }
     QString userName() const override { return QString::fromStdString(state_.userName); }
 
@@ -242,17 +253,9 @@ private:
     oracle::TranslationCache cache_;
 };
 
-EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, const oracle::Translation& t)
-    : conn_(c), bindKinds_(t.bindKinds), returnsRows_(t.returnsRows) {
-    for (const std::string& sql : t.statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(c.db(), sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
-            const DbError e(serverMessage(c.db()));
-            close();
-            throw e;
-        }
-        stmts_.push_back(s);
-    }
+EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, std::string sql, const oracle::Translation& t)
+    : conn_(c), sql_(std::move(sql)), shapeParams_(t.shapeParams), returnsRows_(t.returnsRows) {
+    prepareStatements(t);
     if (returnsRows_ && !stmts_.empty()) {
         sqlite3_stmt* s = stmts_.back();
         for (int i = 0; i < sqlite3_column_count(s); ++i) {
@@ -270,6 +273,31 @@ EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, const oracle::Transl
         }
     }
     counters::statementOpened(); // only once fully built: a throwing constructor runs no destructor
+}
+
+void EmbeddedStatement::prepareStatements(const oracle::Translation& t) {
+    close();
+    texts_ = t.statements;
+    bindKinds_ = t.bindKinds;
+    for (const std::string& sql : t.statements) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(conn_.db(), sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+            const DbError e(serverMessage(conn_.db()));
+            close();
+            texts_.clear();
+            throw e;
+        }
+        stmts_.push_back(s);
+    }
+}
+
+// A statement whose flags the values settle (":FLAG = 1") runs as written for those values, so that SQLite
+// plans only the work they ask for; the statements of the last shape stay prepared for the next run.
+void EmbeddedStatement::useShapeOf(const std::vector<BoundValue>& values) {
+    if (shapeParams_.empty()) return;
+    const oracle::BindShape shape = bindShapeOf(shapeParams_, values);
+    const oracle::Translation& t = conn_.translation(sql_, &shape);
+    if (t.statements != texts_) prepareStatements(t);
 }
 
 void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& values) {
@@ -312,6 +340,7 @@ void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& val
 
 void EmbeddedStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
+    useShapeOf(values);
     conn_.state().statementClock = serverClock(conn_.db());
     for (sqlite3_stmt* s : stmts_) {
         sqlite3_reset(s);

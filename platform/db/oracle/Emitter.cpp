@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -112,7 +113,8 @@ struct Scope {
 
 class Emitter {
 public:
-    Emitter(const Catalog& c, Translation& tr, Target target) : catalog_(c), tr_(tr), pg_(target == Target::Postgres) {}
+    Emitter(const Catalog& c, Translation& tr, Target target, const BindShape* shape)
+        : catalog_(c), tr_(tr), pg_(target == Target::Postgres), shape_(shape) {}
 
     std::string statement(const Statement& st) {
         switch (st.kind) {
@@ -133,6 +135,7 @@ private:
     const Catalog& catalog_;
     Translation& tr_;
     const bool pg_;
+    const BindShape* shape_; // the placeholders' values this translation is for; null for any values
     int derived_ = 0; // unnamed derived tables so far
     std::vector<std::map<std::string, const Query*>> ctes_;
 
@@ -361,6 +364,93 @@ private:
         if (b.kind == EK::Param) noteBind(b, kindOf(a, sc));
     }
 
+    // ---- conditions settled by the bound values ----
+
+    enum class Truth { True, False, Unknown };
+
+    static std::optional<double> numberLiteral(const Expr& e) {
+        if (e.kind == EK::Unary && (e.op == "-" || e.op == "+") && e.args[0]->kind == EK::Number) {
+            const auto v = numberLiteral(*e.args[0]);
+            return v && e.op == "-" ? std::optional<double>(-*v) : v;
+        }
+        if (e.kind != EK::Number) return std::nullopt;
+        double v = 0;
+        const char* end = e.text.data() + e.text.size();
+        const auto r = std::from_chars(e.text.data(), end, v);
+        if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+        return v;
+    }
+
+    // A placeholder compared with a number literal: one whose value can decide the statement's shape.
+    static bool isShapeComparison(const Expr& e, const Expr** param, const Expr** number) {
+        if (e.kind != EK::Compare) return false;
+        const Expr* a = e.args[0].get();
+        const Expr* b = e.args[1].get();
+        if (a->kind != EK::Param) std::swap(a, b);
+        if (a->kind != EK::Param || !numberLiteral(*b)) return false;
+        *param = a;
+        *number = b;
+        return true;
+    }
+
+    // The value of condition E under the bound values this translation is for (Oracle's three-valued logic);
+    // nullopt when it depends on the rows.
+    std::optional<Truth> truth(const Expr& e) const {
+        switch (e.kind) {
+        case EK::Compare: {
+            const Expr *param = nullptr, *number = nullptr;
+            if (!shape_ || !isShapeComparison(e, &param, &number)) return std::nullopt;
+            const auto it = shape_->find(param->param);
+            if (it == shape_->end()) return std::nullopt;
+            if (!it->second) return Truth::Unknown;
+            double a = *it->second, b = *numberLiteral(*number);
+            if (param != e.args[0].get()) std::swap(a, b); // written as literal OP placeholder
+            const std::string& op = e.op;
+            if (op == "=") return a == b ? Truth::True : Truth::False;
+            if (op == "<>") return a != b ? Truth::True : Truth::False;
+            if (op == "<") return a < b ? Truth::True : Truth::False;
+            if (op == ">") return a > b ? Truth::True : Truth::False;
+            if (op == "<=") return a <= b ? Truth::True : Truth::False;
+            if (op == ">=") return a >= b ? Truth::True : Truth::False;
+            return std::nullopt;
+        }
+        case EK::And:
+        case EK::Or: {
+            // AND: one FALSE decides; OR: one TRUE decides; otherwise UNKNOWN wins over the neutral value
+            const Truth decisive = e.kind == EK::And ? Truth::False : Truth::True;
+            bool open = false, unknown = false;
+            for (const auto& a : e.args) {
+                const auto t = truth(*a);
+                if (!t) open = true;
+                else if (*t == decisive) return decisive;
+                else if (*t == Truth::Unknown) unknown = true;
+            }
+            if (open) return std::nullopt;
+            if (unknown) return Truth::Unknown;
+            return e.kind == EK::And ? Truth::True : Truth::False;
+        }
+        case EK::Not: {
+            const auto t = truth(*e.args[0]);
+            if (!t || *t == Truth::Unknown) return t;
+            return *t == Truth::True ? Truth::False : Truth::True;
+        }
+        default: return std::nullopt;
+        }
+    }
+
+    static std::string truthText(Truth t) { return t == Truth::True ? "1 = 1" : t == Truth::False ? "1 = 0" : "NULL"; }
+
+    // NULL of KIND: on PostgreSQL a bare NULL would be text in a derived table and clash with the other branches
+    std::string typedNull(ValueKind kind) const {
+        if (!pg_) return "NULL";
+        switch (kind) {
+        case ValueKind::Number: return "NULL::numeric";
+        case ValueKind::Text: return "NULL::text";
+        case ValueKind::Date: return "NULL::timestamp(0)";
+        default: return "NULL";
+        }
+    }
+
     // ---- queries ----
 
     std::string query(const Query& q, const Scope* parent, bool outermost) {
@@ -377,7 +467,7 @@ private:
         }
         for (std::size_t i = 0; i < q.cores.size(); ++i) {
             if (i) s += " " + q.setOps[i - 1] + " ";
-            s += select(*q.cores[i], parent, outermost && i == 0);
+            s += select(*q.cores[i], parent, outermost && i == 0, i == 0 ? &q.orderBy : nullptr);
         }
         if (!q.orderBy.empty()) {
             Scope sc = scopeOf(*q.cores.front(), parent);
@@ -437,7 +527,7 @@ private:
             if (a) columnsOf(*a, out, markedOnly, orHere, markUnderOr);
     }
 
-    std::string select(const Select& sel, const Scope* parent, bool outermost) {
+    std::string select(const Select& sel, const Scope* parent, bool outermost, const std::vector<OrderItem>* orderBy) {
         Scope sc = scopeOf(sel, parent);
         std::string s = "SELECT ";
         if (sel.distinct) s += "DISTINCT ";
@@ -458,7 +548,11 @@ private:
 
         std::vector<const Expr*> where;
         flattenAnd(sel.where.get(), where);
-        const std::string from = fromClause(sel, sc, where);
+        // conditions the bound values make true say nothing
+        where.erase(std::remove_if(where.begin(), where.end(),
+                                   [&](const Expr* c) { return truth(*c) == std::optional<Truth>(Truth::True); }),
+                    where.end());
+        const std::string from = fromClause(sel, sc, where, orderBy);
         if (!from.empty()) s += " FROM " + from;
         if (!where.empty()) {
             s += " WHERE ";
@@ -490,7 +584,8 @@ private:
 
     // FROM list; comma-joined tables that WHERE conditions mark with (+) become LEFT JOINs placed after every
     // table their conditions name; those conditions move from WHERE to the join's ON.
-    std::string fromClause(const Select& sel, const Scope& sc, std::vector<const Expr*>& where) {
+    std::string fromClause(const Select& sel, const Scope& sc, std::vector<const Expr*>& where,
+                           const std::vector<OrderItem>* orderBy) {
         std::vector<const FromItem*> items;
         for (const FromItem& f : sel.from)
             if (!(f.isDual() && sel.from.size() == 1)) items.push_back(&f);
@@ -545,6 +640,9 @@ private:
             return s;
         }
 
+        const std::set<int> unread = unreadOuterJoins(sel, sc, on, rest, orderBy);
+        for (int idx : unread) on.erase(idx);
+
         std::map<int, std::set<int>> deps;
         for (const auto& [idx, conds] : on) {
             for (const Expr* c : conds) {
@@ -559,7 +657,7 @@ private:
         std::set<int> placed;
         std::vector<std::size_t> order;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (srcOf[i] >= 0 && on.count(srcOf[i])) continue;
+            if (srcOf[i] >= 0 && (on.count(srcOf[i]) || unread.count(srcOf[i]))) continue;
             order.push_back(i);
             if (srcOf[i] >= 0) placed.insert(srcOf[i]);
         }
@@ -598,6 +696,92 @@ private:
             }
         }
         return s;
+    }
+
+    // Outer-joined tables (+) that add no row and no value: joined on a unique key, so at most one row matches,
+    // and read nowhere once the bound values have settled what they can (an outer join only a disabled
+    // listing reads). Settled in rounds, as leaving one out may leave its own join's table unread.
+    std::set<int> unreadOuterJoins(const Select& sel, const Scope& sc, const std::map<int, std::vector<const Expr*>>& on,
+                                   const std::vector<const Expr*>& rest, const std::vector<OrderItem>* orderBy) const {
+        std::set<int> unread;
+        for (bool again = true; again;) {
+            again = false;
+            for (const auto& [idx, conds] : on) {
+                if (unread.count(idx)) continue;
+                const Source& src = sc.sources[std::size_t(idx)];
+                if (src.derived || src.object.empty() || !joinsOnUniqueKey(idx, conds, sc)) continue;
+                auto reads = [&](const Expr* e) { return e && readsSource(*e, idx, sc); };
+                bool read = std::any_of(rest.begin(), rest.end(), reads) ||
+                            std::any_of(sel.groupBy.begin(), sel.groupBy.end(), [&](const ExprPtr& e) { return reads(e.get()); }) ||
+                            reads(sel.having.get());
+                for (const SelectItem& it : sel.items) read = read || it.star || reads(it.expr.get());
+                if (orderBy)
+                    for (const OrderItem& o : *orderBy) read = read || reads(o.expr.get());
+                for (const auto& [other, otherConds] : on)
+                    if (other != idx && !unread.count(other)) read = read || std::any_of(otherConds.begin(), otherConds.end(), reads);
+                if (read) continue;
+                unread.insert(idx);
+                again = true;
+            }
+        }
+        return unread;
+    }
+
+    // Every condition is T.column(+) = an expression of other tables, and those columns hold a key of T.
+    bool joinsOnUniqueKey(int idx, const std::vector<const Expr*>& conds, const Scope& sc) const {
+        std::vector<std::string> columns;
+        for (const Expr* c : conds) {
+            if (c->kind != EK::Compare || c->op != "=") return false;
+            const Expr* mine = c->args[0].get();
+            const Expr* other = c->args[1].get();
+            if (!(mine->kind == EK::Column && mine->outer)) std::swap(mine, other);
+            if (!(mine->kind == EK::Column && mine->outer) || sourceIndex(*mine, sc) != idx) return false;
+            if (readsSource(*other, idx, sc)) return false;
+            columns.push_back(mine->names.back().key());
+        }
+        return catalog_.isUniqueKey(sc.sources[std::size_t(idx)].object, columns);
+    }
+
+    // Whether E, as this translation will write it, reads a column of source IDX of SC: qualified by its name,
+    // or unqualified and a column of it (counted even where an inner table would shadow it).
+    bool readsSource(const Expr& e, int idx, const Scope& sc) const {
+        if (truth(e)) return false;
+        const Source& src = sc.sources[std::size_t(idx)];
+        if (e.kind == EK::Column) {
+            if (e.names.size() == 2) return e.names[0].key() == src.key;
+            return e.names.size() == 1 && catalog_.columnKind(src.object, e.names[0].key()).has_value();
+        }
+        if (e.kind == EK::Case && !e.hasOperand) {
+            const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+            for (std::size_t i = 0; i + 1 < end; i += 2) {
+                const auto t = truth(*e.args[i]);
+                if (t && *t != Truth::True) continue; // a branch never taken
+                if (readsSource(*e.args[i], idx, sc) || readsSource(*e.args[i + 1], idx, sc)) return true;
+                if (t) return false; // taken always: nothing after it is
+            }
+            return e.hasElse && readsSource(*e.args.back(), idx, sc);
+        }
+        for (const auto& a : e.args)
+            if (a && readsSource(*a, idx, sc)) return true;
+        return e.sub && queryReadsSource(*e.sub, idx, sc);
+    }
+
+    bool queryReadsSource(const Query& q, int idx, const Scope& sc) const {
+        auto reads = [&](const Expr* e) { return e && readsSource(*e, idx, sc); };
+        for (const WithItem& w : q.with)
+            if (queryReadsSource(*w.query, idx, sc)) return true;
+        for (const auto& core : q.cores) {
+            for (const SelectItem& it : core->items)
+                if (reads(it.expr.get())) return true;
+            for (const FromItem& f : core->from)
+                if (reads(f.on.get()) || (f.sub && queryReadsSource(*f.sub, idx, sc))) return true;
+            if (reads(core->where.get()) || reads(core->having.get())) return true;
+            for (const ExprPtr& g : core->groupBy)
+                if (reads(g.get())) return true;
+        }
+        for (const OrderItem& o : q.orderBy)
+            if (reads(o.expr.get())) return true;
+        return false;
     }
 
     // ---- DML ----
@@ -783,21 +967,31 @@ private:
             if (e.op == "/") return "zdb_div(" + expr(*e.args[0], sc) + ", " + expr(*e.args[1], sc) + ")";
             return operand(*e.args[0], sc) + " " + e.op + " " + operand(*e.args[1], sc);
         }
-        case EK::Compare:
+        case EK::Compare: {
+            const Expr *param = nullptr, *number = nullptr;
+            if (isShapeComparison(e, &param, &number)) tr_.shapeParams.insert(param->param);
+            if (const auto t = truth(e)) return truthText(*t);
             noteComparison(*e.args[0], *e.args[1], sc);
             return compared(*e.args[0], *e.args[1], sc) + " " + e.op + " " + compared(*e.args[1], *e.args[0], sc);
-        case EK::And: {
-            std::string s;
-            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " AND " : "") + conjunct(*e.args[i], sc);
-            return s;
         }
+        case EK::And:
         case EK::Or: {
-            // AND binds tighter than OR in both dialects
+            if (const auto t = truth(e)) return truthText(*t);
+            // terms the bound values make neutral (TRUE in AND, FALSE in OR) are left out
+            const Truth neutral = e.kind == EK::And ? Truth::True : Truth::False;
             std::string s;
-            for (std::size_t i = 0; i < e.args.size(); ++i) s += (i ? " OR " : "") + expr(*e.args[i], sc);
+            for (const auto& a : e.args) {
+                if (truth(*a) == std::optional<Truth>(neutral)) continue;
+                if (!s.empty()) s += e.kind == EK::And ? " AND " : " OR ";
+                // AND binds tighter than OR in both dialects
+                s += e.kind == EK::And ? conjunct(*a, sc) : expr(*a, sc);
+            }
             return s;
         }
-        case EK::Not: return "NOT " + operand(*e.args[0], sc);
+        case EK::Not: {
+            if (const auto t = truth(e)) return truthText(*t);
+            return "NOT " + operand(*e.args[0], sc);
+        }
         case EK::IsNull: return operand(*e.args[0], sc) + (e.negated ? " IS NOT NULL" : " IS NULL");
         case EK::Between:
             noteComparison(*e.args[0], *e.args[1], sc);
@@ -833,6 +1027,7 @@ private:
         case EK::Exists: return "EXISTS (" + query(*e.sub, sc, false) + ")";
         case EK::Subquery: return "(" + query(*e.sub, sc, false) + ")";
         case EK::Case: {
+            if (!e.hasOperand && shape_) return settledCase(e, sc);
             std::string s = "CASE";
             std::size_t i = 0;
             if (e.hasOperand) {
@@ -852,6 +1047,27 @@ private:
             return routine(e.names, e.args, sc, false);
         }
         return "";
+    }
+
+    // A searched CASE under known bound values: branches never taken are left out, one always taken ends it.
+    std::string settledCase(const Expr& e, const Scope* sc) {
+        std::string s = "CASE";
+        bool open = false;
+        const Expr* tail = e.hasElse ? e.args.back().get() : nullptr;
+        const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+        for (std::size_t i = 0; i + 1 < end; i += 2) {
+            const auto t = truth(*e.args[i]);
+            if (t && *t != Truth::True) continue;
+            if (t) {
+                tail = e.args[i + 1].get();
+                break;
+            }
+            s += " WHEN " + expr(*e.args[i], sc) + " THEN " + expr(*e.args[i + 1], sc);
+            open = true;
+        }
+        if (open) return s + (tail ? " ELSE " + expr(*tail, sc) : "") + " END";
+        if (!tail || tail->kind == EK::Null) return typedNull(kindOf(e, sc));
+        return operand(*tail, sc);
     }
 
     std::string routine(const std::vector<Ident>& names, const std::vector<std::unique_ptr<Expr>>& args,
@@ -1087,8 +1303,9 @@ private:
 
 } // namespace
 
-std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr, Target target) {
-    Emitter em(catalog, tr, target);
+std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr, Target target,
+                          const BindShape* shape) {
+    Emitter em(catalog, tr, target, shape);
     return em.statement(st);
 }
 

@@ -10,7 +10,9 @@
 
 namespace zdb::oracle::detail {
 
-// Text of ST in TARGET's dialect; fills TR's bindKinds and, for the outermost query, resultKinds.
-std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr, Target target = Target::Sqlite);
+// Text of ST in TARGET's dialect; fills TR's bindKinds, shapeParams and, for the outermost query, resultKinds.
+// With SHAPE, conditions its values settle are settled in the text.
+std::string emitStatement(const Statement& st, const Catalog& catalog, Translation& tr, Target target = Target::Sqlite,
+                          const BindShape* shape = nullptr);
 
 } // namespace zdb::oracle::detail

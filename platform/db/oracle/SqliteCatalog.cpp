@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+
 namespace zdb::oracle {
 
 namespace {
@@ -41,6 +42,39 @@ std::optional<ValueKind> SqliteCatalog::columnKind(std::string_view object, std:
     auto c = it->second.find(detail::upper(column));
     if (c == it->second.end()) return std::nullopt;
     return c->second;
+}
+
+bool SqliteCatalog::isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const {
+    const std::string obj = detail::lower(object);
+    auto it = keys_.find(obj);
+    if (it == keys_.end()) {
+        std::vector<std::vector<std::string>> keys;
+        sqlite3_stmt* st = nullptr;
+        const char* sql = "SELECT l.name, i.name FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                          "WHERE l.\"unique\" AND NOT l.partial ORDER BY l.name, i.seqno";
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, obj.data(), int(obj.size()), SQLITE_TRANSIENT);
+            std::string current;
+            bool expression = false;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const std::string index = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                const char* column = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                if (keys.empty() || current != index) {
+                    if (expression) keys.pop_back();
+                    keys.emplace_back();
+                    expression = false;
+                }
+                current = index;
+                // a key over an expression is no key of the columns it reads
+                if (!column) expression = true;
+                else keys.back().push_back(detail::upper(column));
+            }
+            if (expression) keys.pop_back();
+        }
+        sqlite3_finalize(st);
+        it = keys_.emplace(obj, std::move(keys)).first;
+    }
+    return coversKey(it->second, columns);
 }
 
 } // namespace zdb::oracle

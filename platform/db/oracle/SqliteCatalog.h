@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -16,12 +17,18 @@ public:
     // DATE/TIME types -> Date; INT, NUM, REAL, FLOA, DOUB, DEC -> Number; CHAR, TEXT, CLOB -> Text;
     // any other declared type -> Unknown; no such object or column -> nullopt. Results are cached.
     std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override;
+    // From the table's unique indexes that have no WHERE clause (a primary key is one of them).
+    bool isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const override;
     // Forget cached answers (after DDL).
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        keys_.clear();
+    }
 
 private:
     sqlite3* db_;
     mutable std::map<std::string, std::map<std::string, ValueKind>> cache_; // object -> COLUMN -> kind
+    mutable std::map<std::string, std::vector<std::vector<std::string>>> keys_; // object -> unique keys' COLUMNS
 };
 
 } // namespace zdb::oracle

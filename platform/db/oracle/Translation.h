@@ -4,6 +4,8 @@
 #include "oracle/ValueKind.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +19,14 @@ struct Translation {
     // Per result column when inferable (SYSDATE, TRUNC(date), a DATE column, numbers, texts), else Unknown.
     // Empty when the select list holds a star: the columns are then only known once the statement is prepared.
     std::vector<ValueKind> resultKinds;
+    // Placeholders compared with a number literal (":FLAG = 1"): once their values are known the statement can
+    // be translated for them, its dead branches and the outer joins only those needed left out.
+    std::set<int> shapeParams;
 };
+
+// Values of shape placeholders that a translation may rely on, by ?N: a number, or nullopt for NULL. A
+// placeholder bound to anything else (a text, a date) is left out and stays a placeholder.
+using BindShape = std::map<int, std::optional<double>>;
 
 // Message names the construct; it never carries the text of a SET ROLE statement.
 class TranslationError : public std::runtime_error {

@@ -3,6 +3,8 @@
 #include "oracle/SetRole.h"
 #include "oracle/Translator.h"
 
+#include <cstdio>
+
 namespace zdb::oracle {
 
 const Translation& TranslationCache::get(std::string_view sql, const Catalog& catalog) {
@@ -17,8 +19,31 @@ const Translation& TranslationCache::get(std::string_view sql, const Catalog& ca
     return entries_.emplace(std::string(sql), std::move(tr)).first->second;
 }
 
+const Translation& TranslationCache::get(std::string_view sql, const Catalog& catalog, const BindShape& shape) {
+    const Translation& general = get(sql, catalog);
+    if (shape.empty() || detail::isSetRole(sql)) return general;
+    std::string key(sql);
+    for (const auto& [n, v] : shape) {
+        key += '\x1f' + std::to_string(n) + '=';
+        if (v) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%a", *v); // exact
+            key += buf;
+        }
+    }
+    auto it = shaped_.find(key);
+    if (it != shaped_.end()) return it->second;
+    Translation tr = translate(sql, catalog, target_, &shape);
+    tr.resultKinds = general.resultKinds;
+    tr.shapeParams = general.shapeParams;
+    // a placeholder the shape left out of the text is still bound: it keeps the kind it has elsewhere
+    tr.bindKinds.insert(general.bindKinds.begin(), general.bindKinds.end());
+    return shaped_.emplace(std::move(key), std::move(tr)).first->second;
+}
+
 void TranslationCache::clear() {
     entries_.clear();
+    shaped_.clear();
     uncached_ = Translation{};
 }
 

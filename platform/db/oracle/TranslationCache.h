@@ -18,12 +18,16 @@ public:
     // The reference stays valid until clear(); a SET ROLE statement is never kept (it carries a password):
     // its translation is valid only until the next call of get() or clear().
     const Translation& get(std::string_view sql, const Catalog& catalog);
+    // Translation of SQL for the values of its shape placeholders in SHAPE, kept per statement and shape. Its
+    // result kinds are the general translation's, so a column keeps its type whatever the values.
+    const Translation& get(std::string_view sql, const Catalog& catalog, const BindShape& shape);
     // Forgets every translation (after the schema changed).
     void clear();
     std::size_t size() const { return entries_.size(); }
 
 private:
     std::unordered_map<std::string, Translation> entries_;
+    std::unordered_map<std::string, Translation> shaped_; // by statement and shape
     Translation uncached_;
     Target target_;
 };

@@ -75,7 +75,7 @@ std::string translateSetRole(std::string_view sql) {
 
 } // namespace detail
 
-Translation translate(std::string_view oracleSql, const Catalog& catalog, Target target) {
+Translation translate(std::string_view oracleSql, const Catalog& catalog, Target target, const BindShape* shape) {
     Translation tr;
     if (detail::isSetRole(oracleSql)) {
         // On a server the password travels as a bound value ($1), never in the statement's text.
@@ -91,7 +91,7 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog, Target
     const auto tokens = detail::tokenize(oracleSql);
     const detail::Parsed parsed = detail::parse(tokens);
     for (const detail::Statement& st : parsed.statements) {
-        std::string s = detail::emitStatement(st, catalog, tr, target);
+        std::string s = detail::emitStatement(st, catalog, tr, target, shape);
         if (!s.empty()) tr.statements.push_back(std::move(s));
     }
     if (parsed.isBlock) {

@@ -14,6 +14,9 @@ namespace zdb::oracle {
 // single colons, comments are still present. Throws TranslationError for anything outside the supported dialect.
 // The SQLite statements call functions that registerFunctions() and the engine install on the connection; the
 // PostgreSQL ones call the engine's functions in schema zdb (see postgres/EngineObjects.h) and placeholders are $N.
-Translation translate(std::string_view oracleSql, const Catalog& catalog, Target target = Target::Sqlite);
+// With SHAPE (values of some of the translation's shapeParams), the text is written for those values only: the
+// conditions they settle are settled, and outer joins nothing then reads are left out.
+Translation translate(std::string_view oracleSql, const Catalog& catalog, Target target = Target::Sqlite,
+                      const BindShape* shape = nullptr);
 
 } // namespace zdb::oracle

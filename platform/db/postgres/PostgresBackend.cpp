@@ -5,6 +5,7 @@
 #include "PostgresCatalog.h"
 #include "PostgresErrors.h"
 #include "ResourceCounters.h"
+#include "backend/BindShapeOf.h"
 #include "oracle/SetRole.h"
 #include "oracle/TranslationCache.h"
 #include "oracle/Translator.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 namespace zdb::postgres {
 
@@ -87,6 +89,8 @@ public:
     ~PgConnection() override { PQfinish(conn_); }
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override;
     QString userName() const override { return user_; }
+    // The general translation of SQL, or with SHAPE the one for those values.
+    const oracle::Translation& translation(const std::string& sql, const oracle::BindShape* shape);
 
     PGconn* pg() const { return conn_; }
     // Another command is about to go to the server: a statement still receiving rows takes them all first.
@@ -109,8 +113,9 @@ private:
 
 class PgStatement : public StatementBackend {
 public:
-    PgStatement(PgConnection& c, const oracle::Translation& t, std::string secret)
-        : conn_(c), statements_(t.statements), bindKinds_(t.bindKinds), returnsRows_(t.returnsRows),
+    PgStatement(PgConnection& c, std::string sql, const oracle::Translation& t, std::string secret)
+        : conn_(c), sql_(std::move(sql)), shapeParams_(t.shapeParams), statements_(t.statements),
+          bindKinds_(t.bindKinds), returnsRows_(t.returnsRows),
           upperNames_(t.returnsRows && t.resultKinds.empty()), secret_(std::move(secret)) {
         counters::statementOpened();
     }
@@ -143,6 +148,8 @@ private:
     void clearRows();
 
     PgConnection& conn_;
+    const std::string sql_; // the suite's text, for translations that follow the bound values
+    const std::set<int> shapeParams_;
     std::vector<std::string> statements_;
     std::map<int, oracle::ValueKind> bindKinds_;
     bool returnsRows_;
@@ -209,16 +216,23 @@ std::unique_ptr<StatementBackend> PgConnection::prepare(const QString& sql) {
         setUp();
     }
     if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
-    const std::string text = sql.toStdString();
+    std::string text = sql.toStdString();
     std::string secret;
-    const oracle::Translation* t = nullptr;
     try {
         if (oracle::detail::isSetRole(text)) secret = oracle::detail::parseSetRole(text).password;
-        t = &cache_.get(text, catalog_);
     } catch (const oracle::TranslationError& e) {
         throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
     }
-    return std::make_unique<PgStatement>(*this, *t, std::move(secret));
+    const oracle::Translation& t = translation(text, nullptr);
+    return std::make_unique<PgStatement>(*this, std::move(text), t, std::move(secret));
+}
+
+const oracle::Translation& PgConnection::translation(const std::string& sql, const oracle::BindShape* shape) {
+    try {
+        return shape ? cache_.get(sql, catalog_, *shape) : cache_.get(sql, catalog_);
+    } catch (const oracle::TranslationError& e) {
+        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
+    }
 }
 
 // Text of a day number or a date-time the server reads as timestamp.
@@ -357,6 +371,13 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
     close();
     conn_.quiesce();
+    if (!shapeParams_.empty() && secret_.empty()) {
+        // written for the values of its flags, so that the server plans only the work they ask for
+        const oracle::BindShape shape = bindShapeOf(shapeParams_, values);
+        const oracle::Translation& t = conn_.translation(sql_, &shape);
+        statements_ = t.statements;
+        bindKinds_ = t.bindKinds;
+    }
     const std::vector<BoundValue> secretValues{{ParamType::String, QString::fromStdString(secret_)}};
     for (std::size_t k = 0; k < statements_.size(); ++k) {
         const std::string& sql = statements_[k];

@@ -37,6 +37,37 @@ std::optional<oracle::ValueKind> PostgresCatalog::columnKind(std::string_view ob
     return c->second;
 }
 
+bool PostgresCatalog::isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const {
+    auto it = keys_.find(std::string(object));
+    if (it == keys_.end()) {
+        std::vector<std::vector<std::string>> keys;
+        const std::string name(object);
+        const char* values[] = {name.c_str()};
+        // indkey holds 0 for an expression: such an index is left out, as are partial ones
+        PGresult* r = PQexecParams(conn_,
+                                   "SELECT i.indexrelid, a.attname FROM pg_index i CROSS JOIN LATERAL "
+                                   "unnest(i.indkey) WITH ORDINALITY AS k(attnum, n) JOIN pg_attribute a ON "
+                                   "a.attrelid = i.indrelid AND a.attnum = k.attnum WHERE i.indrelid = to_regclass($1) "
+                                   "AND i.indisunique AND i.indpred IS NULL AND i.indexprs IS NULL "
+                                   "ORDER BY i.indexrelid, k.n",
+                                   1, nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+            std::string current;
+            for (int i = 0; i < PQntuples(r); ++i) {
+                const std::string index = PQgetvalue(r, i, 0);
+                if (keys.empty() || index != current) keys.emplace_back();
+                current = index;
+                std::string col = PQgetvalue(r, i, 1);
+                for (char& c : col) c = char(std::toupper(static_cast<unsigned char>(c)));
+                keys.back().push_back(col);
+            }
+        }
+        PQclear(r);
+        it = keys_.emplace(name, std::move(keys)).first;
+    }
+    return oracle::coversKey(it->second, columns);
+}
+
 std::string PostgresCatalog::sessionObject(std::string_view oracleName) const {
     const auto it = sessionObjects_.find(std::string(oracleName));
     return it == sessionObjects_.end() ? std::string() : it->second;

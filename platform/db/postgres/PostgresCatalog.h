@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -15,14 +16,20 @@ public:
     explicit PostgresCatalog(pg_conn* conn) : conn_(conn) {}
     std::optional<oracle::ValueKind> columnKind(std::string_view object, std::string_view column) const override;
     std::string sessionObject(std::string_view oracleName) const override;
+    // From the relation's unique indexes without a predicate or expression (a primary key is one of them).
+    bool isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const override;
 
     void setSessionObjects(std::map<std::string, std::string> objects) { sessionObjects_ = std::move(objects); }
-    void clear() { columns_.clear(); }
+    void clear() {
+        columns_.clear();
+        keys_.clear();
+    }
 
 private:
     pg_conn* conn_;
     std::map<std::string, std::string> sessionObjects_; // "ZEPRA.ZEPRA_SESSION" -> "pg_temp.zepra_session"
     mutable std::map<std::string, std::map<std::string, oracle::ValueKind>> columns_;
+    mutable std::map<std::string, std::vector<std::vector<std::string>>> keys_; // object -> unique keys' COLUMNS
 };
 
 } // namespace zdb::postgres

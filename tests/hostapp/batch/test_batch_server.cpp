@@ -176,12 +176,12 @@ TEST_F(ServerBatch, FaultsReachTheUserWithTheSuitesMessageAndTheNextRunWorks) {
     }
 }
 
-// The run's session is killed while its stock query waits on the production tables (another session
-// holds them locked; the session's own set-up never reads them): the user reads that the connection was
+// The run's session is killed while its stock query waits on the cost table (another session
+// holds it locked; the session's own set-up never reads it): the user reads that the connection was
 // lost, and the next run works.
 TEST_F(ServerBatch, SessionKilledMidRunSaysTheConnectionWasLostAndTheNextRunWorks) {
     pg::Connection locker(admin), killer(admin);
-    locker.exec("BEGIN; LOCK TABLE zepra_pcp.tabela_pcp IN ACCESS EXCLUSIVE MODE");
+    locker.exec("BEGIN; LOCK TABLE zepra_cst.custo_produto_acabado IN ACCESS EXCLUSIVE MODE");
     auto p = startBatch({QStringLiteral("--db"), QString::fromStdString(uri), QStringLiteral("--out"),
                          file(QStringLiteral("k.csv"))},
                         password);
