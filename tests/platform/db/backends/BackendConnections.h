@@ -14,7 +14,7 @@
 namespace backends {
 
 // The test tables, filled alike on each backend:
-//   ZEPRA.TEXTO   (ID, S text)           1 'Abc', 2 'abc', 3 NULL
+//   ZEPRA.TEXTO   (ID, S text)           1 'Abc', 2 'abc', 3 NULL; ID unique
 //   ZEPRA.NUMEROS (ID, N number, T text) 1 1.5 '10', 2 -2 '010', 10 0 '7'
 //   ZEPRA.DATAS   (ID, D1 date, D2 date) 1 15/03/2023 18:00, 05/03/2023 06:00
 struct BackendCase {

@@ -201,6 +201,50 @@ TEST_P(OnEveryBackend, DmlAndBlocksChangeRows) {
     EXPECT_TRUE(same(run("select count(*) n from zepra.texto").rows[0][0], 3));
 }
 
+// Flags bound as numbers let the backend run the statement written for their values (branches never taken and
+// the outer join only they read left out); bound as texts they cannot, and the general statement runs. One
+// prepared statement, re-run with each set of values in turn, gives the same rows and column types both ways.
+TEST_P(OnEveryBackend, StatementsWrittenForTheFlagsGiveTheGeneralRows) {
+    auto stmt = conn_->prepare(QStringLiteral(
+        "select n.id, case when ?1 = 1 then t.s else null end s, case when ?1 = 1 and t.s is null then n.t end t "
+        "from zepra.numeros n, zepra.texto t where n.id = t.id(+) and (?2 = 0 or n.n > ?2) order by n.id"));
+    auto run = [&](const std::vector<BoundValue>& values) {
+        stmt->execute(values);
+        Result r;
+        for (int c = 0; c < stmt->columnCount(); ++c) r.columns << QString::number(int(stmt->columnType(c)));
+        while (stmt->fetch()) {
+            Row row;
+            for (int c = 0; c < stmt->columnCount(); ++c) row.push_back(stmt->columnValue(c));
+            r.rows.push_back(row);
+        }
+        return r;
+    };
+    auto number = [](const char* v) {
+        return v ? BoundValue{zdb::ParamType::Float, QString::fromLatin1(v).toDouble()} : BoundValue{zdb::ParamType::Null, {}};
+    };
+    auto textual = [](const char* v) { return BoundValue{zdb::ParamType::String, QString::fromLatin1(v ? v : "")}; };
+    for (const char* flag : {"0", "1", static_cast<const char*>(nullptr)})
+        for (const char* limit : {"0", "-3", "1", static_cast<const char*>(nullptr)}) {
+            const Result shaped = run({number(flag), number(limit)});
+            const Result general = run({textual(flag), textual(limit)});
+            const std::string where = std::string("flag ") + (flag ? flag : "NULL") + ", limit " + (limit ? limit : "NULL");
+            EXPECT_EQ(shaped.columns, general.columns) << where;
+            ASSERT_EQ(shaped.rows.size(), general.rows.size()) << where;
+            for (std::size_t r = 0; r < shaped.rows.size(); ++r)
+                for (std::size_t c = 0; c < shaped.rows[r].size(); ++c)
+                    EXPECT_TRUE(same(shaped.rows[r][c], general.rows[r][c])) << where << ", row " << r << " column " << c;
+        }
+    const Result on = run({number("1"), number("0")});
+    ASSERT_EQ(on.rows.size(), 3u);
+    const std::vector<Row> want{{1, text("Abc"), kNull}, {2, text("abc"), kNull}, {10, kNull, text("7")}};
+    for (std::size_t r = 0; r < want.size(); ++r)
+        for (std::size_t c = 0; c < want[r].size(); ++c) EXPECT_TRUE(same(on.rows[r][c], want[r][c])) << r << "," << c;
+    const Result off = run({number("0"), number("1")});
+    ASSERT_EQ(off.rows.size(), 1u); // only N = 1.5 exceeds 1
+    EXPECT_TRUE(same(off.rows[0][0], 1));
+    EXPECT_TRUE(same(off.rows[0][1], kNull));
+}
+
 TEST_P(OnEveryBackend, AStatementStillReadingLetsOthersRun) {
     auto outer = conn_->prepare(QStringLiteral("select id from zepra.numeros order by id"));
     outer->execute({});

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,11 @@ namespace {
 class MapCatalog : public Catalog {
 public:
     std::map<std::string, std::map<std::string, ValueKind>> objects;
+    std::map<std::string, std::vector<std::vector<std::string>>> keys; // object -> unique keys
+    bool isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const override {
+        auto k = keys.find(std::string(object));
+        return k != keys.end() && coversKey(k->second, columns);
+    }
     std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override {
         auto o = objects.find(std::string(object));
         if (o == objects.end()) return std::nullopt;
@@ -129,6 +135,87 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"with x as (select 1 a from dual) select a from x", "WITH x AS (SELECT 1 AS \"A\") SELECT a AS \"A\" FROM x"},
         Case{"select 'em ' || sysdate x from dual", "SELECT zdb_concat('em ', zdb_date_to_char(zdb_sysdate())) AS \"X\""},
         Case{"select t.cod# from zepra_ven.linha t", "SELECT t.\"COD#\" AS \"COD#\" FROM zepra_ven__linha AS t"}));
+
+// Translations for the values of the flags: what they settle is settled, an outer join on a unique key that
+// nothing then reads is left out, anything that could change the rows stays.
+struct ShapeCase {
+    const char* oracle;
+    BindShape shape;
+    const char* sqlite;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.oracle; }
+
+class ShapedTranslation : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapedTranslation, SettlesWhatTheFlagsDecide) {
+    MapCatalog cat;
+    cat.objects["zepra__t"] = {{"ID", ValueKind::Number}, {"U", ValueKind::Number}, {"S", ValueKind::Text}};
+    cat.objects["zepra__u"] = {{"ID", ValueKind::Number}, {"X", ValueKind::Text}};
+    cat.objects["zepra__n"] = {{"K", ValueKind::Number}, {"Y", ValueKind::Text}};
+    cat.keys["zepra__t"] = {{"ID"}};
+    cat.keys["zepra__u"] = {{"ID"}};
+    const ShapeCase& c = GetParam();
+    EXPECT_EQ(translate(c.oracle, cat, Target::Sqlite, &c.shape).statements.at(0), c.sqlite);
+}
+
+const char* const kFlagged = "SELECT CASE WHEN ?1 = 1 THEN T.S END S FROM ZEPRA.T T WHERE ?2 = 0 OR T.ID > ?2";
+const char* const kChain = "SELECT T.ID, CASE WHEN ?1 = 1 THEN U.X ELSE NULL END X FROM ZEPRA.T T, ZEPRA.U U, "
+                           "ZEPRA.T W WHERE T.U = U.ID(+) AND U.ID = W.ID(+)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ShapedTranslation,
+    ::testing::Values(
+        ShapeCase{kFlagged, {{1, 0.0}, {2, 0.0}}, "SELECT NULL AS \"S\" FROM zepra__t AS T"},
+        ShapeCase{kFlagged, {{1, 1.0}, {2, 5.0}}, "SELECT T.S AS \"S\" FROM zepra__t AS T WHERE (T.ID > ?2)"},
+        // NULL compares as unknown: no branch is taken, and the OR keeps its unknown term
+        ShapeCase{kFlagged, {{1, std::nullopt}, {2, std::nullopt}},
+                  "SELECT NULL AS \"S\" FROM zepra__t AS T WHERE (NULL OR T.ID > ?2)"},
+        ShapeCase{kFlagged, {}, "SELECT CASE WHEN ?1 = 1 THEN T.S END AS \"S\" FROM zepra__t AS T WHERE (?2 = 0 OR T.ID > ?2)"},
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T WHERE NOT (?1 = 1) AND 1 <> ?1", {{1, std::nullopt}},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T WHERE NULL AND NULL"},
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T WHERE NOT (?1 = 1) AND 1 <> ?1 AND ?1 >= -1", {{1, 0.0}},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T"},
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T WHERE ?1 < 2 AND T.S = 'a'", {{1, 3.0}},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T WHERE 1 = 0 AND T.S = 'a'"},
+        // a chain of outer joins nothing reads goes as a whole; one read keeps its own join only
+        ShapeCase{kChain, {{1, 0.0}}, "SELECT T.ID AS \"ID\", NULL AS \"X\" FROM zepra__t AS T"},
+        ShapeCase{kChain, {{1, 1.0}},
+                  "SELECT T.ID AS \"ID\", U.X AS \"X\" FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U = U.ID"},
+        // unread but not on a unique key (it could repeat rows), or not by equality: kept
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T, ZEPRA.N N WHERE T.ID = N.K(+)", {},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T LEFT JOIN zepra__n AS N ON T.ID = N.K"},
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T, ZEPRA.U U WHERE T.U > U.ID(+)", {},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U > U.ID"},
+        // read by the ORDER BY, by a subquery, by an unqualified name: kept
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T, ZEPRA.U U WHERE T.U = U.ID(+) ORDER BY U.X", {},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U = U.ID "
+                  "ORDER BY U.X ASC NULLS LAST"},
+        ShapeCase{"SELECT T.ID, (SELECT N.Y FROM ZEPRA.N N WHERE N.K = U.ID) Y FROM ZEPRA.T T, ZEPRA.U U "
+                  "WHERE T.U = U.ID(+)",
+                  {},
+                  "SELECT T.ID AS \"ID\", (SELECT N.Y AS \"Y\" FROM zepra__n AS N WHERE N.K = U.ID) AS \"Y\" "
+                  "FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U = U.ID"},
+        ShapeCase{"SELECT T.ID, X FROM ZEPRA.T T, ZEPRA.U U WHERE T.U = U.ID(+)", {},
+                  "SELECT T.ID AS \"ID\", X AS \"X\" FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U = U.ID"},
+        ShapeCase{"SELECT T.ID FROM ZEPRA.T T, ZEPRA.U U WHERE T.U = U.ID(+)", {},
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T"}));
+
+TEST(Translate, ShapedTranslationsKeepTheGeneralOnesColumnKindsAndAreCachedPerShape) {
+    MapCatalog cat;
+    cat.objects["zepra__t"] = {{"ID", ValueKind::Number}, {"S", ValueKind::Text}};
+    TranslationCache cache;
+    const std::string sql = "SELECT CASE WHEN ?1 = 1 THEN T.S END S, ?2 P FROM ZEPRA.T T WHERE T.ID = ?2";
+    const Translation& general = cache.get(sql, cat);
+    EXPECT_EQ(general.shapeParams, std::set<int>{1});
+    const Translation& off = cache.get(sql, cat, BindShape{{1, 0.0}});
+    EXPECT_EQ(off.statements.at(0), "SELECT NULL AS \"S\", ?2 AS \"P\" FROM zepra__t AS T WHERE T.ID = ?2");
+    EXPECT_EQ(off.resultKinds, general.resultKinds); // S stays a text column with no value in it
+    EXPECT_EQ(general.resultKinds.at(0), ValueKind::Text);
+    EXPECT_EQ(&cache.get(sql, cat, BindShape{{1, 0.0}}), &off);
+    EXPECT_NE(cache.get(sql, cat, BindShape{{1, 1.0}}).statements, off.statements);
+    EXPECT_EQ(&cache.get(sql, cat, BindShape{}), &general);
+}
 
 TEST(Translate, OuterJoinsBecomeLeftJoinsAfterTheTablesTheyNeed) {
     const MapCatalog cat = suiteCatalog();
