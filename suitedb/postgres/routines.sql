@@ -346,4 +346,4 @@ $$;
 -- Everyone may find the suite's names (a session creates its private view over them before its role is
 -- set); reading and writing the data takes the application role.
 GRANT USAGE ON SCHEMA zdb, zepra, zepra_fis, zepra_ven, zepra_mat, zepra_pcp, zepra_cst TO PUBLIC;
-GRANT SELECT ON zdb.server_settings, zdb.session_objects TO PUBLIC;
+GRANT SELECT ON zdb.server_settings, zdb.session_objects, zdb.routine_joins TO PUBLIC;

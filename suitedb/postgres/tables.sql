@@ -15,6 +15,20 @@ CREATE TABLE zdb.roles (NAME text PRIMARY KEY, PASSWORD_SHA256 text NOT NULL);
 CREATE TABLE zdb.server_settings (NAME text COLLATE "C" PRIMARY KEY, VALUE text);
 -- The objects each session keeps for itself, and the local name the engine reads for the suite's name.
 CREATE TABLE zdb.session_objects (ORACLE_NAME text PRIMARY KEY, LOCAL_NAME text NOT NULL);
+-- What a routine computes from one row of a table, found by a column of its argument's row, so that a statement
+-- may read it through a join instead of a call per row: ROUTINE(source.ARGUMENT) is JOIN_OBJECT.VALUE_COLUMN of
+-- the row whose JOIN_KEY equals source.SOURCE_KEY. A box's cost per kilogram is its product's.
+CREATE TABLE zdb.routine_joins (
+  ROUTINE text NOT NULL, SOURCE_OBJECT text NOT NULL, ARGUMENT text NOT NULL, JOIN_OBJECT text NOT NULL,
+  JOIN_KEY text NOT NULL, SOURCE_KEY text NOT NULL, VALUE_COLUMN text NOT NULL,
+  PRIMARY KEY (ROUTINE, SOURCE_OBJECT, ARGUMENT));
+INSERT INTO zdb.routine_joins VALUES
+  ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA_PCP.LOTE_ENTRADA', 'NUMERO_CAIXA',
+   'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG'),
+  ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA.V_POSICAO_ETIQUETA', 'NUMERO_CAIXA',
+   'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG'),
+  ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA.V_POSICAO_ETIQUETA_DBASE', 'NUMERO_CAIXA',
+   'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG');
 
 CREATE TABLE zepra.usuario_empresa (USUARIO varchar(30) COLLATE "C" NOT NULL, CODIGO_EMPRESA numeric NOT NULL);
 

@@ -401,8 +401,11 @@ void EmbeddedStatement::close() {
 
 void registerEngineFunctions(sqlite3* db, SessionState* state) {
     const int flags = SQLITE_UTF8;
-    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, flags, state, sqlSysdate, nullptr, nullptr, nullptr) ||
-        sqlite3_create_function_v2(db, "zdb_user", 0, flags, state, sqlUser, nullptr, nullptr, nullptr) ||
+    // SYSDATE and USER keep one value through a statement (the clock is read when it starts), which is what
+    // SQLite's "deterministic" promises: it then computes them once per run, not once per row.
+    const int constant = flags | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, constant, state, sqlSysdate, nullptr, nullptr, nullptr) ||
+        sqlite3_create_function_v2(db, "zdb_user", 0, constant, state, sqlUser, nullptr, nullptr, nullptr) ||
         sqlite3_create_function_v2(db, "zdb_set_role", 2, flags, state, sqlSetRole, nullptr, nullptr, nullptr) ||
         sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, nullptr))
         raise(db);

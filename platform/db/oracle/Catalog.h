@@ -4,12 +4,23 @@
 #include "oracle/ValueKind.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zdb::oracle {
+
+// A routine the server computes from one row of a table, found by a column of its argument's row: a statement
+// may read it through a join by that column instead of calling it once per row. ROUTINE(source.ARGUMENT) is
+// JOIN_OBJECT.VALUE of the row whose JOIN_KEY equals source.SOURCE_KEY (NULL when there is none).
+struct RoutineJoin {
+    std::string joinObject; // the suite's name, "ZEPRA_CST.CUSTO_PRODUTO_ACABADO"
+    std::string joinKey;
+    std::string sourceKey;
+    std::string value;
+};
 
 class Catalog {
 public:
@@ -24,7 +35,27 @@ public:
     virtual bool isUniqueKey(std::string_view /*object*/, const std::vector<std::string>& /*columns*/) const {
         return false;
     }
+    // How routine ROUTINE ("ZEPRA_CST.PKG.FUNC") reads a table when its argument is column ARGUMENT of object
+    // SOURCE (the suite's name, "ZEPRA.V_POSICAO_ETIQUETA"), as the server declares it; nullopt otherwise.
+    virtual std::optional<RoutineJoin> routineJoin(std::string_view /*routine*/, std::string_view /*source*/,
+                                                   std::string_view /*argument*/) const {
+        return std::nullopt;
+    }
 };
+
+// Routine joins by "ROUTINE|SOURCE|ARGUMENT", as the catalogs keep them.
+using RoutineJoins = std::map<std::string, RoutineJoin>;
+
+inline std::string routineJoinKey(std::string_view routine, std::string_view source, std::string_view argument) {
+    return std::string(routine) + '|' + std::string(source) + '|' + std::string(argument);
+}
+
+inline std::optional<RoutineJoin> findRoutineJoin(const RoutineJoins& joins, std::string_view routine,
+                                                  std::string_view source, std::string_view argument) {
+    const auto it = joins.find(routineJoinKey(routine, source, argument));
+    if (it == joins.end()) return std::nullopt;
+    return it->second;
+}
 
 // True when COLUMNS include every column of one of KEYS.
 inline bool coversKey(const std::vector<std::vector<std::string>>& keys, const std::vector<std::string>& columns) {

@@ -101,7 +101,9 @@ struct Scope;
 
 struct Source {
     std::string key;             // how columns qualify it ("" when it cannot be named)
+    std::optional<Ident> qualifier; // that name as written
     std::string object;          // SQLite object, for tables and views
+    std::string suiteName;       // the suite's name of a table or view, "ZEPRA.V_POSICAO_ETIQUETA"
     const Query* derived = nullptr;
     const Scope* derivedParent = nullptr;
 };
@@ -137,6 +139,8 @@ private:
     const bool pg_;
     const BindShape* shape_; // the placeholders' values this translation is for; null for any values
     int derived_ = 0; // unnamed derived tables so far
+    int routineJoins_ = 0; // joins written in place of routine calls so far
+    std::map<const Expr*, std::string> joinedCalls_; // routine call -> the joined column that gives its value
     std::vector<std::map<std::string, const Query*>> ctes_;
 
     std::string ident(const Ident& id) const { return pg_ ? pgIdent(id) : sqliteIdent(id); }
@@ -192,7 +196,9 @@ private:
         } else {
             s.object = objectName(f.tableName);
             s.key = f.alias ? f.alias->key() : f.tableName.back().key();
+            for (const Ident& part : f.tableName) s.suiteName += (s.suiteName.empty() ? "" : ".") + part.key();
         }
+        s.qualifier = f.alias ? f.alias : f.sub ? std::nullopt : std::optional<Ident>(f.tableName.back());
         return s;
     }
 
@@ -529,6 +535,7 @@ private:
 
     std::string select(const Select& sel, const Scope* parent, bool outermost, const std::vector<OrderItem>* orderBy) {
         Scope sc = scopeOf(sel, parent);
+        const std::vector<std::string> extraJoins = joinRoutineCalls(sel, sc, orderBy);
         std::string s = "SELECT ";
         if (sel.distinct) s += "DISTINCT ";
         bool anyStar = false;
@@ -552,7 +559,7 @@ private:
         where.erase(std::remove_if(where.begin(), where.end(),
                                    [&](const Expr* c) { return truth(*c) == std::optional<Truth>(Truth::True); }),
                     where.end());
-        const std::string from = fromClause(sel, sc, where, orderBy);
+        const std::string from = fromClause(sel, sc, where, orderBy, extraJoins);
         if (!from.empty()) s += " FROM " + from;
         if (!where.empty()) {
             s += " WHERE ";
@@ -585,7 +592,14 @@ private:
     // FROM list; comma-joined tables that WHERE conditions mark with (+) become LEFT JOINs placed after every
     // table their conditions name; those conditions move from WHERE to the join's ON.
     std::string fromClause(const Select& sel, const Scope& sc, std::vector<const Expr*>& where,
-                           const std::vector<OrderItem>* orderBy) {
+                           const std::vector<OrderItem>* orderBy, const std::vector<std::string>& extraJoins) {
+        std::string s = tableList(sel, sc, where, orderBy, !extraJoins.empty());
+        for (const std::string& j : extraJoins) s += j;
+        return s;
+    }
+
+    std::string tableList(const Select& sel, const Scope& sc, std::vector<const Expr*>& where,
+                          const std::vector<OrderItem>* orderBy, bool joinsFollow) {
         std::vector<const FromItem*> items;
         for (const FromItem& f : sel.from)
             if (!(f.isDual() && sel.from.size() == 1)) items.push_back(&f);
@@ -630,7 +644,8 @@ private:
                 const FromItem& f = *items[i];
                 if (i) {
                     if (f.join == JoinKind::Comma)
-                        s += ", ";
+                        // PostgreSQL binds JOIN tighter than a comma: a join after the list must see every table
+                        s += pg_ && joinsFollow ? " CROSS JOIN " : ", ";
                     else
                         s += f.join == JoinKind::Left ? " LEFT JOIN " : " JOIN ";
                 }
@@ -782,6 +797,63 @@ private:
         for (const OrderItem& o : q.orderBy)
             if (reads(o.expr.get())) return true;
         return false;
+    }
+
+    // Calls of a routine on a column of this select's tables that the server says reads one row of another
+    // table by a column of the same row: each becomes that table's column, through a LEFT JOIN on its unique key
+    // (one per table and row read, however many calls share it), so the server joins once instead of calling
+    // once per row. Returns the joins to write after the select's tables.
+    std::vector<std::string> joinRoutineCalls(const Select& sel, const Scope& sc, const std::vector<OrderItem>* orderBy) {
+        std::vector<const Expr*> calls;
+        for (const SelectItem& it : sel.items)
+            if (it.expr) routineCalls(*it.expr, calls);
+        for (const Expr* e : {sel.where.get(), sel.having.get()})
+            if (e) routineCalls(*e, calls);
+        for (const ExprPtr& g : sel.groupBy) routineCalls(*g, calls);
+        if (orderBy)
+            for (const OrderItem& o : *orderBy) routineCalls(*o.expr, calls);
+        std::vector<std::string> joins;
+        std::map<std::string, std::string> aliases; // join text without alias -> alias
+        for (const Expr* call : calls) {
+            const Expr& arg = *call->args[0];
+            const int idx = sourceIndex(arg, sc);
+            if (idx < 0) continue;
+            const Source& src = sc.sources[std::size_t(idx)];
+            if (src.suiteName.empty() || !src.qualifier) continue;
+            std::string routine;
+            for (const Ident& part : call->names) routine += (routine.empty() ? "" : ".") + part.key();
+            const auto rj = catalog_.routineJoin(routine, src.suiteName, arg.names.back().key());
+            if (!rj || !catalog_.columnKind(src.object, rj->sourceKey)) continue;
+            std::vector<Ident> joinName;
+            for (std::size_t from = 0, dot; from <= rj->joinObject.size(); from = dot + 1) {
+                dot = rj->joinObject.find('.', from);
+                if (dot == std::string::npos) dot = rj->joinObject.size();
+                joinName.push_back(Ident{rj->joinObject.substr(from, dot - from), false});
+            }
+            if (joinName.size() != 2 || !isSuiteSchema(joinName[0])) continue;
+            const std::string object = objectName(joinName);
+            if (!catalog_.isUniqueKey(object, {rj->joinKey})) continue;
+            const std::string on = ident(Ident{rj->joinKey, false}) + " = " + ident(*src.qualifier) + "." +
+                                   ident(Ident{rj->sourceKey, false});
+            std::string& alias = aliases[object + " " + on];
+            if (alias.empty()) {
+                alias = "zdb_rj" + std::to_string(++routineJoins_);
+                joins.push_back(" LEFT JOIN " + object + " AS " + alias + " ON " + alias + "." + on);
+            }
+            joinedCalls_[call] = alias + "." + ident(Ident{rj->value, false});
+        }
+        return joins;
+    }
+
+    // Calls of a suite routine with one column for argument in E, outside its subqueries.
+    static void routineCalls(const Expr& e, std::vector<const Expr*>& out) {
+        if (e.kind == EK::Func && e.names.size() >= 2 && isSuiteSchema(e.names[0]) && e.args.size() == 1 &&
+            e.args[0]->kind == EK::Column) {
+            out.push_back(&e);
+            return;
+        }
+        for (const auto& a : e.args)
+            if (a) routineCalls(*a, out);
     }
 
     // ---- DML ----
@@ -1042,9 +1114,12 @@ private:
             if (e.hasElse) s += " ELSE " + expr(*e.args.back(), sc);
             return s + " END";
         }
-        case EK::Func:
+        case EK::Func: {
             if (e.names.size() == 1) return builtin(e, sc);
+            const auto joined = joinedCalls_.find(&e);
+            if (joined != joinedCalls_.end()) return joined->second;
             return routine(e.names, e.args, sc, false);
+        }
         }
         return "";
     }

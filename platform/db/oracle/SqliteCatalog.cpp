@@ -77,4 +77,24 @@ bool SqliteCatalog::isUniqueKey(std::string_view object, const std::vector<std::
     return coversKey(it->second, columns);
 }
 
+std::optional<RoutineJoin> SqliteCatalog::routineJoin(std::string_view routine, std::string_view source,
+                                                      std::string_view argument) const {
+    if (!joins_) {
+        joins_.emplace();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT ROUTINE, SOURCE_OBJECT, ARGUMENT, JOIN_OBJECT, JOIN_KEY, SOURCE_KEY, "
+                                    "VALUE_COLUMN FROM zdb_routine_joins",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            auto text = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                return detail::upper(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            while (sqlite3_step(st) == SQLITE_ROW)
+                (*joins_)[routineJoinKey(text(0), text(1), text(2))] = RoutineJoin{text(3), text(4), text(5), text(6)};
+        }
+        sqlite3_finalize(st);
+    }
+    return findRoutineJoin(*joins_, routine, source, argument);
+}
+
 } // namespace zdb::oracle

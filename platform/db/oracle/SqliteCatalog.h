@@ -4,6 +4,7 @@
 #include "oracle/Catalog.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,21 @@ public:
     std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override;
     // From the table's unique indexes that have no WHERE clause (a primary key is one of them).
     bool isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const override;
+    // From the file's table zdb_routine_joins, when it has one.
+    std::optional<RoutineJoin> routineJoin(std::string_view routine, std::string_view source,
+                                           std::string_view argument) const override;
     // Forget cached answers (after DDL).
     void clear() {
         cache_.clear();
         keys_.clear();
+        joins_.reset();
     }
 
 private:
     sqlite3* db_;
     mutable std::map<std::string, std::map<std::string, ValueKind>> cache_; // object -> COLUMN -> kind
     mutable std::map<std::string, std::vector<std::vector<std::string>>> keys_; // object -> unique keys' COLUMNS
+    mutable std::optional<RoutineJoins> joins_;
 };
 
 } // namespace zdb::oracle

@@ -68,6 +68,26 @@ bool PostgresCatalog::isUniqueKey(std::string_view object, const std::vector<std
     return oracle::coversKey(it->second, columns);
 }
 
+std::optional<oracle::RoutineJoin> PostgresCatalog::routineJoin(std::string_view routine, std::string_view source,
+                                                               std::string_view argument) const {
+    if (!joins_) {
+        joins_.emplace();
+        PGresult* has = PQexec(conn_, "SELECT to_regclass('zdb.routine_joins') IS NOT NULL");
+        const bool present = PQresultStatus(has) == PGRES_TUPLES_OK && PQgetvalue(has, 0, 0)[0] == 't';
+        PQclear(has);
+        PGresult* r = present ? PQexec(conn_, "SELECT upper(ROUTINE), upper(SOURCE_OBJECT), upper(ARGUMENT), "
+                                              "upper(JOIN_OBJECT), upper(JOIN_KEY), upper(SOURCE_KEY), "
+                                              "upper(VALUE_COLUMN) FROM zdb.routine_joins")
+                              : nullptr;
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int i = 0; i < PQntuples(r); ++i)
+                (*joins_)[oracle::routineJoinKey(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 2))] =
+                    oracle::RoutineJoin{PQgetvalue(r, i, 3), PQgetvalue(r, i, 4), PQgetvalue(r, i, 5), PQgetvalue(r, i, 6)};
+        PQclear(r);
+    }
+    return oracle::findRoutineJoin(*joins_, routine, source, argument);
+}
+
 std::string PostgresCatalog::sessionObject(std::string_view oracleName) const {
     const auto it = sessionObjects_.find(std::string(oracleName));
     return it == sessionObjects_.end() ? std::string() : it->second;

@@ -188,6 +188,24 @@ TEST_P(EmbeddedTest, OracleSemanticsTheResultsDependOn) {
     EXPECT_GT(ref.scalar("select count(*) from zepra__v_posicao_etiqueta where id_camara is null").toLongLong(), 0);
 }
 
+// The box cost read through a join by product, where the argument is a box column of a table or view the server
+// declares, equals the routine's own answer (called here on an expression, which no declaration covers), for
+// every box, the ones whose product has no cost included.
+TEST_P(EmbeddedTest, BoxCostReadThroughAJoinEqualsTheRoutine) {
+    // the base-date view needs this session's position first
+    exec({"begin ZEPRA_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE(0, SYSDATE); end;"});
+    for (const char* source : {"zepra_pcp.lote_entrada", "zepra.v_posicao_etiqueta", "zepra.v_posicao_etiqueta_dbase"}) {
+        const QString from = QString::fromLatin1(source);
+        auto q = open({"select count(*) n, count(zepra_cst.pkg_industrializado.valor_produto_acabado_kg_cx(b.numero_caixa)) c,",
+                       "sum(decode(zepra_cst.pkg_industrializado.valor_produto_acabado_kg_cx(b.numero_caixa),",
+                       "  zepra_cst.pkg_industrializado.valor_produto_acabado_kg_cx(b.numero_caixa + 0), 0, 1)) differ",
+                       "from " + from + " b"});
+        EXPECT_GT(q->field(0).asInteger(), 0) << source;
+        EXPECT_LT(q->field(1).asInteger(), q->field(0).asInteger()) << source << ": some box should have no cost";
+        EXPECT_EQ(q->field(2).asInteger(), 0) << source;
+    }
+}
+
 TEST_P(EmbeddedTest, ErrorsCarryTheServerMessageAndNoSecret) {
     try {
         exec({"SET ROLE ZEPRA_USER IDENTIFIED BY WRONGPASSWORD123"});

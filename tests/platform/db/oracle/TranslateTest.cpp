@@ -217,6 +217,37 @@ TEST(Translate, ShapedTranslationsKeepTheGeneralOnesColumnKindsAndAreCachedPerSh
     EXPECT_EQ(&cache.get(sql, cat, BindShape{}), &general);
 }
 
+// A routine the catalog says reads one row by a column of its argument's row is read through one join per table
+// and row read; any other call stays a call.
+TEST(Translate, RoutinesDeclaredAsJoinsAreReadThroughOneJoin) {
+    class JoinCatalog : public MapCatalog {
+    public:
+        std::optional<RoutineJoin> routineJoin(std::string_view routine, std::string_view source,
+                                               std::string_view argument) const override {
+            if (routine == "ZEPRA.PKG.CUSTO" && source == "ZEPRA.CAIXA" && argument == "NUMERO")
+                return RoutineJoin{"ZEPRA.CUSTO", "PRODUTO", "PRODUTO", "VALOR"};
+            return std::nullopt;
+        }
+    } cat;
+    cat.objects["zepra__caixa"] = {{"NUMERO", ValueKind::Number}, {"PRODUTO", ValueKind::Number}, {"PESO", ValueKind::Number}};
+    cat.objects["zepra__custo"] = {{"PRODUTO", ValueKind::Number}, {"VALOR", ValueKind::Number}};
+    cat.objects["zepra__outra"] = {{"NUMERO", ValueKind::Number}, {"PRODUTO", ValueKind::Number}};
+    cat.keys["zepra__custo"] = {{"PRODUTO"}};
+    EXPECT_EQ(translate("SELECT SUM(C.PESO * ZEPRA.PKG.CUSTO(C.NUMERO)), MAX(ZEPRA.PKG.CUSTO(NUMERO)) M FROM ZEPRA.CAIXA C",
+                        cat)
+                  .statements.at(0),
+              "SELECT SUM(C.PESO * zdb_rj1.VALOR) AS \"SUM(C.PESO*ZEPRA.PKG.CUSTO(C.NUMERO))\", MAX(zdb_rj1.VALOR) AS \"M\" "
+              "FROM zepra__caixa AS C LEFT JOIN zepra__custo AS zdb_rj1 ON zdb_rj1.PRODUTO = C.PRODUTO");
+    EXPECT_EQ(translate("SELECT ZEPRA.PKG.CUSTO(C.NUMERO + 0) V, ZEPRA.PKG.CUSTO(O.NUMERO) W FROM ZEPRA.CAIXA C, ZEPRA.OUTRA O",
+                        cat)
+                  .statements.at(0),
+              "SELECT zepra__pkg__custo(C.NUMERO + 0) AS \"V\", zepra__pkg__custo(O.NUMERO) AS \"W\" "
+              "FROM zepra__caixa AS C, zepra__outra AS O");
+    cat.keys.clear(); // the costs could repeat a product: a join could repeat rows
+    EXPECT_EQ(translate("SELECT ZEPRA.PKG.CUSTO(C.NUMERO) V FROM ZEPRA.CAIXA C", cat).statements.at(0),
+              "SELECT zepra__pkg__custo(C.NUMERO) AS \"V\" FROM zepra__caixa AS C");
+}
+
 TEST(Translate, OuterJoinsBecomeLeftJoinsAfterTheTablesTheyNeed) {
     const MapCatalog cat = suiteCatalog();
     // IRP and RP are listed before V's inner partner A, and RP depends on IRP: order must follow the chain.
