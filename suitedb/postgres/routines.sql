@@ -179,12 +179,25 @@ BEGIN
   IF almoxarifado IS NULL THEN RAISE EXCEPTION USING MESSAGE = 'ORA-20002: Almoxarifado não informado.'; END IF;
   PERFORM zdb.session_start();
   TRUNCATE pg_temp.estoque_data_base;
+  -- Three disjoint parts, each through its own index: the boxes in stock now, those whose flags were never
+  -- written, and those that left after the base day; never the whole history.
   INSERT INTO pg_temp.estoque_data_base (NUMERO_CAIXA, CODIGO_ALMOXARIFADO, DATA_BASE, CANCELADO, EXPEDIDO, BLOQUEADO)
   SELECT L.NUMERO_CAIXA, L.CODIGO_ALMOXARIFADO, data_base, 0, 0, L.BLOQUEADO
     FROM zepra_pcp.lote_entrada L
-   WHERE L.DATA_PRODUCAO < end_of_day
+   WHERE L.EXPEDIDO = 0 AND L.CANCELADO = 0 AND L.DATA_PRODUCAO < end_of_day
      AND (almoxarifado = 0 OR L.CODIGO_ALMOXARIFADO = almoxarifado)
-     AND ((coalesce(L.EXPEDIDO, 0) = 0 AND coalesce(L.CANCELADO, 0) = 0) OR L.DATA_MOVIMENTACAO_SAIDA >= end_of_day);
+  UNION ALL
+  SELECT L.NUMERO_CAIXA, L.CODIGO_ALMOXARIFADO, data_base, 0, 0, L.BLOQUEADO
+    FROM zepra_pcp.lote_entrada L
+   WHERE (L.EXPEDIDO IS NULL OR L.CANCELADO IS NULL)
+     AND coalesce(L.EXPEDIDO, 0) = 0 AND coalesce(L.CANCELADO, 0) = 0 AND L.DATA_PRODUCAO < end_of_day
+     AND (almoxarifado = 0 OR L.CODIGO_ALMOXARIFADO = almoxarifado)
+  UNION ALL
+  SELECT L.NUMERO_CAIXA, L.CODIGO_ALMOXARIFADO, data_base, 0, 0, L.BLOQUEADO
+    FROM zepra_pcp.lote_entrada L
+   WHERE L.DATA_MOVIMENTACAO_SAIDA >= end_of_day
+     AND NOT (coalesce(L.EXPEDIDO, 0) = 0 AND coalesce(L.CANCELADO, 0) = 0) AND L.DATA_PRODUCAO < end_of_day
+     AND (almoxarifado = 0 OR L.CODIGO_ALMOXARIFADO = almoxarifado);
   -- Temporary tables get no automatic statistics. Only their owner (the login user) may gather them;
   -- under the application role the planner still sees the table's size.
   IF EXISTS (SELECT 1 FROM pg_class WHERE oid = 'pg_temp.estoque_data_base'::regclass

@@ -158,6 +158,10 @@ CREATE INDEX zepra_pcp__lote_entrada_estoque ON zepra_pcp__lote_entrada (
   CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, ID_CAMARA, PESO, QUANTIDADE, TIPO, BLOQUEADO, DATA_PRODUCAO, CODIGO_SIF,
   ID_ORDEM_VENDA, ESPECIE_MOVIMENTO, ID_ITEM_RECEPCAO_PRODUTO, ID_TABELA_PCP, NUMERO_CAIXA, EXPEDIDO, CANCELADO)
   WHERE EXPEDIDO = 0 AND CANCELADO = 0;
+-- Boxes whose shipped or cancelled flag was never written count as in stock for the base-date position; the few
+-- of them are found here, not by a scan.
+CREATE INDEX zepra_pcp__lote_entrada_sem_marca ON zepra_pcp__lote_entrada (NUMERO_CAIXA)
+  WHERE EXPEDIDO IS NULL OR CANCELADO IS NULL;
 CREATE UNIQUE INDEX zepra_cst__custo_produto_acabado_pk ON zepra_cst__custo_produto_acabado (SEQUENCIAL_PRODUTO);
 )SQL";
 

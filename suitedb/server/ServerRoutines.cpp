@@ -223,6 +223,26 @@ std::optional<double> dateArg(sqlite3_value* v) {
     return d;
 }
 
+} // namespace
+
+std::string baseDatePositionSql(bool allWarehouses) {
+    // The warehouse leads the stock index; in the other parts it is only checked ("+"), so that SQLite reads
+    // the few unmarked boxes and the exits since the base day rather than the warehouse's whole history.
+    const std::string date = "DATA_PRODUCAO < ?2";
+    const std::string inStock = allWarehouses ? date : date + " AND CODIGO_ALMOXARIFADO = ?3";
+    const std::string other = allWarehouses ? date : date + " AND +CODIGO_ALMOXARIFADO = ?3";
+    const std::string select = "SELECT NUMERO_CAIXA, CODIGO_ALMOXARIFADO, ?1, 0, 0, BLOQUEADO FROM zepra_pcp__lote_entrada ";
+    return "INSERT INTO zepra_pcp__estoque_data_base "
+           "(NUMERO_CAIXA, CODIGO_ALMOXARIFADO, DATA_BASE, CANCELADO, EXPEDIDO, BLOQUEADO) " +
+           select + "WHERE EXPEDIDO = 0 AND CANCELADO = 0 AND " + inStock + " UNION ALL " + select +
+           "WHERE (EXPEDIDO IS NULL OR CANCELADO IS NULL) AND IFNULL(EXPEDIDO, 0) = 0 AND IFNULL(CANCELADO, 0) = 0 AND " +
+           other + " UNION ALL " + select +
+           "WHERE DATA_MOVIMENTACAO_SAIDA >= ?2 AND NOT (IFNULL(EXPEDIDO, 0) = 0 AND IFNULL(CANCELADO, 0) = 0) AND " +
+           other;
+}
+
+namespace {
+
 // ZEPRA_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE(almoxarifado, data_base): replaces the
 // base-date position with the boxes in stock at the end of the base day, in that warehouse (0: all).
 // A box was in stock when it was produced by then and had not yet left: neither shipped nor cancelled,
@@ -240,17 +260,10 @@ void gerarEstoqueDataBase(sqlite3_context* ctx, int, sqlite3_value** argv) {
         Statement clear(db, "DELETE FROM zepra_pcp__estoque_data_base");
         clear.step();
         if (!clear.ok()) return fail(ctx, clear.error());
-        Statement fill(db, "INSERT INTO zepra_pcp__estoque_data_base "
-                           "(NUMERO_CAIXA, CODIGO_ALMOXARIFADO, DATA_BASE, CANCELADO, EXPEDIDO, BLOQUEADO) "
-                           "SELECT NUMERO_CAIXA, CODIGO_ALMOXARIFADO, ?1, 0, 0, BLOQUEADO "
-                           "FROM zepra_pcp__lote_entrada "
-                           "WHERE DATA_PRODUCAO < ?2 "
-                           "AND (?3 = 0 OR CODIGO_ALMOXARIFADO = ?3) "
-                           "AND ((IFNULL(EXPEDIDO, 0) = 0 AND IFNULL(CANCELADO, 0) = 0) "
-                           "OR DATA_MOVIMENTACAO_SAIDA >= ?2)");
+        Statement fill(db, baseDatePositionSql(*warehouse == 0).c_str());
         fill.bind(1, *baseDate);
         fill.bind(2, endOfDay);
-        fill.bind(3, *warehouse);
+        if (*warehouse != 0) fill.bind(3, *warehouse);
         fill.step();
         if (!fill.ok()) return fail(ctx, fill.error());
         sqlite3_result_null(ctx);

@@ -3,6 +3,8 @@
 
 #include "platform/db/embedded/SessionState.h"
 
+#include <string>
+
 struct sqlite3;
 
 namespace suitedb {
@@ -13,5 +15,10 @@ namespace suitedb {
 // "ORA-nnnnn: ..." texts. session must outlive the connection. Safe to call again on the same
 // connection; usable on a database that has no tables yet.
 void installServerRoutines(sqlite3* db, zdb::embedded::SessionState* session);
+
+// The statement that fills the base-date position: ?1 the base date, ?2 the end of its day, ?3 the warehouse
+// (left out when ALL_WAREHOUSES). Three disjoint parts, each read through its own index: the boxes in stock now,
+// those whose flags were never written, and those that left after the base day.
+std::string baseDatePositionSql(bool allWarehouses);
 
 } // namespace suitedb

@@ -8,6 +8,7 @@
 #include "SqlSections.h"
 #include "oracle/OracleDialect.h"
 #include "suitedb/server/Schema.h"
+#include "suitedb/server/ServerRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,27 @@ TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {
         EXPECT_EQ(l.rfind("SCAN l", 0), std::string::npos) << joined(plan);
     }
     EXPECT_TRUE(exitIndex) << joined(plan);
+}
+
+// The base-date position is filled through the stock index, the index of boxes whose flags were never written and
+// the exit-date index: for one warehouse or all, never through the whole box table or a warehouse's history.
+TEST_F(Plans, BaseDatePositionFillReadsTheStockAndTheExitsOnly) {
+    for (const bool allWarehouses : {false, true}) {
+        const auto plan = planLines(suitedb::baseDatePositionSql(allWarehouses));
+        std::set<std::string> used;
+        for (const auto& l : plan) {
+            if (l.find("zepra_pcp__lote_entrada") == std::string::npos) continue;
+            bool known = false;
+            for (const char* index : {"zepra_pcp__lote_entrada_estoque", "zepra_pcp__lote_entrada_sem_marca",
+                                      "zepra_pcp__lote_entrada_i3 (DATA_MOVIMENTACAO_SAIDA>?)"})
+                if (l.find(index) != std::string::npos) {
+                    used.insert(index);
+                    known = true;
+                }
+            EXPECT_TRUE(known) << "reads the history: " << l << joined(plan);
+        }
+        EXPECT_EQ(used.size(), 3u) << (allWarehouses ? "all warehouses" : "one warehouse") << joined(plan);
+    }
 }
 
 } // namespace
