@@ -190,9 +190,22 @@ TEST_F(SmallPlant, BaseDatePositionShowsTheBoxesAsTheyStoodAtTheEndOfTheDay) {
     box(7, base + 0.9);                            // produced late on the base day
     box(8, base - 5, 1, 0, base + 0.5);            // shipped later on the base day
     box(9, base - 5, 1, 0);                        // shipped, exit never dated
-    EXPECT_EQ(generated(101, num(base)), (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {7LL, 0LL, 0LL}}));
+    // Flags never written count as 0.
+    auto unmarked = [&](int number, const char* cancelled, const char* shipped, double exit) {
+        conn->exec("INSERT INTO zepra_pcp__lote_entrada (NUMERO_CAIXA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, PESO, "
+                   "DATA_PRODUCAO, TIPO, CANCELADO, EXPEDIDO, DATA_MOVIMENTACAO_SAIDA) VALUES (" +
+                   std::to_string(number) + ", 10, 101, 10, " + num(base - 5) + ", 'E', " + cancelled + ", " + shipped +
+                   ", " + (exit > 0 ? num(exit) : std::string("NULL")) + ")");
+    };
+    unmarked(10, "NULL", "NULL", 0);      // in stock all along
+    unmarked(11, "NULL", "1", base + 3);  // shipped after: was in stock
+    unmarked(12, "1", "NULL", base - 1);  // cancelled before
+    unmarked(13, "NULL", "0", 0);         // in stock all along
+    EXPECT_EQ(generated(101, num(base)), (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {7LL, 0LL, 0LL},
+                                               {10LL, 0LL, 0LL}, {11LL, 0LL, 0LL}, {13LL, 0LL, 0LL}}));
     EXPECT_EQ(generated(0, num(base + 0.75)),
-              (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {6LL, 0LL, 0LL}, {7LL, 0LL, 0LL}}));
+              (Rows{{1LL, 0LL, 0LL}, {3LL, 0LL, 0LL}, {5LL, 0LL, 0LL}, {6LL, 0LL, 0LL}, {7LL, 0LL, 0LL},
+                    {10LL, 0LL, 0LL}, {11LL, 0LL, 0LL}, {13LL, 0LL, 0LL}}));
     EXPECT_EQ(generated(202, "'10/03/2025'"), (Rows{{6LL, 0LL, 0LL}}));
     EXPECT_EQ(conn->real("SELECT DATA_BASE FROM zepra__v_posicao_etiqueta_dbase"), base);
     // The current position still shows the boxes' present state.
