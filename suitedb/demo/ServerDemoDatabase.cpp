@@ -95,7 +95,9 @@ public:
     std::unique_ptr<TableWriter> table(const std::string& name, const std::vector<std::string>& columns) override {
         std::string copy = "COPY " + serverTable(name) + " (";
         for (size_t i = 0; i < columns.size(); ++i) copy += (i ? ", " : "") + columns[i];
-        copy += ") FROM STDIN";
+        // The tables were created in this transaction: FREEZE writes the rows already visible to everyone, so an
+        // index-only scan of the stock needs no trip to the table until the boxes change.
+        copy += ") FROM STDIN (FREEZE)";
         auto& buffer = buffers_[copy];
         return std::make_unique<Writer>(*this, copy, buffer);
     }
