@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <map>
 #include <regex>
 #include <set>
 
@@ -76,10 +77,17 @@ protected:
         delete conn;
     }
 
-    // The engine's SQLite text for an Oracle statement with named parameters.
-    static std::string translated(const QString& oracle) {
+    // The engine's SQLite text for an Oracle statement with named parameters; with FLAGS, the text the engine
+    // runs when those parameters are bound to those numbers.
+    static std::string translated(const QString& oracle, const std::map<QString, double>& flags = {}) {
         const zdb::ScannedSql scanned = zdb::scanParameters(oracle);
-        const auto t = zdb::oracle::translate(scanned.sql.toStdString(), *catalog);
+        zdb::oracle::BindShape shape;
+        for (int i = 0; i < scanned.names.size(); ++i) {
+            const auto f = flags.find(scanned.names[i].toUpper());
+            if (f != flags.end()) shape[i + 1] = f->second;
+        }
+        const auto t =
+            zdb::oracle::translate(scanned.sql.toStdString(), *catalog, zdb::oracle::Target::Sqlite, &shape);
         EXPECT_EQ(t.statements.size(), 1u);
         return t.statements.empty() ? std::string() : t.statements.front();
     }
@@ -132,31 +140,48 @@ std::vector<QStringList> formCombinations() {
     return all;
 }
 
+// The tables only the listing by supplier reads; the synthetic listing (the default) never opens them.
+const char* const kSupplierTables[] = {"zepra_ven__item_recepcao_produto", "zepra_ven__recepcao_produto",
+                                       "zepra_ven__entidade", "zepra_pcp__tabela_pcp"};
+
 TEST_F(Plans, StockQueryNeverWalksTheBoxTable) {
     ASSERT_GT(stockIndexRoot, 0) << "the stock index is missing";
     const QString text = qLinhaText();
     const std::regex scanOfBoxes("^SCAN E( |$)");
-    for (const QStringList& on : formCombinations()) {
-        const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
-        const std::string sql = translated(switched(text, on));
-        const auto roots = openedRoots(sql);
-        const auto plan = planLines(sql);
-        const std::string where = on.join(QLatin1Char(' ')).toStdString() + joined(plan);
-        if (!baseDate) {
-            // The stock is read from the stock index alone.
-            EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
-            EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
-        } else {
-            // The base-date position drives: each of its boxes is one look-up by number.
-            bool byNumber = false;
+    for (const QStringList& on : formCombinations())
+        for (const double bySupplier : {0.0, 1.0}) {
+            const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
+            // as the form binds its flags: every classification, no SIF list, with or without suppliers
+            const std::string sql = translated(switched(text, on), {{"LITAR_FORNECEDOR", bySupplier},
+                                                                    {"FILTRA_SIF", 0},
+                                                                    {"P_TENDAL", 1},
+                                                                    {"P_DESOSSA", 1},
+                                                                    {"P_MIUDO", 1},
+                                                                    {"P_SUBPRODUTO", 1}});
+            const auto roots = openedRoots(sql);
+            const auto plan = planLines(sql);
+            const std::string where =
+                on.join(QLatin1Char(' ')).toStdString() + (bySupplier ? " by supplier" : "") + joined(plan);
+            // The box cost comes with its product (a join), not from a call per box.
+            EXPECT_EQ(sql.find("valor_produto_acabado_kg_cx"), std::string::npos) << where;
+            if (!bySupplier)
+                for (const char* table : kSupplierTables)
+                    EXPECT_EQ(sql.find(table), std::string::npos) << table << ": " << where;
+            if (!baseDate) {
+                // The stock is read from the stock index alone.
+                EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
+                EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
+            } else {
+                // The base-date position drives: each of its boxes is one look-up by number.
+                bool byNumber = false;
+                for (const auto& l : plan)
+                    byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
+                EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
+            }
             for (const auto& l : plan)
-                byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
-            EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
+                EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
+            if (HasFailure()) return; // one combination's plan tells the story
         }
-        for (const auto& l : plan)
-            EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
-        if (HasFailure()) break; // one combination's plan tells the story
-    }
 }
 
 // The look-up the form runs before the base-date position: it must stay on the exit-date index.
@@ -177,8 +202,9 @@ TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {
     EXPECT_TRUE(exitIndex) << joined(plan);
 }
 
-// The base-date position is filled through the stock index, the index of boxes whose flags were never written and
-// the exit-date index: for one warehouse or all, never through the whole box table or a warehouse's history.
+// The base-date position is filled through the stock index, the index of boxes whose flags were never written
+// and the exit-date index: for one warehouse or all, never through the whole box table or a warehouse's
+// history.
 TEST_F(Plans, BaseDatePositionFillReadsTheStockAndTheExitsOnly) {
     for (const bool allWarehouses : {false, true}) {
         const auto plan = planLines(suitedb::baseDatePositionSql(allWarehouses));
