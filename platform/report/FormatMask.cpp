@@ -121,10 +121,32 @@ NumberSection parseSection(const QString& s) {
     return sec;
 }
 
+// The decimal a float stands for, as plain digits "123.45": its first 15 significant digits, all that a
+// double carries from text and back. The digits after them are the noise of binary arithmetic, which
+// differs with the order of a sum and between a server that computes in decimal and one in binary.
+QString decimalDigits(double absValue) {
+    if (absValue == 0.0) return QStringLiteral("0");
+    const QString e = QString::number(absValue, 'e', 14); // "1.23450000000000e+02"
+    const qsizetype at = e.indexOf(u'e');
+    const QString mantissa = e.left(at).remove(u'.');
+    const int exponent = e.mid(at + 1).toInt();
+    QString intPart, frac;
+    if (exponent >= 0) {
+        intPart = mantissa.left(exponent + 1).leftJustified(exponent + 1, u'0');
+        frac = mantissa.mid(exponent + 1);
+    } else {
+        intPart = QStringLiteral("0");
+        frac = QString(-exponent - 1, u'0') + mantissa;
+    }
+    while (frac.endsWith(u'0'))
+        frac.chop(1);
+    return frac.isEmpty() ? intPart : intPart + u'.' + frac;
+}
+
 // Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
-// on the shortest decimal form of the double, so 2.675 rounds as written (2.68), not as stored.
+// on the decimal the double stands for, so 2.675 rounds as written (2.68), not as stored.
 QString roundedDigits(double absValue, int decimals) {
-    const QString shortest = QString::number(absValue, 'f', QLocale::FloatingPointShortest);
+    const QString shortest = decimalDigits(absValue);
     QString intPart = shortest.section(u'.', 0, 0);
     QString frac = shortest.section(u'.', 1, 1);
     bool roundUp = false;
