@@ -205,7 +205,8 @@ std::unique_ptr<StatementBackend> PgConnection::prepare(const QString& sql) {
     // A lost session is never replaced behind the host's back: its role, NLS settings, company, the rows of
     // its private tables and an open transaction died with it, and a fresh session would run the next
     // statements without them (a SIF filter's keys gone reads as "no stock"). The host connects again.
-    if (PQstatus(conn_) == CONNECTION_BAD) throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
     const std::string text = sql.toStdString();
     std::string secret;
