@@ -299,7 +299,7 @@ TEST_P(EmbeddedTest, CsvNumbersAreTheDecimalsTheyStandFor) {
         QTextStream out(&text);
         EXPECT_EQ(writeCsv(*q, out), 1);
         out.flush();
-        EXPECT_EQ(text.section(u'\n', 1, 1), QString::fromLatin1(c.csv)) << c.expression;
+        EXPECT_EQ(text.section(u'\n', 1, 1).toStdString(), c.csv) << c.expression;
     }
 }
 
