@@ -146,9 +146,9 @@ QString decimalDigits(double absValue) {
 // Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
 // on the decimal the double stands for, so 2.675 rounds as written (2.68), not as stored.
 QString roundedDigits(double absValue, int decimals) {
-    const QString shortest = decimalDigits(absValue);
-    QString intPart = shortest.section(u'.', 0, 0);
-    QString frac = shortest.section(u'.', 1, 1);
+    const QString decimal = decimalDigits(absValue);
+    QString intPart = decimal.section(u'.', 0, 0);
+    QString frac = decimal.section(u'.', 1, 1);
     bool roundUp = false;
     if (frac.size() > decimals) {
         roundUp = frac[decimals] >= u'5';
