@@ -1,6 +1,7 @@
 #include "report/FormatMask.h"
 
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -126,21 +127,37 @@ NumberSection parseSection(const QString& s) {
 // differs with the order of a sum and between a server that computes in decimal and one in binary.
 QString decimalDigits(double absValue) {
     if (absValue == 0.0) return QStringLiteral("0");
-    const QString e = QString::number(absValue, 'e', 14); // "1.23450000000000e+02"
-    const qsizetype at = e.indexOf(u'e');
-    const QString mantissa = e.left(at).remove(u'.');
-    const int exponent = e.mid(at + 1).toInt();
-    QString intPart, frac;
+    // "d.dddddddddddddde+XX" in any locale
+    char e[32];
+    const char* end = std::to_chars(e, e + sizeof e, absValue, std::chars_format::scientific, 14).ptr;
+    char digits[15];
+    digits[0] = e[0];
+    for (int i = 0; i < 14; ++i)
+        digits[i + 1] = e[i + 2];
+    int exponent = 0;
+    std::from_chars(e[17] == '+' ? e + 18 : e + 17, end, exponent);
+    int last = 14; // the last digit that is not a trailing zero
+    while (last > 0 && digits[last] == '0')
+        --last;
+    char out[400]; // 10^308 has 309 digits; 5e-324 needs 340 characters
+    int n = 0;
     if (exponent >= 0) {
-        intPart = mantissa.left(exponent + 1).leftJustified(exponent + 1, u'0');
-        frac = mantissa.mid(exponent + 1);
+        for (int i = 0; i <= exponent; ++i)
+            out[n++] = i <= 14 ? digits[i] : '0';
+        if (last > exponent) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i <= last; ++i)
+                out[n++] = digits[i];
+        }
     } else {
-        intPart = QStringLiteral("0");
-        frac = QString(-exponent - 1, u'0') + mantissa;
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            out[n++] = '0';
+        for (int i = 0; i <= last; ++i)
+            out[n++] = digits[i];
     }
-    while (frac.endsWith(u'0'))
-        frac.chop(1);
-    return frac.isEmpty() ? intPart : intPart + u'.' + frac;
+    return QString::fromLatin1(out, n);
 }
 
 // Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
