@@ -10,8 +10,12 @@ QString csvCell(const QVariant& v, bool isDate) {
     QString text;
     if (isDate || v.typeId() == QMetaType::QDateTime) {
         text = variantToDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-        text = QString::number(v.toDouble(), 'g', 17);
+    } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        text = QString::number(v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        // 15 significant digits, as the field's text: beyond them a float holds the noise of binary
+        // arithmetic, which differs between a server computing in decimal and one computing in binary
+        text = QString::number(v.toDouble(), 'g', 15);
     } else if (v.typeId() == QMetaType::QByteArray) {
         text = QString::fromLatin1(v.toByteArray().toBase64());
     } else {

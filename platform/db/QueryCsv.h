@@ -7,8 +7,8 @@ namespace zdb {
 class Query;
 
 // Writes the rows of an open QUERY from its first row as UTF-8 CSV: a header of the fields' display names,
-// numbers in the C locale with full precision, dates as "YYYY-MM-DD HH:MM:SS", empty for NULL; texts with a
-// comma, quote or line break are quoted with inner quotes doubled. Returns the number of rows written.
+// numbers in the C locale to 15 significant digits, dates as "YYYY-MM-DD HH:MM:SS", empty for NULL; texts
+// with a comma, quote or line break are quoted with inner quotes doubled. Returns the number of rows written.
 long long writeCsv(Query& query, QTextStream& out);
 
 // One value as a CSV cell, by the rules above.

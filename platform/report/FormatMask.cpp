@@ -1,6 +1,7 @@
 #include "report/FormatMask.h"
 
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -121,12 +122,50 @@ NumberSection parseSection(const QString& s) {
     return sec;
 }
 
+// The decimal a float stands for, as plain digits "123.45": its first 15 significant digits, all that a
+// double carries from text and back. The digits after them are the noise of binary arithmetic, which
+// differs with the order of a sum and between a server that computes in decimal and one in binary.
+QString decimalDigits(double absValue) {
+    if (absValue == 0.0) return QStringLiteral("0");
+    // "d.dddddddddddddde+XX" in any locale
+    char e[32];
+    const char* end = std::to_chars(e, e + sizeof e, absValue, std::chars_format::scientific, 14).ptr;
+    char digits[15];
+    digits[0] = e[0];
+    for (int i = 0; i < 14; ++i)
+        digits[i + 1] = e[i + 2];
+    int exponent = 0;
+    std::from_chars(e[17] == '+' ? e + 18 : e + 17, end, exponent);
+    int last = 14; // the last digit that is not a trailing zero
+    while (last > 0 && digits[last] == '0')
+        --last;
+    char out[400]; // 10^308 has 309 digits; 5e-324 needs 340 characters
+    int n = 0;
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            out[n++] = i <= 14 ? digits[i] : '0';
+        if (last > exponent) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i <= last; ++i)
+                out[n++] = digits[i];
+        }
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            out[n++] = '0';
+        for (int i = 0; i <= last; ++i)
+            out[n++] = digits[i];
+    }
+    return QString::fromLatin1(out, n);
+}
+
 // Rounds |value| to `decimals` places, half away from zero, as plain digits "123.450". Rounding works
-// on the shortest decimal form of the double, so 2.675 rounds as written (2.68), not as stored.
+// on the decimal the double stands for, so 2.675 rounds as written (2.68), not as stored.
 QString roundedDigits(double absValue, int decimals) {
-    const QString shortest = QString::number(absValue, 'f', QLocale::FloatingPointShortest);
-    QString intPart = shortest.section(u'.', 0, 0);
-    QString frac = shortest.section(u'.', 1, 1);
+    const QString decimal = decimalDigits(absValue);
+    QString intPart = decimal.section(u'.', 0, 0);
+    QString frac = decimal.section(u'.', 1, 1);
     bool roundUp = false;
     if (frac.size() > decimals) {
         roundUp = frac[decimals] >= u'5';

@@ -209,12 +209,11 @@ void PgConnection::setUp() {
 std::unique_ptr<StatementBackend> PgConnection::prepare(const QString& sql) {
     faults::checkpoint();
     quiesce();
-    if (PQstatus(conn_) == CONNECTION_BAD) {
-        // the server went away: the next statement gets a fresh session if it is back
-        PQreset(conn_);
-        if (PQstatus(conn_) == CONNECTION_BAD) throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
-        setUp();
-    }
+    // A lost session is never replaced behind the host's back: its role, NLS settings, company, the rows of
+    // its private tables and an open transaction died with it, and a fresh session would run the next
+    // statements without them (a SIF filter's keys gone reads as "no stock"). The host connects again.
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
     std::string text = sql.toStdString();
     std::string secret;

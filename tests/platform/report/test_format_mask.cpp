@@ -47,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"", 1234, "1234"},
         // the negative section rounds to fewer decimals than the positive one: zero shows unsigned
         MaskCase{"#,0.00;-#,0", -0.4, "0,00"}, MaskCase{"#,0.00;-#,0", -0.6, "-1"},
-        MaskCase{"#,0.00;-#,0;'zero'", -0.4, "zero"}, MaskCase{".0;-", -0.4, ",0"}));
+        MaskCase{"#,0.00;-#,0;'zero'", -0.4, "zero"}, MaskCase{".0;-", -0.4, ",0"},
+        // binary arithmetic leaves these a unit of the last place off the decimal they stand for
+        MaskCase{"#,0.000;-#,0.000", 6.877 * 25.1825 / 6.877, "25,183"},
+        MaskCase{"#,0.000;-#,0.000", 10.625 * 13.3495 / 10.625, "13,350"},
+        MaskCase{"0.00000000000000000", 0.1 + 0.2, "0,30000000000000000"},
+        MaskCase{"#,0.000;-#,0.000", -(6.877 * 25.1825 / 6.877), "-25,183"},
+        MaskCase{"0", 1e20, "100000000000000000000"}, MaskCase{"0.######", 0.000125, "0,000125"}));
 
 TEST(NumberMask, UsesTheGivenLocalesSeparators) {
     EXPECT_EQ(formatMask("#,0.000;-#,0.000", 1234.5, enUS), "1,234.500");

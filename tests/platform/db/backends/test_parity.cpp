@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -158,13 +161,162 @@ TEST_F(Parity, SuiteStatementsAndLookupsGiveTheSameRows) {
     EXPECT_GT(compared, 3);
 }
 
-// Q_Linha as the form switches it: sections of the independent filters in every on/off combination, the
-// contract, chamber and stock-position variants taken in turn, in both modes (synthetic and analytic).
-TEST_F(Parity, StockQueryUnderEverySectionCombination) {
-    const QStringList singles{"P_LINHA",         "P_DATA",          "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
-                              "P_ALMOXARIFADO",  "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_BLOQUEADO"};
-    const QStringList contract{QString(), QStringLiteral("P_CONTRATO"), QStringLiteral("SEM_CONTRATO")};
-    const QStringList chamber{QString(), QStringLiteral("P_CAMARA"), QStringLiteral("P_SEM_CAMARA")};
+// What the form switches in Q_Linha, each with its levels: the sections a level turns on (none for "off"),
+// and two choices that are bound values, not sections (the mode and the SIF filter).
+struct Factor {
+    const char* name;
+    std::vector<QStringList> levels;
+};
+
+const std::vector<Factor>& stockQueryFactors() {
+    static const std::vector<Factor> factors = [] {
+        std::vector<Factor> f;
+        for (const char* n : {"P_CODIGO_EMPRESA", "P_LINHA", "P_DATA", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+                              "P_ALMOXARIFADO", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_BLOQUEADO"})
+            f.push_back({n, {{}, {QString::fromLatin1(n)}}});
+        f.push_back({"contract", {{}, {"P_CONTRATO"}, {"SEM_CONTRATO"}}});
+        f.push_back({"chamber", {{}, {"P_CAMARA"}, {"P_SEM_CAMARA"}}});
+        f.push_back({"position", {{"P_CANCELADO", "P_EXPEDIDO"}, {"P_DATA_BASE"}}});
+        f.push_back({"analytic", {{}, {}}});
+        f.push_back({"FILTRA_SIF", {{}, {}}});
+        return f;
+    }();
+    return factors;
+}
+
+// Rows of levels, one per factor, in which every STRENGTH factors take every combination of their levels
+// at least once. Built greedily: each row starts from the first combination still missing and fills the
+// other factors with the candidate (of a fixed-seed stream) that covers the most missing ones, so the
+// sample is the same on every run and machine.
+std::vector<std::vector<int>> coveringRows(const std::vector<int>& levels, int strength) {
+    const int n = static_cast<int>(levels.size());
+    struct Group {
+        std::vector<int> factors;
+        std::vector<char> covered; // by the mixed-radix number of the levels
+    };
+    std::vector<Group> groups;
+    std::vector<int> pick;
+    const std::function<void(int)> choose = [&](int from) {
+        if (static_cast<int>(pick.size()) == strength) {
+            int size = 1;
+            for (int f : pick)
+                size *= levels[static_cast<size_t>(f)];
+            groups.push_back({pick, std::vector<char>(static_cast<size_t>(size), 0)});
+            return;
+        }
+        for (int f = from; f < n; ++f) {
+            pick.push_back(f);
+            choose(f + 1);
+            pick.pop_back();
+        }
+    };
+    choose(0);
+    const auto index = [&](const Group& g, const std::vector<int>& row) {
+        int i = 0;
+        for (int f : g.factors)
+            i = i * levels[static_cast<size_t>(f)] + row[static_cast<size_t>(f)];
+        return static_cast<size_t>(i);
+    };
+    std::mt19937 random(26016);
+    std::vector<std::vector<int>> rows;
+    for (;;) {
+        // the first combination still missing
+        const Group* seed = nullptr;
+        size_t missing = 0;
+        for (const Group& g : groups) {
+            const auto it = std::find(g.covered.begin(), g.covered.end(), 0);
+            if (it != g.covered.end()) {
+                seed = &g;
+                missing = static_cast<size_t>(it - g.covered.begin());
+                break;
+            }
+        }
+        if (!seed) return rows;
+        std::vector<int> fixed(static_cast<size_t>(n), -1);
+        for (int k = strength - 1; k >= 0; --k) {
+            const int f = seed->factors[static_cast<size_t>(k)];
+            fixed[static_cast<size_t>(f)] =
+                static_cast<int>(missing % static_cast<size_t>(levels[static_cast<size_t>(f)]));
+            missing /= static_cast<size_t>(levels[static_cast<size_t>(f)]);
+        }
+        std::vector<int> best;
+        int bestGain = -1;
+        for (int c = 0; c < 50; ++c) {
+            std::vector<int> row(fixed);
+            for (int f = 0; f < n; ++f)
+                if (row[static_cast<size_t>(f)] < 0)
+                    row[static_cast<size_t>(f)] =
+                        static_cast<int>(random() % static_cast<unsigned>(levels[static_cast<size_t>(f)]));
+            int gain = 0;
+            for (const Group& g : groups)
+                gain += g.covered[index(g, row)] ? 0 : 1;
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = row;
+            }
+        }
+        for (Group& g : groups)
+            g.covered[index(g, best)] = 1;
+        rows.push_back(best);
+    }
+}
+
+// The full product of the form's switches is 18,432 texts, in two modes, with the SIF filter on or off:
+// 73,728 runs, about ten minutes on both backends. The sample is a covering array of strength 6: every six
+// switches (sections, the mode, the SIF filter) meet in every combination of their levels, in under 500
+// runs (about 5 s here).
+constexpr int kSampleStrength = 6;
+
+const std::vector<std::vector<int>>& stockQuerySample() {
+    static const std::vector<std::vector<int>> rows = [] {
+        std::vector<int> levels;
+        for (const Factor& f : stockQueryFactors())
+            levels.push_back(static_cast<int>(f.levels.size()));
+        return coveringRows(levels, kSampleStrength);
+    }();
+    return rows;
+}
+
+// The sample itself, checked row by row rather than by the builder's own book-keeping: every choice of
+// switches takes every combination of its levels in some row, and the sample stays small.
+TEST(StockQuerySample, EverySixSwitchesMeetInEveryCombination) {
+    const auto& factors = stockQueryFactors();
+    const auto& rows = stockQuerySample();
+    std::vector<size_t> chosen;
+    long long combinations = 0;
+    const std::function<void(size_t)> check = [&](size_t from) {
+        if (chosen.size() == static_cast<size_t>(kSampleStrength)) {
+            size_t size = 1;
+            for (size_t f : chosen)
+                size *= factors[f].levels.size();
+            std::vector<char> met(size, 0);
+            for (const std::vector<int>& r : rows) {
+                size_t i = 0;
+                for (size_t f : chosen)
+                    i = i * factors[f].levels.size() + static_cast<size_t>(r[f]);
+                met[i] = 1;
+            }
+            combinations += static_cast<long long>(size);
+            const auto missing = std::find(met.begin(), met.end(), 0);
+            std::string names;
+            for (size_t f : chosen)
+                names += std::string(" ") + factors[f].name;
+            EXPECT_EQ(missing, met.end()) << "switches" << names << " miss a combination";
+            return;
+        }
+        for (size_t f = from; f < factors.size(); ++f) {
+            chosen.push_back(f);
+            check(f + 1);
+            chosen.pop_back();
+        }
+    };
+    check(0);
+    EXPECT_GT(combinations, 0);
+    EXPECT_LT(rows.size(), 600u);
+}
+
+// Q_Linha as the form switches it, over the sample above.
+TEST_F(Parity, StockQueryUnderTheSwitchesSample) {
     const QStringList all{"P_LINHA",        "P_CONTRATO",  "SEM_CONTRATO",        "P_CAMARA",
                           "P_SEM_CAMARA",   "P_DATA",      "P_CODIGO_EMPRESA",    "P_ALMOXARIFADO",
                           "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
@@ -176,47 +328,54 @@ TEST_F(Parity, StockQueryUnderEverySectionCombination) {
         PICKED_BOX ")")});
     ASSERT_EQ(pick.rows.size(), 1u);
     const QDate produced = pick.rows[0][4].toDateTime().date();
+    const auto& factors = stockQueryFactors();
+    const auto level = [&](const std::vector<int>& row, const char* name) {
+        for (size_t f = 0; f < factors.size(); ++f)
+            if (qstrcmp(factors[f].name, name) == 0) return row[f];
+        ADD_FAILURE() << "no switch " << name;
+        return 0;
+    };
     long long nonEmpty = 0, runs = 0;
-    for (int mask = 0; mask < (1 << singles.size()); ++mask) {
-        for (int mode = 0; mode < 2; ++mode) {
-            QStringList on{QStringLiteral("P_CODIGO_EMPRESA")};
-            for (int i = 0; i < singles.size(); ++i)
-                if (mask & (1 << i)) on << singles[i];
-            const int turn = mask * 2 + mode;
-            if (!contract[turn % 3].isEmpty()) on << contract[turn % 3];
-            if (!chamber[(turn / 3) % 3].isEmpty()) on << chamber[(turn / 3) % 3];
-            if ((turn / 9) % 2) on << QStringLiteral("P_DATA_BASE");
-            else on << QStringLiteral("P_CANCELADO") << QStringLiteral("P_EXPEDIDO");
-            auto prepare = [&](zdb::Query& q) {
-                AlternaSecoesSQL(q, all, false);
-                for (const QString& s : on) AlternaSecoesSQL(q, {s}, true);
-                const auto f = [&](const char* n, const QVariant& v) {
-                    if (q.params().find(QString::fromLatin1(n))) q.paramByName(QString::fromLatin1(n)).setAsFloat(v.toDouble());
-                };
-                f("P_CODIGO_EMPRESA", 1);
-                f("P_LINHA", pick.rows[0][0]);
-                f("P_CONTRATO", pick.rows[0][1]);
-                f("P_CAMARA", pick.rows[0][2]);
-                f("P_ID_TIPO_CONSERVACAO", pick.rows[0][3]);
-                f("P_ALMOXARIFADO", 1);
-                q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(produced.addDays(-30));
-                q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(produced.addDays(1));
-                q.paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
-                q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(mode);
-                for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) f(t, 1);
-                f("P_DIA_ESTOQUE_INI", 0);
-                f("P_DIA_ESTOQUE_FIM", 9999);
-                f("P_CODIGO_PRODUTO", 0);
-                f("FILTRA_SIF", mask % 3 == 0 ? 1 : 0);
+    for (const std::vector<int>& row : stockQuerySample()) {
+        QStringList on;
+        for (size_t f = 0; f < factors.size(); ++f)
+            on << factors[f].levels[static_cast<size_t>(row[f])];
+        const int mode = level(row, "analytic");
+        const int sif = level(row, "FILTRA_SIF");
+        auto prepare = [&](zdb::Query& q) {
+            AlternaSecoesSQL(q, all, false);
+            for (const QString& s : on)
+                AlternaSecoesSQL(q, {s}, true);
+            const auto f = [&](const char* n, const QVariant& v) {
+                if (q.params().find(QString::fromLatin1(n)))
+                    q.paramByName(QString::fromLatin1(n)).setAsFloat(v.toDouble());
             };
-            const Rows a = query(sides_[0], QLinhaLines(), prepare);
-            const Rows b = query(sides_[1], QLinhaLines(), prepare);
-            ASSERT_TRUE(sameRows(a, b)) << "sections " << on.join(u' ').toStdString() << ", mode " << mode;
-            ++runs;
-            if (!a.rows.empty()) ++nonEmpty;
-        }
+            f("P_CODIGO_EMPRESA", 1);
+            f("P_LINHA", pick.rows[0][0]);
+            f("P_CONTRATO", pick.rows[0][1]);
+            f("P_CAMARA", pick.rows[0][2]);
+            f("P_ID_TIPO_CONSERVACAO", pick.rows[0][3]);
+            f("P_ALMOXARIFADO", 1);
+            q.paramByName(QStringLiteral("P_DATA_INICIAL")).setAsDate(produced.addDays(-30));
+            q.paramByName(QStringLiteral("P_DATA_FINAL")).setAsDate(produced.addDays(1));
+            q.paramByName(QStringLiteral("DATA_BASE"))
+                .setAsDateTime(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+            q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(mode);
+            for (const char* t : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"})
+                f(t, 1);
+            f("P_DIA_ESTOQUE_INI", 0);
+            f("P_DIA_ESTOQUE_FIM", 9999);
+            f("P_CODIGO_PRODUTO", 0);
+            f("FILTRA_SIF", sif);
+        };
+        const Rows a = query(sides_[0], QLinhaLines(), prepare);
+        const Rows b = query(sides_[1], QLinhaLines(), prepare);
+        ASSERT_TRUE(sameRows(a, b)) << "sections " << on.join(u' ').toStdString() << ", mode " << mode
+                                    << ", SIF " << sif;
+        ++runs;
+        if (!a.rows.empty()) ++nonEmpty;
     }
-    EXPECT_EQ(runs, 512);
+    EXPECT_EQ(runs, static_cast<long long>(stockQuerySample().size()));
     // the filters must leave rows often enough for the comparison to mean something (the "without contract",
     // "without chamber" and base-date variants empty many combinations by design)
     EXPECT_GT(nonEmpty, runs / 16);

@@ -296,6 +296,31 @@ TEST_P(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting
     EXPECT_TRUE(lines[1].endsWith("," + today + " 00:00:00,")) << lines[1].toStdString();
 }
 
+// A server computing in decimal and a file computing in binary give floats a few units apart in the last
+// place; the file prints the decimal both stand for.
+TEST_P(EmbeddedTest, CsvNumbersAreTheDecimalsTheyStandFor) {
+    struct Case {
+        const char* expression;
+        const char* csv;
+    };
+    const Case cases[] = {{"0.1 + 0.2", "0.3"},
+                          {"6.877 * 25.1825 / 6.877", "25.1825"},
+                          {"1378.1487708 + 0", "1378.1487708"},
+                          {"21.943 + 11.512 + 27.252", "60.707"},
+                          {"1 / 3", "0.333333333333333"},
+                          {"-2.5 * 1", "-2.5"},
+                          {"123456789012 + 0", "123456789012"},
+                          {"0.000125 * 1", "0.000125"}};
+    for (const Case& c : cases) {
+        auto q = open({QStringLiteral("select %1 n from dual").arg(QString::fromLatin1(c.expression))});
+        QString text;
+        QTextStream out(&text);
+        EXPECT_EQ(writeCsv(*q, out), 1);
+        out.flush();
+        EXPECT_EQ(text.section(u'\n', 1, 1).toStdString(), c.csv) << c.expression;
+    }
+}
+
 TEST_P(EmbeddedTest, ParametersEchoedInTheSelectListAreNamedAfterThemAndKeepTheirDates) {
     const QDateTime base(QDate(2025, 6, 30), QTime(8, 30));
     auto q = open({"select :P_LINHA, :DATA_BASE, :P_Texto, :p_linha + 1 soma, :P_LINHA * 2 from dual"},
