@@ -90,10 +90,13 @@ QString keyValue(const QString& s, const QString& key) {
 }
 
 QString withKey(const QString& s, const QString& key, const QString& value) {
-    QString v = value;
-    v.replace(u'}', QStringLiteral("}}"));
     QString out = s.trimmed();
     if (!out.isEmpty() && !out.endsWith(u';')) out += u';';
+    // braces only where the value needs them: not every driver takes them off (the SQLite one keeps them)
+    static const QRegularExpression plain(QStringLiteral("^[^;{}\\s]([^;{}]*[^;{}\\s])?$"));
+    if (plain.match(value).hasMatch()) return out + key + u'=' + value;
+    QString v = value;
+    v.replace(u'}', QStringLiteral("}}"));
     return out + key + QStringLiteral("={") + v + u'}';
 }
 

@@ -22,7 +22,7 @@ std::optional<OdbcTarget> parseServerName(const QString& server);
 bool hasKey(const QString& connectionString, const QString& key);
 // The value of KEY as written (without braces), "" when absent.
 QString keyValue(const QString& connectionString, const QString& key);
-// KEY=VALUE appended, the value braced so that ';', '=' and braces in it stay inside.
+// KEY=VALUE appended, the value braced when it holds ';', braces or surrounding blanks.
 QString withKey(const QString& connectionString, const QString& key, const QString& value);
 // What a message names: "DSN=zepra", or the driver ("DRIVER=/usr/lib/.../psqlodbcw.so"), or "FILEDSN=...".
 QString sourceName(const QString& connectionString);

@@ -10,6 +10,7 @@
 #include "pgsession/PgSession.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 
@@ -126,9 +127,13 @@ void OdbcStatement::fail(SQLHSTMT h) const {
     QString m;
     switch (conn_.dialect()) {
     case Dialect::Postgres: m = pgsession::statementMessage(r.state, text); break;
-    case Dialect::Sqlite:
-        m = text.startsWith(QLatin1String("ORA-")) ? text : embedded::lastErrorMessage(conn_.sqliteDb());
+    case Dialect::Sqlite: {
+        // the SQLite driver appends SQLite's result code: "ORA-01722: invalid number (1)"
+        static const QRegularExpression code(QStringLiteral(" \\(\\d+\\)$"));
+        m = text.startsWith(QLatin1String("ORA-")) ? QString(text).remove(code)
+                                                    : embedded::lastErrorMessage(conn_.sqliteDb());
         break;
+    }
     case Dialect::PassThrough: m = text; break;
     }
     if (m.isEmpty()) m = QStringLiteral("ORA-03113: end-of-file on communication channel (%1)").arg(conn_.source());
@@ -240,6 +245,9 @@ void OdbcStatement::bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue&
         b.indicator = SQL_NULL_DATA;
         cType = SQL_C_CHAR;
     }
+    // psqlODBC sends long texts as PostgreSQL's text, short ones untyped
+    if (untypedAsText_ && kind == oracle::ValueKind::Unknown && (sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR))
+        sqlType = conn_.wideText() ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
     const SQLRETURN rc = SQLBindParameter(h, position, SQL_PARAM_INPUT, cType, sqlType, size, digits, b.data.data(),
                                           b.data.size(), &b.indicator);
     if (!ok(rc)) fail(h);
@@ -269,7 +277,20 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
         SQLHSTMT h = handles_[k];
         const std::vector<BoundValue>& v = part.usesSecret ? secretValues : secret_.empty() ? values : std::vector<BoundValue>{};
         bindParameters(h, part, v);
-        const SQLRETURN rc = SQLExecute(h);
+        SQLRETURN rc = SQLExecute(h);
+        if (!ok(rc) && rc != SQL_NO_DATA && conn_.dialect() == Dialect::Postgres && !untypedAsText_) {
+            // a NULL nobody typed, in a place that gives it no type: sent again as text (and so from now on)
+            const auto recs = diagnostics(SQL_HANDLE_STMT, h);
+            if (!recs.empty() && recs.front().state == QLatin1String("42P18")) {
+                untypedAsText_ = true;
+                bindParameters(h, part, v);
+                rc = SQLExecute(h);
+            } else {
+                throw DbError(withoutSecret(pgsession::statementMessage(recs.empty() ? QString() : recs.front().state,
+                                                                        recs.empty() ? QString() : serverText(recs.front())),
+                                            QString::fromStdString(secret_)));
+            }
+        }
         if (!ok(rc) && rc != SQL_NO_DATA) fail(h);
         if (returnsRows_ && k + 1 == parts_.size()) {
             describe(h);

@@ -69,6 +69,7 @@ private:
     bool upperNames_;
     std::string secret_;
     std::vector<ParamBuffer> params_;
+    bool untypedAsText_ = false; // values of no known kind sent as text (after the server could not type them)
 
     std::vector<Column> columns_;
     bool open_ = false;      // a cursor is open on the last part
