@@ -18,7 +18,10 @@ std::vector<DiagRecord> diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
         DiagRecord r;
         r.state = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
         r.native = native;
-        const qsizetype n = std::min<qsizetype>(len, static_cast<qsizetype>(std::size(text)) - 1);
+        qsizetype n = std::min<qsizetype>(len, static_cast<qsizetype>(std::size(text)) - 1);
+        // a driver manager converting a narrow driver's text may count its bytes, not its characters
+        for (qsizetype k = 0; k < n; ++k)
+            if (text[k] == 0) n = k;
         QString t = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
         static const QRegularExpression tags(QStringLiteral("^(\\s*\\[[^\\]]*\\])+\\s*"));
         t.remove(tags);

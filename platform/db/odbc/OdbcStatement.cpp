@@ -323,12 +323,21 @@ void OdbcStatement::describe(SQLHSTMT h) {
     SQLLEN rowBytes = 0;
     for (SQLSMALLINT i = 0; i < n; ++i) {
         Column& c = columns_[static_cast<std::size_t>(i)];
-        SQLWCHAR name[256];
         SQLSMALLINT len = 0, digits = 0, nullable = 0;
-        if (!ok(SQLDescribeColW(h, static_cast<SQLUSMALLINT>(i + 1), name, 256, &len, &c.sqlType, &c.size, &digits,
-                                &nullable)))
-            fail(h);
-        c.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<qsizetype>(len, 255));
+        if (conn_.wideText()) {
+            SQLWCHAR name[256] = {};
+            if (!ok(SQLDescribeColW(h, static_cast<SQLUSMALLINT>(i + 1), name, 256, &len, &c.sqlType, &c.size, &digits,
+                                    &nullable)))
+                fail(h);
+            c.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<qsizetype>(len, 255));
+        } else {
+            // the driver manager would count a UTF-8 name's bytes as characters
+            SQLCHAR name[1024] = {};
+            if (!ok(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &len, &c.sqlType, &c.size,
+                                   &digits, &nullable)))
+                fail(h);
+            c.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        }
         if (upperNames_) c.name = c.name.toUpper();
         switch (c.sqlType) {
         case SQL_NUMERIC: case SQL_DECIMAL: c.type = FieldType::Float; c.read = Read::Numeric; break;
@@ -350,8 +359,10 @@ void OdbcStatement::describe(SQLHSTMT h) {
             char decl[128] = {};
             SQLSMALLINT declLen = 0;
             SQLColAttribute(h, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_TYPE_NAME, decl, sizeof decl, &declLen, nullptr);
-            c.type = embedded::declaredFieldType(decl[0] ? decl : nullptr);
-            if (c.type == FieldType::Unknown && static_cast<std::size_t>(i) < resultKinds_.size()) {
+            // The translation's kind first: the driver names a computed column's type by guess, where SQLite
+            // itself declares none.
+            c.type = FieldType::Unknown;
+            if (static_cast<std::size_t>(i) < resultKinds_.size()) {
                 switch (resultKinds_[static_cast<std::size_t>(i)]) {
                 case oracle::ValueKind::Date: c.type = FieldType::DateTime; break;
                 case oracle::ValueKind::Number: c.type = FieldType::Float; break;
@@ -359,6 +370,7 @@ void OdbcStatement::describe(SQLHSTMT h) {
                 default: break;
                 }
             }
+            if (c.type == FieldType::Unknown) c.type = embedded::declaredFieldType(decl[0] ? decl : nullptr);
             c.read = c.type == FieldType::Float      ? Read::Double
                      : c.type == FieldType::DateTime ? Read::DayNumber
                      : c.type == FieldType::Blob     ? Read::Binary
