@@ -265,8 +265,11 @@ TEST_F(OdbcConnect, ADataSourceNameComesFromTheOdbcIniTheEnvironmentNames) {
     // the cluster's socket folder and port, as the DSN names them
     const std::string cs = odbctest::postgresConnectionString(pgtest::maintenanceUri());
     QByteArray ini("[zepra_test]\nDriver = PostgreSQL Unicode\n");
-    for (const QString& pair : QString::fromStdString(cs).split(u';'))
-        if (!pair.startsWith(QLatin1String("DRIVER="))) ini += pair.section(u'=', 0, 0).toUtf8() + " = " + pair.section(u'=', 1).toUtf8() + "\n";
+    for (const QString& pair : QString::fromStdString(cs).split(u';')) {
+        // in a DSN psqlODBC calls the user Username
+        const QString key = pair.section(u'=', 0, 0) == QLatin1String("UID") ? QStringLiteral("Username") : pair.section(u'=', 0, 0);
+        if (key != QLatin1String("DRIVER")) ini += key.toUtf8() + " = " + pair.section(u'=', 1).toUtf8() + "\n";
+    }
     QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
     odbcIni.write(ini);
