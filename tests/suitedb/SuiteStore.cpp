@@ -210,10 +210,11 @@ protected:
         SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
         std::vector<SQLLEN> lengths(params.size());
         for (size_t i = 0; i < params.size(); ++i) {
-            lengths[i] = params[i] ? static_cast<SQLLEN>(params[i]->size()) : SQL_NULL_DATA;
+            lengths[i] = params[i] ? static_cast<SQLLEN>(params[i]->size()) : SQL_NULL_DATA; // NULL: a buffer all the same
             SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                              params[i] ? std::max<size_t>(params[i]->size(), 1) : 1, 0,
-                             params[i] ? const_cast<char*>(params[i]->c_str()) : nullptr, lengths[i], &lengths[i]);
+                             const_cast<char*>(params[i] ? params[i]->c_str() : ""), std::max<SQLLEN>(lengths[i], 0),
+                             &lengths[i]);
         }
         SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
         Rows out;
