@@ -1,6 +1,7 @@
 // The EST026 query with the report's default filters through the engine over psqlODBC (odbc+postgresql:),
-// against the same run through the native PostgreSQL backend on the same server, database and indexes: the same
-// Oracle text, translated the same way, so the ratio is what the ODBC path costs (driver, binding, fetching).
+// against the same run through the native PostgreSQL backend on the same server, database and indexes: the
+// same Oracle text, translated the same way, so the ratio is what the ODBC path costs (driver, binding,
+// fetching).
 //   bench_est026_odbc [--quick]   1,000,000 boxes (100,000 with --quick)
 
 #include "Est026EngineRun.h"
@@ -22,7 +23,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 std::string databaseUri(const std::string& admin, const std::string& db) {
     const auto scheme = admin.find("://");
@@ -47,7 +50,8 @@ int main(int argc, char** argv) {
     const long long boxes = quick ? 100000 : 1000000;
     const char* cluster = std::getenv("EST_PG_URI");
     if (!cluster || !*cluster) {
-        std::fprintf(stderr, "bench_est026_odbc: EST_PG_URI names no cluster (scripts/bench.sh starts one)\n");
+        std::fprintf(stderr,
+                     "bench_est026_odbc: EST_PG_URI names no cluster (scripts/bench.sh starts one)\n");
         return 1;
     }
     if (odbctest::postgresDriver().empty()) {
@@ -60,7 +64,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string db = "est_bench_est026_odbc_" + std::to_string(::getpid());
-    admin(cluster, "CREATE DATABASE " + db + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    admin(cluster,
+          "CREATE DATABASE " + db + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     const std::string uri = databaseUri(cluster, db);
     const QString odbc = QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri));
     int status = 0;
@@ -82,14 +87,17 @@ int main(int argc, char** argv) {
         }
         if (native.rows != viaOdbc.rows || std::abs(native.boxes - viaOdbc.boxes) > 0.5 ||
             std::abs(native.value - viaOdbc.value) > 1e-6 * std::max(1.0, std::abs(native.value))) {
-            std::fprintf(stderr, "results differ: native %lld rows %.0f boxes %.4f value; odbc %lld rows %.0f boxes %.4f value\n",
+            std::fprintf(stderr,
+                         "results differ: native %lld rows %.0f boxes %.4f value; odbc %lld rows %.0f boxes "
+                         "%.4f value\n",
                          native.rows, native.boxes, native.value, viaOdbc.rows, viaOdbc.boxes, viaOdbc.value);
             status = 1;
         } else {
             const double ratio = odbcMs / nativeMs;
-            std::printf("est026_query_psqlodbc boxes=%lld rows=%lld odbc_ms=%.0f native_pg_ms=%.0f (reference: the "
-                        "native PostgreSQL backend, same query, same server) ratio=%.3f target=1.3\n",
-                        boxes, viaOdbc.rows, odbcMs, nativeMs, ratio);
+            std::printf(
+                "est026_query_psqlodbc boxes=%lld rows=%lld odbc_ms=%.0f native_pg_ms=%.0f (reference: the "
+                "native PostgreSQL backend, same query, same server) ratio=%.3f target=1.3\n",
+                boxes, viaOdbc.rows, odbcMs, nativeMs, ratio);
             status = ratio <= 1.3 ? 0 : 1;
         }
     } catch (const std::exception& e) {

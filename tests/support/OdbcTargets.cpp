@@ -7,12 +7,18 @@ namespace odbctest {
 
 namespace {
 
-std::string existing(const char* path) { return std::filesystem::exists(path) ? path : std::string(); }
+std::string existing(const char* path) {
+    return std::filesystem::exists(path) ? path : std::string();
+}
 
 } // namespace
 
-std::string postgresDriver() { return existing(EST_PSQLODBC_DRIVER); }
-std::string sqliteDriver() { return existing(EST_SQLITEODBC_DRIVER); }
+std::string postgresDriver() {
+    return existing(EST_PSQLODBC_DRIVER);
+}
+std::string sqliteDriver() {
+    return existing(EST_SQLITEODBC_DRIVER);
+}
 
 std::string postgresConnectionString(const std::string& uri) {
     // postgresql://[host[:port]]/dbname?key=value&...
@@ -20,7 +26,8 @@ std::string postgresConnectionString(const std::string& uri) {
     const auto pathStart = uri.find('/', scheme + 3);
     const auto q = uri.find('?');
     std::string authority = uri.substr(scheme + 3, pathStart - scheme - 3);
-    const std::string dbname = uri.substr(pathStart + 1, (q == std::string::npos ? uri.size() : q) - pathStart - 1);
+    const std::string dbname =
+        uri.substr(pathStart + 1, (q == std::string::npos ? uri.size() : q) - pathStart - 1);
     std::map<std::string, std::string> params;
     if (q != std::string::npos) {
         std::string rest = uri.substr(q + 1);
@@ -43,6 +50,8 @@ std::string postgresConnectionString(const std::string& uri) {
     return s;
 }
 
-std::string sqliteConnectionString(const std::string& file) { return "DRIVER=" + sqliteDriver() + ";Database=" + file; }
+std::string sqliteConnectionString(const std::string& file) {
+    return "DRIVER=" + sqliteDriver() + ";Database=" + file;
+}
 
 } // namespace odbctest

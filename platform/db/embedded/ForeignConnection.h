@@ -14,10 +14,10 @@
 namespace zdb::embedded {
 
 struct ForeignSetup {
-    SessionState* state = nullptr;                   // outlives the connection
+    SessionState* state = nullptr; // outlives the connection
     const std::vector<ServerModule>* modules = nullptr;
-    sqlite3* db = nullptr;                           // set once installed
-    std::string error;                               // why installing failed
+    sqlite3* db = nullptr; // set once installed
+    std::string error;     // why installing failed
 };
 
 // The setup that the next connection opened on this thread takes; nullptr ends the wait.

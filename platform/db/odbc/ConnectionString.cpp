@@ -21,7 +21,8 @@ QList<Pair> pairs(const QString& s) {
         if (eq < 0) break;
         Pair p{s.mid(i, eq - i).trimmed(), {}};
         qsizetype j = eq + 1;
-        while (j < s.size() && s[j] == u' ') ++j;
+        while (j < s.size() && s[j] == u' ')
+            ++j;
         if (j < s.size() && s[j] == u'{') {
             ++j;
             while (j < s.size()) {
@@ -50,7 +51,8 @@ QList<Pair> pairs(const QString& s) {
 
 QStringList aliases(const QString& key) {
     const QString k = key.toUpper();
-    if (k == QLatin1String("UID")) return {QStringLiteral("UID"), QStringLiteral("USER"), QStringLiteral("USERNAME")};
+    if (k == QLatin1String("UID"))
+        return {QStringLiteral("UID"), QStringLiteral("USER"), QStringLiteral("USERNAME")};
     if (k == QLatin1String("PWD")) return {QStringLiteral("PWD"), QStringLiteral("PASSWORD")};
     return {k};
 }

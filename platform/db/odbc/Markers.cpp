@@ -6,8 +6,12 @@ namespace zdb::odbc {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // End of the text quoted by sql[i] (one past the closing quote, or the end); a doubled quote is one quote.
 std::size_t quotedEnd(std::string_view sql, std::size_t i) {
@@ -44,17 +48,20 @@ Markers positionalMarkers(std::string_view sql, MarkerStyle style) {
         } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
             const std::size_t end = sql.find("*/", i + 2);
             copyTo(end == std::string_view::npos ? sql.size() : end + 2);
-        } else if (c == mark && i + 1 < sql.size() && isDigit(sql[i + 1]) && !(i > 0 && isWordChar(sql[i - 1]))) {
+        } else if (c == mark && i + 1 < sql.size() && isDigit(sql[i + 1]) &&
+                   !(i > 0 && isWordChar(sql[i - 1]))) {
             std::size_t j = i + 1;
             int n = 0;
-            while (j < sql.size() && isDigit(sql[j]) && n < 100000) n = n * 10 + (sql[j++] - '0');
+            while (j < sql.size() && isDigit(sql[j]) && n < 100000)
+                n = n * 10 + (sql[j++] - '0');
             m.order.push_back(n);
             m.sql += '?';
             i = j;
         } else if (style == MarkerStyle::Dollar && c == '$' && !(i > 0 && isWordChar(sql[i - 1]))) {
             // $tag$ ... $tag$ (tag possibly empty): a body, copied whole
             std::size_t j = i + 1;
-            while (j < sql.size() && isWordChar(sql[j])) ++j;
+            while (j < sql.size() && isWordChar(sql[j]))
+                ++j;
             if (j < sql.size() && sql[j] == '$') {
                 const std::string_view tag = sql.substr(i, j - i + 1);
                 const std::size_t end = sql.find(tag, j + 1);

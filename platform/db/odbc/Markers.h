@@ -1,5 +1,6 @@
 #pragma once
-// ODBC drivers take parameters as bare "?" markers bound by position; the engine and the emitters number theirs.
+// ODBC drivers take parameters as bare "?" markers bound by position; the engine and the emitters number
+// theirs.
 
 #include <string>
 #include <string_view>

@@ -18,14 +18,17 @@ namespace zdb::odbc {
 
 namespace {
 
-bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+bool ok(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 // The SQLite extension that installs the engine's routines lies beside libzdb.so, whose routines it installs.
 QString sqliteExtensionPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&embedded::installOnForeignConnection), &info) == 0 || !info.dli_fname)
         return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libzdbsqliteodbc.so");
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
+           QStringLiteral("/libzdbsqliteodbc.so");
 }
 
 // One message for a refused connection: what the suite's dialog knows, the data source named, no password.
@@ -39,12 +42,14 @@ QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& se
     if (text.startsWith(QLatin1String("ORA-")))
         m = text + QStringLiteral(" (") + source + u')';
     else if (r.state == QLatin1String("IM002") || r.state == QLatin1String("IM003"))
-        m = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(where);
+        m = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+                .arg(where);
     else if (r.state == QLatin1String("28000"))
         m = QStringLiteral("ORA-01017: invalid username/password; logon denied (%1)").arg(where);
     else
         m = pgsession::connectMessage(where);
-    for (const QString& s : secrets) m = withoutSecret(m, s);
+    for (const QString& s : secrets)
+        m = withoutSecret(m, s);
     return m;
 }
 
@@ -63,11 +68,13 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
     const QString source = sourceName(cs);
     const QStringList secrets{password, keyValue(cs, QStringLiteral("PWD"))};
     if (!hasKey(cs, QStringLiteral("UID")) && !user.isEmpty()) cs = withKey(cs, QStringLiteral("UID"), user);
-    if (!hasKey(cs, QStringLiteral("PWD")) && !password.isEmpty()) cs = withKey(cs, QStringLiteral("PWD"), password);
+    if (!hasKey(cs, QStringLiteral("PWD")) && !password.isEmpty())
+        cs = withKey(cs, QStringLiteral("PWD"), password);
     if (target->dialect == Dialect::Postgres) {
-        // psqlODBC reads a whole result into memory unless it runs it as a cursor; with one it brings the rows
-        // a block per round trip. Binary data comes as long data, read whole.
-        if (!hasKey(cs, QStringLiteral("UseDeclareFetch"))) cs = withKey(cs, QStringLiteral("UseDeclareFetch"), "1");
+        // psqlODBC reads a whole result into memory unless it runs it as a cursor; with one it brings the
+        // rows a block per round trip. Binary data comes as long data, read whole.
+        if (!hasKey(cs, QStringLiteral("UseDeclareFetch")))
+            cs = withKey(cs, QStringLiteral("UseDeclareFetch"), "1");
         if (!hasKey(cs, QStringLiteral("Fetch"))) cs = withKey(cs, QStringLiteral("Fetch"), "2000");
         if (!hasKey(cs, QStringLiteral("ByteaAsLongVarBinary")))
             cs = withKey(cs, QStringLiteral("ByteaAsLongVarBinary"), "1");
@@ -78,14 +85,16 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         // The driver would create a missing file and serve it empty.
         const QString file = keyValue(cs, QStringLiteral("Database"));
         if (file.isEmpty() || !QFileInfo(file).isFile())
-            throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: no "
-                                         "database file of that name (%1)")
-                              .arg(source));
+            throw DbError(
+                QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: no "
+                               "database file of that name (%1)")
+                    .arg(source));
         cs = withKey(cs, QStringLiteral("LoadExt"), sqliteExtensionPath());
         if (!hasKey(cs, QStringLiteral("Timeout"))) {
             bool given = false;
             const int wait = params.value(QStringLiteral("LOCK WAIT")).toInt(&given);
-            cs = withKey(cs, QStringLiteral("Timeout"), QString::number((given && wait >= 0 ? wait : 60) * 1000));
+            cs = withKey(cs, QStringLiteral("Timeout"),
+                         QString::number((given && wait >= 0 ? wait : 60) * 1000));
         }
         state = std::make_unique<embedded::SessionState>();
         state->userName = user.toUpper().toStdString();
@@ -104,8 +113,9 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
     }
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
     if (target->dialect == Dialect::Sqlite) embedded::expectForeignConnection(&setup);
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(cs.utf16()),
-                                          static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(cs.utf16()),
+                          static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     embedded::expectForeignConnection(nullptr);
     cs.fill(u' '); // the password stays in memory no longer than needed
     if (!ok(rc)) {
@@ -118,11 +128,12 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
-        throw DbError(setup.error.empty()
-                          ? QStringLiteral("ORA-12154: the SQLite ODBC driver did not load the engine's routines "
-                                           "(%1; LoadExt)")
-                                .arg(source)
-                          : QString::fromStdString(setup.error));
+        throw DbError(
+            setup.error.empty()
+                ? QStringLiteral("ORA-12154: the SQLite ODBC driver did not load the engine's routines "
+                                 "(%1; LoadExt)")
+                      .arg(source)
+                : QString::fromStdString(setup.error));
     }
     QString sessionUser = user.isEmpty() ? keyValue(target->connectionString, QStringLiteral("UID")) : user;
     if (sessionUser.isEmpty()) {

@@ -6,8 +6,8 @@
 
 namespace zdb::odbc {
 
-// Serves the suite's SQL through an ODBC driver. "SERVER NAME" is "odbc:<connection string>" (statements go to
-// the server as written, named parameters as "?" markers), "odbc+postgresql:<...>" (translated for the
+// Serves the suite's SQL through an ODBC driver. "SERVER NAME" is "odbc:<connection string>" (statements go
+// to the server as written, named parameters as "?" markers), "odbc+postgresql:<...>" (translated for the
 // suite database on a PostgreSQL server, set up as the PostgreSQL backend sets up its sessions) or
 // "odbc+sqlite:<...>" (translated for the suite database in a SQLite file, with the engine's routines and
 // MODULES installed through a SQLite extension the driver loads). "USER NAME" and "PASSWORD" become UID and

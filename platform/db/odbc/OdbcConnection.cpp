@@ -14,7 +14,9 @@ namespace zdb::odbc {
 
 namespace {
 
-bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+bool ok(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 // Prepared statements kept idle per connection: the report's queries and the lookups open again and again.
 constexpr std::size_t kIdleHandles = 48;
@@ -53,7 +55,8 @@ OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, Dialect dialect, QStrin
     if (dialect_ == Dialect::Postgres) {
         pgCatalog_ = std::make_unique<PgCatalog>([this](const std::string& object) {
             std::vector<std::pair<std::string, std::string>> out;
-            for (const auto& r : rows(QString::fromUtf8(pgsession::columnCategoriesSql("?")), {QString::fromStdString(object)}))
+            for (const auto& r : rows(QString::fromUtf8(pgsession::columnCategoriesSql("?")),
+                                      {QString::fromStdString(object)}))
                 out.emplace_back(r[0].toStdString(), r[1].toStdString());
             return out;
         });
@@ -64,7 +67,8 @@ OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, Dialect dialect, QStrin
 }
 
 OdbcConnection::~OdbcConnection() {
-    for (auto& [sql, h] : idle_) SQLFreeHandle(SQL_HANDLE_STMT, h);
+    for (auto& [sql, h] : idle_)
+        SQLFreeHandle(SQL_HANDLE_STMT, h);
     idle_.clear();
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
@@ -104,9 +108,11 @@ void OdbcConnection::giveBack(const std::string& sql, SQLHSTMT h) {
     }
 }
 
-std::vector<std::vector<QString>> OdbcConnection::rows(const QString& sql, const std::vector<QString>& params) {
+std::vector<std::vector<QString>> OdbcConnection::rows(const QString& sql,
+                                                       const std::vector<QString>& params) {
     SQLHSTMT h = nullptr;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h))) throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h)))
+        throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     struct Free {
         SQLHSTMT h;
         ~Free() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
@@ -114,18 +120,18 @@ std::vector<std::vector<QString>> OdbcConnection::rows(const QString& sql, const
     auto fail = [&]() {
         const auto recs = diagnostics(SQL_HANDLE_STMT, h);
         const DiagRecord r = recs.empty() ? DiagRecord{} : recs.front();
-        throw DbError(dialect_ == Dialect::Postgres ? pgsession::statementMessage(r.state, serverText(r)) : serverText(r));
+        throw DbError(dialect_ == Dialect::Postgres ? pgsession::statementMessage(r.state, serverText(r))
+                                                    : serverText(r));
     };
     std::vector<SQLLEN> lengths(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         lengths[i] = params[i].size() * 2;
-        if (!ok(SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                 static_cast<SQLULEN>(std::max<qsizetype>(params[i].size(), 1)), 0,
-                                 const_cast<SQLWCHAR*>(params[i].utf16()), lengths[i], &lengths[i])))
+        if (!ok(SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                 SQL_WVARCHAR, static_cast<SQLULEN>(std::max<qsizetype>(params[i].size(), 1)),
+                                 0, const_cast<SQLWCHAR*>(params[i].utf16()), lengths[i], &lengths[i])))
             fail();
     }
-    if (!ok(SQLExecDirectW(h, const_cast<SQLWCHAR*>(sql.utf16()),
-                           static_cast<SQLINTEGER>(sql.size()))))
+    if (!ok(SQLExecDirectW(h, const_cast<SQLWCHAR*>(sql.utf16()), static_cast<SQLINTEGER>(sql.size()))))
         fail();
     std::vector<std::vector<QString>> out;
     SQLSMALLINT n = 0;
@@ -151,7 +157,8 @@ std::vector<std::vector<QString>> OdbcConnection::rows(const QString& sql, const
 void OdbcConnection::setUp() {
     if (dialect_ != Dialect::Postgres) return;
     // as the PostgreSQL backend starts its sessions: local time, ISO dates, USER, the private objects
-    rows(QString::fromUtf8(pgsession::settingsSql("?", "?")), {QString::fromUtf8(pgsession::localTimeZone()), user_});
+    rows(QString::fromUtf8(pgsession::settingsSql("?", "?")),
+         {QString::fromUtf8(pgsession::localTimeZone()), user_});
     std::map<std::string, std::string> objects;
     const auto has = rows(QString::fromLatin1(pgsession::hasSessionStartSql()));
     if (!has.empty() && (has[0][0] == QLatin1String("1") || has[0][0] == QLatin1String("t"))) {
@@ -177,27 +184,29 @@ std::unique_ptr<StatementBackend> OdbcConnection::prepare(const QString& sql) {
     if (dialect_ == Dialect::PassThrough) {
         std::vector<OdbcStatement::Part> parts{{positionalMarkers(text, MarkerStyle::Question), false}};
         return std::make_unique<OdbcStatement>(*this, std::move(parts), startsWithQuery(sql),
-                                               std::map<int, oracle::ValueKind>{}, std::vector<oracle::ValueKind>{},
-                                               false, std::string());
+                                               std::map<int, oracle::ValueKind>{},
+                                               std::vector<oracle::ValueKind>{}, false, std::string());
     }
     std::string secret;
     const oracle::Translation* t = nullptr;
     try {
         if (dialect_ == Dialect::Postgres && oracle::detail::isSetRole(text))
             secret = oracle::detail::parseSetRole(text).password;
-        const oracle::Catalog& catalog =
-            dialect_ == Dialect::Postgres ? static_cast<const oracle::Catalog&>(*pgCatalog_) : *sqliteCatalog_;
+        const oracle::Catalog& catalog = dialect_ == Dialect::Postgres
+                                             ? static_cast<const oracle::Catalog&>(*pgCatalog_)
+                                             : *sqliteCatalog_;
         t = &cache_->get(text, catalog);
     } catch (const oracle::TranslationError& e) {
-        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
+        throw DbError(
+            QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
     }
     const MarkerStyle style = dialect_ == Dialect::Postgres ? MarkerStyle::Dollar : MarkerStyle::Question;
     std::vector<OdbcStatement::Part> parts;
     for (const std::string& s : t->statements)
         parts.push_back({positionalMarkers(s, style), !secret.empty() && s.find("$1") != std::string::npos});
     const bool upper = dialect_ == Dialect::Postgres && t->returnsRows && t->resultKinds.empty();
-    return std::make_unique<OdbcStatement>(*this, std::move(parts), t->returnsRows, t->bindKinds, t->resultKinds, upper,
-                                           std::move(secret));
+    return std::make_unique<OdbcStatement>(*this, std::move(parts), t->returnsRows, t->bindKinds,
+                                           t->resultKinds, upper, std::move(secret));
 }
 
 } // namespace zdb::odbc

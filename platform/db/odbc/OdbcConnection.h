@@ -34,7 +34,9 @@ public:
     // The SQLite session the extension set up (odbc+sqlite only).
     void attachSqlite(std::unique_ptr<embedded::SessionState> state, struct sqlite3* db);
     embedded::SessionState* sqliteState() const { return sqliteState_.get(); }
-    struct sqlite3* sqliteDb() const { return sqliteDb_; }
+    struct sqlite3* sqliteDb() const {
+        return sqliteDb_;
+    }
     // NLS settings of a PostgreSQL session, for bound texts where numbers or dates are expected.
     void nls(char& decimal, bool& slashDates);
 

@@ -18,7 +18,9 @@ namespace zdb::odbc {
 
 namespace {
 
-bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+bool ok(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 // A block holds at most this many bytes of bound columns and this many rows: a million-row result is a
 // thousand driver calls, and a wide row still fits a few hundred at a time.
@@ -43,39 +45,53 @@ SQL_TIMESTAMP_STRUCT toStruct(const QDateTime& d) {
     return t; // whole seconds, as the server's DATE keeps them
 }
 
-SQLSMALLINT cTypeOf(int read) {
-    switch (read) {
-    case 0: return SQL_C_DOUBLE;         // Double
-    case 1: return SQL_C_CHAR;           // Numeric, as text: no locale inside the driver decides the decimal point
-    case 2: return SQL_C_TYPE_TIMESTAMP; // Timestamp
-    case 3: return SQL_C_DOUBLE;         // DayNumber
-    case 4: return SQL_C_WCHAR;          // WideText
-    case 5: return SQL_C_CHAR;           // Utf8Text
-    default: return SQL_C_BINARY;        // Binary
-    }
-}
-
-// One element's bytes in a bound array of a column read as READ with SIZE characters.
-SQLLEN widthOf(int read, SQLULEN size) {
-    switch (read) {
-    case 0: case 3: return sizeof(double);
-    case 1: return 96;
-    case 2: return sizeof(SQL_TIMESTAMP_STRUCT);
-    case 4: return static_cast<SQLLEN>((size + 1) * sizeof(SQLWCHAR));
-    case 5: return static_cast<SQLLEN>(size * 4 + 1);
-    default: return 0;
-    }
-}
-
 QString wideText(const char* p, SQLLEN bytes) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), static_cast<qsizetype>(bytes / 2));
 }
 
 } // namespace
 
+SQLSMALLINT OdbcStatement::cTypeOf(Read read) {
+    switch (read) {
+    case Read::Double:
+    case Read::DayNumber:
+        return SQL_C_DOUBLE;
+    case Read::Numeric:
+        return SQL_C_CHAR; // as text: no locale inside the driver decides the decimal point
+    case Read::Timestamp:
+        return SQL_C_TYPE_TIMESTAMP;
+    case Read::WideText:
+        return SQL_C_WCHAR;
+    case Read::Utf8Text:
+        return SQL_C_CHAR;
+    case Read::Binary:
+        break;
+    }
+    return SQL_C_BINARY;
+}
+
+SQLLEN OdbcStatement::widthOf(Read read, SQLULEN size) {
+    switch (read) {
+    case Read::Double:
+    case Read::DayNumber:
+        return sizeof(double);
+    case Read::Numeric:
+        return 96;
+    case Read::Timestamp:
+        return sizeof(SQL_TIMESTAMP_STRUCT);
+    case Read::WideText:
+        return static_cast<SQLLEN>((size + 1) * sizeof(SQLWCHAR));
+    case Read::Utf8Text:
+        return static_cast<SQLLEN>(size * 4 + 1);
+    case Read::Binary:
+        break;
+    }
+    return 0;
+}
+
 OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool returnsRows,
-                             std::map<int, oracle::ValueKind> kinds, std::vector<oracle::ValueKind> resultKinds,
-                             bool upperNames, std::string secret)
+                             std::map<int, oracle::ValueKind> kinds,
+                             std::vector<oracle::ValueKind> resultKinds, bool upperNames, std::string secret)
     : conn_(c), parts_(std::move(parts)), returnsRows_(returnsRows), kinds_(std::move(kinds)),
       resultKinds_(std::move(resultKinds)), upperNames_(upperNames), secret_(std::move(secret)) {
     for (const Part& p : parts_) {
@@ -87,8 +103,7 @@ OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool re
         SQLRETURN rc;
         if (conn_.wideText()) {
             const QString text = QString::fromStdString(p.markers.sql);
-            rc = SQLPrepareW(h, const_cast<SQLWCHAR*>(text.utf16()),
-                             static_cast<SQLINTEGER>(text.size()));
+            rc = SQLPrepareW(h, const_cast<SQLWCHAR*>(text.utf16()), static_cast<SQLINTEGER>(text.size()));
         } else {
             rc = SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(p.markers.sql.c_str())),
                             static_cast<SQLINTEGER>(p.markers.sql.size()));
@@ -97,7 +112,8 @@ OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool re
             try {
                 fail(h);
             } catch (...) {
-                for (SQLHSTMT x : handles_) SQLFreeHandle(SQL_HANDLE_STMT, x);
+                for (SQLHSTMT x : handles_)
+                    SQLFreeHandle(SQL_HANDLE_STMT, x);
                 handles_.clear();
                 throw;
             }
@@ -126,17 +142,22 @@ void OdbcStatement::fail(SQLHSTMT h) const {
     const QString text = serverText(r);
     QString m;
     switch (conn_.dialect()) {
-    case Dialect::Postgres: m = pgsession::statementMessage(r.state, text); break;
+    case Dialect::Postgres:
+        m = pgsession::statementMessage(r.state, text);
+        break;
     case Dialect::Sqlite: {
         // the SQLite driver appends SQLite's result code: "ORA-01722: invalid number (1)"
         static const QRegularExpression code(QStringLiteral(" \\(\\d+\\)$"));
         m = text.startsWith(QLatin1String("ORA-")) ? QString(text).remove(code)
-                                                    : embedded::lastErrorMessage(conn_.sqliteDb());
+                                                   : embedded::lastErrorMessage(conn_.sqliteDb());
         break;
     }
-    case Dialect::PassThrough: m = text; break;
+    case Dialect::PassThrough:
+        m = text;
+        break;
     }
-    if (m.isEmpty()) m = QStringLiteral("ORA-03113: end-of-file on communication channel (%1)").arg(conn_.source());
+    if (m.isEmpty())
+        m = QStringLiteral("ORA-03113: end-of-file on communication channel (%1)").arg(conn_.source());
     throw DbError(withoutSecret(m, QString::fromStdString(secret_)));
 }
 
@@ -161,7 +182,8 @@ void OdbcStatement::bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue&
         cType = SQL_C_CHAR;
         sqlType = SQL_NUMERIC;
         const qsizetype dot = t.indexOf('.');
-        digits = static_cast<SQLSMALLINT>(dot < 0 || t.contains('e') || t.contains('E') ? 0 : t.size() - dot - 1);
+        digits =
+            static_cast<SQLSMALLINT>(dot < 0 || t.contains('e') || t.contains('E') ? 0 : t.size() - dot - 1);
         size = static_cast<SQLULEN>(std::max<qsizetype>(t.size(), 1));
         b.indicator = t.size();
     };
@@ -196,19 +218,25 @@ void OdbcStatement::bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue&
             if (dialect == Dialect::Sqlite) {
                 setDouble(v.value.toDouble());
             } else {
-                const QByteArray t = v.type == ParamType::Integer ? QByteArray::number(v.value.toLongLong())
-                                                                  : QByteArray::number(v.value.toDouble(), 'g', 17);
+                const QByteArray t = v.type == ParamType::Integer
+                                         ? QByteArray::number(v.value.toLongLong())
+                                         : QByteArray::number(v.value.toDouble(), 'g', 17);
                 if (kind == oracle::ValueKind::Text && dialect == Dialect::Postgres)
                     setText(QString::fromLatin1(t));
                 else
                     setNumberText(t);
             }
             break;
-        case ParamType::Date: setTimestamp(QDateTime(v.value.toDate(), QTime(0, 0))); break;
-        case ParamType::DateTime: setTimestamp(v.value.toDateTime()); break;
+        case ParamType::Date:
+            setTimestamp(QDateTime(v.value.toDate(), QTime(0, 0)));
+            break;
+        case ParamType::DateTime:
+            setTimestamp(v.value.toDateTime());
+            break;
         default: {
             const QString s = v.value.toString();
-            if (s.contains(QChar(0))) throw DbError(QStringLiteral("ORA-01480: a bound text holds a NUL character"));
+            if (s.contains(QChar(0)))
+                throw DbError(QStringLiteral("ORA-01480: a bound text holds a NUL character"));
             if (s.isEmpty()) { // the empty string is NULL on the server
                 null = true;
                 break;
@@ -246,10 +274,11 @@ void OdbcStatement::bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue&
         cType = SQL_C_CHAR;
     }
     // psqlODBC sends long texts as PostgreSQL's text, short ones untyped
-    if (untypedAsText_ && kind == oracle::ValueKind::Unknown && (sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR))
+    if (untypedAsText_ && kind == oracle::ValueKind::Unknown &&
+        (sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR))
         sqlType = conn_.wideText() ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
-    const SQLRETURN rc = SQLBindParameter(h, position, SQL_PARAM_INPUT, cType, sqlType, size, digits, b.data.data(),
-                                          b.data.size(), &b.indicator);
+    const SQLRETURN rc = SQLBindParameter(h, position, SQL_PARAM_INPUT, cType, sqlType, size, digits,
+                                          b.data.data(), b.data.size(), &b.indicator);
     if (!ok(rc)) fail(h);
 }
 
@@ -263,7 +292,8 @@ void OdbcStatement::bindParameters(SQLHSTMT h, const Part& part, const std::vect
         const BoundValue& v = n >= 1 && static_cast<std::size_t>(n) <= values.size() ? values[n - 1] : none;
         const auto kind = kinds_.find(n);
         bindOne(h, static_cast<SQLUSMALLINT>(k + 1), v,
-                kind == kinds_.end() || part.usesSecret ? oracle::ValueKind::Unknown : kind->second, params_[k]);
+                kind == kinds_.end() || part.usesSecret ? oracle::ValueKind::Unknown : kind->second,
+                params_[k]);
     }
 }
 
@@ -275,7 +305,9 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
     for (std::size_t k = 0; k < parts_.size(); ++k) {
         const Part& part = parts_[k];
         SQLHSTMT h = handles_[k];
-        const std::vector<BoundValue>& v = part.usesSecret ? secretValues : secret_.empty() ? values : std::vector<BoundValue>{};
+        const std::vector<BoundValue>& v = part.usesSecret   ? secretValues
+                                           : secret_.empty() ? values
+                                                             : std::vector<BoundValue>{};
         bindParameters(h, part, v);
         SQLRETURN rc = SQLExecute(h);
         if (!ok(rc) && rc != SQL_NO_DATA && conn_.dialect() == Dialect::Postgres && !untypedAsText_) {
@@ -286,9 +318,10 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
                 bindParameters(h, part, v);
                 rc = SQLExecute(h);
             } else {
-                throw DbError(withoutSecret(pgsession::statementMessage(recs.empty() ? QString() : recs.front().state,
-                                                                        recs.empty() ? QString() : serverText(recs.front())),
-                                            QString::fromStdString(secret_)));
+                throw DbError(withoutSecret(
+                    pgsession::statementMessage(recs.empty() ? QString() : recs.front().state,
+                                                recs.empty() ? QString() : serverText(recs.front())),
+                    QString::fromStdString(secret_)));
             }
         }
         if (!ok(rc) && rc != SQL_NO_DATA) fail(h);
@@ -326,48 +359,87 @@ void OdbcStatement::describe(SQLHSTMT h) {
         SQLSMALLINT len = 0, digits = 0, nullable = 0;
         if (conn_.wideText()) {
             SQLWCHAR name[256] = {};
-            if (!ok(SQLDescribeColW(h, static_cast<SQLUSMALLINT>(i + 1), name, 256, &len, &c.sqlType, &c.size, &digits,
-                                    &nullable)))
+            if (!ok(SQLDescribeColW(h, static_cast<SQLUSMALLINT>(i + 1), name, 256, &len, &c.sqlType, &c.size,
+                                    &digits, &nullable)))
                 fail(h);
-            c.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<qsizetype>(len, 255));
+            c.name =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<qsizetype>(len, 255));
         } else {
             // the driver manager would count a UTF-8 name's bytes as characters
             SQLCHAR name[1024] = {};
-            if (!ok(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &len, &c.sqlType, &c.size,
-                                   &digits, &nullable)))
+            if (!ok(SQLDescribeCol(h, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &len, &c.sqlType,
+                                   &c.size, &digits, &nullable)))
                 fail(h);
             c.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
         }
         if (upperNames_) c.name = c.name.toUpper();
         switch (c.sqlType) {
-        case SQL_NUMERIC: case SQL_DECIMAL: c.type = FieldType::Float; c.read = Read::Numeric; break;
-        case SQL_INTEGER: case SQL_SMALLINT: case SQL_TINYINT: case SQL_BIGINT: case SQL_FLOAT: case SQL_REAL:
-        case SQL_DOUBLE: case SQL_BIT: c.type = FieldType::Float; c.read = Read::Double; break;
-        case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIMESTAMP:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            c.type = FieldType::Float;
+            c.read = Read::Numeric;
+            break;
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIGINT:
+        case SQL_FLOAT:
+        case SQL_REAL:
+        case SQL_DOUBLE:
+        case SQL_BIT:
+            c.type = FieldType::Float;
+            c.read = Read::Double;
+            break;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_DATE:
+        case SQL_TIMESTAMP:
             c.type = FieldType::DateTime;
             c.read = Read::Timestamp;
             break;
-        case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: c.type = FieldType::Blob; c.read = Read::Binary; break;
-        case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR:
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            c.type = FieldType::Blob;
+            c.read = Read::Binary;
+            break;
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WLONGVARCHAR:
             c.type = FieldType::String;
             c.read = conn_.wideText() ? Read::WideText : Read::Utf8Text;
             break;
-        default: c.type = FieldType::Unknown; c.read = conn_.wideText() ? Read::WideText : Read::Utf8Text; break;
+        default:
+            c.type = FieldType::Unknown;
+            c.read = conn_.wideText() ? Read::WideText : Read::Utf8Text;
+            break;
         }
         if (conn_.dialect() == Dialect::Sqlite) {
-            // The file's own declared types, as the embedded backend reads them: the driver calls NUMBER a text.
+            // The file's own declared types, as the embedded backend reads them: the driver calls NUMBER a
+            // text.
             char decl[128] = {};
             SQLSMALLINT declLen = 0;
-            SQLColAttribute(h, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_TYPE_NAME, decl, sizeof decl, &declLen, nullptr);
+            SQLColAttribute(h, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_TYPE_NAME, decl, sizeof decl,
+                            &declLen, nullptr);
             // The translation's kind first: the driver names a computed column's type by guess, where SQLite
             // itself declares none.
             c.type = FieldType::Unknown;
             if (static_cast<std::size_t>(i) < resultKinds_.size()) {
                 switch (resultKinds_[static_cast<std::size_t>(i)]) {
-                case oracle::ValueKind::Date: c.type = FieldType::DateTime; break;
-                case oracle::ValueKind::Number: c.type = FieldType::Float; break;
-                case oracle::ValueKind::Text: c.type = FieldType::String; break;
-                default: break;
+                case oracle::ValueKind::Date:
+                    c.type = FieldType::DateTime;
+                    break;
+                case oracle::ValueKind::Number:
+                    c.type = FieldType::Float;
+                    break;
+                case oracle::ValueKind::Text:
+                    c.type = FieldType::String;
+                    break;
+                default:
+                    break;
                 }
             }
             if (c.type == FieldType::Unknown) c.type = embedded::declaredFieldType(decl[0] ? decl : nullptr);
@@ -379,24 +451,27 @@ void OdbcStatement::describe(SQLHSTMT h) {
             if (c.read == Read::Utf8Text) blocks_ = false;
         }
         const bool shortText = (c.read == Read::WideText || c.read == Read::Utf8Text) && c.size > 0 &&
-                               c.size <= kShortText && c.sqlType != SQL_LONGVARCHAR && c.sqlType != SQL_WLONGVARCHAR;
+                               c.size <= kShortText && c.sqlType != SQL_LONGVARCHAR &&
+                               c.sqlType != SQL_WLONGVARCHAR;
         if (c.read == Read::Binary || ((c.read == Read::WideText || c.read == Read::Utf8Text) && !shortText))
             blocks_ = false;
-        c.width = widthOf(static_cast<int>(c.read), c.size);
+        c.width = widthOf(c.read, c.size);
         rowBytes += c.width + static_cast<SQLLEN>(sizeof(SQLLEN));
     }
     blockSize_ = 1;
     if (blocks_ && n > 0) {
-        blockSize_ = std::clamp<SQLULEN>(static_cast<SQLULEN>(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+        blockSize_ = std::clamp<SQLULEN>(static_cast<SQLULEN>(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1,
+                                         kMaxBlockRows);
         SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-        if (!ok(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockSize_), 0))) blockSize_ = 1;
+        if (!ok(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockSize_), 0)))
+            blockSize_ = 1;
         SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &blockRows_, 0);
         for (SQLSMALLINT i = 0; i < n; ++i) {
             Column& c = columns_[static_cast<std::size_t>(i)];
             c.data = QByteArray(static_cast<qsizetype>(c.width * static_cast<SQLLEN>(blockSize_)), '\0');
             c.indicators.assign(blockSize_, 0);
-            if (!ok(SQLBindCol(h, static_cast<SQLUSMALLINT>(i + 1), cTypeOf(static_cast<int>(c.read)), c.data.data(),
-                               c.width, c.indicators.data())))
+            if (!ok(SQLBindCol(h, static_cast<SQLUSMALLINT>(i + 1), cTypeOf(c.read), c.data.data(), c.width,
+                               c.indicators.data())))
                 fail(h);
         }
     } else {
@@ -436,7 +511,8 @@ bool OdbcStatement::fetch() {
                 const SQLLEN room = c.width - (c.read == Read::WideText ? 2 : 1);
                 for (SQLULEN r = 0; r < blockRows_; ++r)
                     if (c.indicators[r] == SQL_NO_TOTAL || c.indicators[r] > room)
-                        throw DbError(QStringLiteral("ORA-01406: fetched column value was truncated (%1)").arg(c.name));
+                        throw DbError(
+                            QStringLiteral("ORA-01406: fetched column value was truncated (%1)").arg(c.name));
             }
         }
         if (blockRows_ == 0) continue;
@@ -461,7 +537,8 @@ QVariant OdbcStatement::boundValue(const Column& c, SQLULEN row) const {
         std::memcpy(&d, p, sizeof d);
         return fromDayNumber(d);
     }
-    case Read::Numeric: return QByteArray(p, static_cast<qsizetype>(qstrnlen(p, static_cast<uint>(c.width)))).toDouble();
+    case Read::Numeric:
+        return QByteArray(p, static_cast<qsizetype>(qstrnlen(p, static_cast<uint>(c.width)))).toDouble();
     case Read::Timestamp: {
         SQL_TIMESTAMP_STRUCT t;
         std::memcpy(&t, p, sizeof t);
@@ -475,7 +552,8 @@ QVariant OdbcStatement::boundValue(const Column& c, SQLULEN row) const {
         if (ind <= 0) return {};
         return QString::fromUtf8(p, static_cast<qsizetype>(std::min<SQLLEN>(ind, c.width - 1)));
     }
-    case Read::Binary: break;
+    case Read::Binary:
+        break;
     }
     return {};
 }
@@ -504,10 +582,11 @@ QVariant OdbcStatement::readLong(SQLHSTMT h, SQLUSMALLINT position, const Column
     }
     case Read::WideText:
     case Read::Utf8Text:
-    case Read::Binary: break;
+    case Read::Binary:
+        break;
     }
     // whole, however long: piece by piece until the driver says it is done
-    const SQLSMALLINT cType = cTypeOf(static_cast<int>(c.read));
+    const SQLSMALLINT cType = cTypeOf(c.read);
     const SQLLEN terminator = c.read == Read::WideText ? 2 : c.read == Read::Utf8Text ? 1 : 0;
     QByteArray all;
     QByteArray buf(64 * 1024, '\0');

@@ -19,11 +19,12 @@ class OdbcConnection;
 class OdbcStatement : public StatementBackend {
 public:
     struct Part {
-        Markers markers;      // the statement as the driver takes it
+        Markers markers;         // the statement as the driver takes it
         bool usesSecret = false; // binds a SET ROLE's password
     };
-    OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool returnsRows, std::map<int, oracle::ValueKind> kinds,
-                  std::vector<oracle::ValueKind> resultKinds, bool upperNames, std::string secret);
+    OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool returnsRows,
+                  std::map<int, oracle::ValueKind> kinds, std::vector<oracle::ValueKind> resultKinds,
+                  bool upperNames, std::string secret);
     ~OdbcStatement() override;
     void execute(const std::vector<BoundValue>& values) override;
     bool returnsRows() const override { return returnsRows_; }
@@ -52,8 +53,12 @@ private:
         SQLLEN indicator = 0;
     };
 
+    static SQLSMALLINT cTypeOf(Read read);
+    // One element's bytes in a bound array of a column read as READ with SIZE characters.
+    static SQLLEN widthOf(Read read, SQLULEN size);
     void bindParameters(SQLHSTMT h, const Part& part, const std::vector<BoundValue>& values);
-    void bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue& v, oracle::ValueKind kind, ParamBuffer& b);
+    void bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue& v, oracle::ValueKind kind,
+                 ParamBuffer& b);
     void describe(SQLHSTMT h);
     QVariant boundValue(const Column& c, SQLULEN row) const;
     QVariant readLong(SQLHSTMT h, SQLUSMALLINT position, const Column& c);
@@ -69,14 +74,15 @@ private:
     bool upperNames_;
     std::string secret_;
     std::vector<ParamBuffer> params_;
-    bool untypedAsText_ = false; // values of no known kind sent as text (after the server could not type them)
+    bool untypedAsText_ =
+        false; // values of no known kind sent as text (after the server could not type them)
 
     std::vector<Column> columns_;
-    bool open_ = false;      // a cursor is open on the last part
-    bool blocks_ = false;    // columns bound, rows in blocks
-    SQLULEN blockRows_ = 0;  // rows the last block brought
+    bool open_ = false;     // a cursor is open on the last part
+    bool blocks_ = false;   // columns bound, rows in blocks
+    SQLULEN blockRows_ = 0; // rows the last block brought
     SQLULEN blockSize_ = 1;
-    SQLULEN current_ = 0;    // row of the block
+    SQLULEN current_ = 0; // row of the block
     bool onRow_ = false;
     std::vector<QVariant> longRow_; // the current row, when read one by one
 };

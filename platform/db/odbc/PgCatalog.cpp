@@ -4,13 +4,15 @@
 
 namespace zdb::odbc {
 
-std::optional<oracle::ValueKind> PgCatalog::columnKind(std::string_view object, std::string_view column) const {
+std::optional<oracle::ValueKind> PgCatalog::columnKind(std::string_view object,
+                                                       std::string_view column) const {
     auto it = columns_.find(std::string(object));
     if (it == columns_.end()) {
         std::map<std::string, oracle::ValueKind> cols;
         // type categories: N numbers, D dates and times, S strings
         for (auto [name, category] : columnsOf_(std::string(object))) {
-            for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : name)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
             const char cat = category.empty() ? ' ' : category[0];
             cols[name] = cat == 'N'   ? oracle::ValueKind::Number
                          : cat == 'D' ? oracle::ValueKind::Date

@@ -8,17 +8,21 @@
 
 namespace zdb::odbc {
 
-// What the PostgreSQL emitter asks of the server, answered over the ODBC connection: column types of tables and
-// views (read once per object) and the objects the session keeps private.
+// What the PostgreSQL emitter asks of the server, answered over the ODBC connection: column types of tables
+// and views (read once per object) and the objects the session keeps private.
 class PgCatalog : public oracle::Catalog {
 public:
     // Runs a one-parameter query and gives its rows as (text, text).
-    using Reader = std::function<std::vector<std::pair<std::string, std::string>>(const std::string& objectName)>;
+    using Reader =
+        std::function<std::vector<std::pair<std::string, std::string>>(const std::string& objectName)>;
     explicit PgCatalog(Reader columnsOf) : columnsOf_(std::move(columnsOf)) {}
-    std::optional<oracle::ValueKind> columnKind(std::string_view object, std::string_view column) const override;
+    std::optional<oracle::ValueKind> columnKind(std::string_view object,
+                                                std::string_view column) const override;
     std::string sessionObject(std::string_view oracleName) const override;
 
-    void setSessionObjects(std::map<std::string, std::string> objects) { sessionObjects_ = std::move(objects); }
+    void setSessionObjects(std::map<std::string, std::string> objects) {
+        sessionObjects_ = std::move(objects);
+    }
     void clear() { columns_.clear(); }
 
 private:

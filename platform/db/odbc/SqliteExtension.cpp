@@ -1,5 +1,5 @@
-// The SQLite extension the SQLite ODBC driver loads on the connections the engine opens through it: it installs
-// the same routines the embedded backend installs on its own connections.
+// The SQLite extension the SQLite ODBC driver loads on the connections the engine opens through it: it
+// installs the same routines the embedded backend installs on its own connections.
 #include "embedded/ForeignConnection.h"
 
 #include <sqlite3.h>

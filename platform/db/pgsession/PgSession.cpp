@@ -20,9 +20,13 @@ QByteArray localTimeZone() {
     return zone.isEmpty() ? QByteArray("UTC") : zone;
 }
 
-const char* hasSessionStartSql() { return "SELECT to_regprocedure('zdb.session_start()') IS NOT NULL"; }
+const char* hasSessionStartSql() {
+    return "SELECT to_regprocedure('zdb.session_start()') IS NOT NULL";
+}
 
-const char* sessionStartSql() { return "SELECT oracle_name, local_name FROM zdb.session_start()"; }
+const char* sessionStartSql() {
+    return "SELECT oracle_name, local_name FROM zdb.session_start()";
+}
 
 const char* nlsSql() {
     return "SELECT current_setting('zdb.nls_numeric_characters', true), "
@@ -30,8 +34,9 @@ const char* nlsSql() {
 }
 
 QByteArray columnCategoriesSql(const char* mark) {
-    return QByteArray("SELECT a.attname, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-                      "WHERE a.attrelid = to_regclass(") +
+    return QByteArray(
+               "SELECT a.attname, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+               "WHERE a.attrelid = to_regclass(") +
            mark + ") AND a.attnum > 0 AND NOT a.attisdropped";
 }
 
@@ -46,15 +51,20 @@ QString statementMessage(const QString& state, const QString& text) {
     if (state == QLatin1String("22P02") || state == QLatin1String("22018"))
         return QStringLiteral("ORA-01722: invalid number");
     if (state == QLatin1String("22012")) return QStringLiteral("ORA-01476: divisor is equal to zero");
-    if (state == QLatin1String("23505")) return QStringLiteral("ORA-00001: unique constraint violated (%1)").arg(text);
-    if (state == QLatin1String("23502")) return QStringLiteral("ORA-01400: cannot insert NULL (%1)").arg(text);
+    if (state == QLatin1String("23505"))
+        return QStringLiteral("ORA-00001: unique constraint violated (%1)").arg(text);
+    if (state == QLatin1String("23502"))
+        return QStringLiteral("ORA-01400: cannot insert NULL (%1)").arg(text);
     if (connectionLost(state)) return QStringLiteral("ORA-03113: end-of-file on communication channel");
     // PostgreSQL's own text stays inside: the suite's message routine names the missing object from it
-    if (state == QLatin1String("42P01")) return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(text);
+    if (state == QLatin1String("42P01"))
+        return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(text);
     if (state == QLatin1String("42883") || state == QLatin1String("42703"))
         return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(text);
-    if (state == QLatin1String("42601")) return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);
-    if (state == QLatin1String("42501")) return QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(text);
+    if (state == QLatin1String("42601"))
+        return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(text);
     return QStringLiteral("ORA-20000: %1").arg(text);
 }
 
@@ -69,7 +79,8 @@ QString connectMessage(const QString& text) {
         (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
         return QStringLiteral("ORA-01017: invalid username/password; logon denied (%1)").arg(text);
     if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
-        return QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)").arg(text);
+        return QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+            .arg(text);
     return QStringLiteral("ORA-12541: TNS:no listener (%1)").arg(text);
 }
 
@@ -108,6 +119,8 @@ QByteArray nlsDateText(const QString& s, bool slashDates) {
     return timestampText(QDateTime(d, time));
 }
 
-QByteArray timestampText(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(); }
+QByteArray timestampText(const QDateTime& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+}
 
 } // namespace zdb::pgsession

@@ -1,7 +1,7 @@
 #pragma once
-// What a suite session on a PostgreSQL server needs whatever carries the statements (libpq or an ODBC driver):
-// the statements run at connect, the suite's texts for the server's errors, and the session's NLS reading of
-// bound texts. Placeholders are written by the caller's driver ("$1" for libpq, "?" for ODBC).
+// What a suite session on a PostgreSQL server needs whatever carries the statements (libpq or an ODBC
+// driver): the statements run at connect, the suite's texts for the server's errors, and the session's NLS
+// reading of bound texts. Placeholders are written by the caller's driver ("$1" for libpq, "?" for ODBC).
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,8 +25,8 @@ QByteArray columnCategoriesSql(const char* mark);
 // "SET ROLE <role>" with the role quoted as an identifier.
 QByteArray setRoleSql(const QByteArray& role);
 
-// The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's SQLSTATEs
-// become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.
+// The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's
+// SQLSTATEs become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.
 QString statementMessage(const QString& sqlstate, const QString& text);
 // True when SQLSTATE says the session is gone.
 bool connectionLost(const QString& sqlstate);

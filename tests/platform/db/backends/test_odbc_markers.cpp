@@ -1,5 +1,5 @@
-// What the ODBC backend writes for a driver: numbered placeholders as bare markers in order, connection strings
-// with the settings added only where the string has none.
+// What the ODBC backend writes for a driver: numbered placeholders as bare markers in order, connection
+// strings with the settings added only where the string has none.
 #include "odbc/ConnectionString.h"
 #include "odbc/Markers.h"
 
@@ -18,12 +18,20 @@ TEST(OdbcMarkers, NumberedPlaceholdersBecomeMarkersInOrder) {
     } cases[] = {
         {"select ?1, ?2, ?1 from dual", MarkerStyle::Question, "select ?, ?, ? from dual", {1, 2, 1}},
         {"where a = ?12 and b = ?3", MarkerStyle::Question, "where a = ? and b = ?", {12, 3}},
-        {"select '?1', \"?2\" from t where x = ?2", MarkerStyle::Question, "select '?1', \"?2\" from t where x = ?",
+        {"select '?1', \"?2\" from t where x = ?2",
+         MarkerStyle::Question,
+         "select '?1', \"?2\" from t where x = ?",
          {2}},
         {"select 'it''s ?1' || ?1", MarkerStyle::Question, "select 'it''s ?1' || ?", {1}},
-        {"select ?1 -- and ?2\n, ?3 /* ?4 */", MarkerStyle::Question, "select ? -- and ?2\n, ? /* ?4 */", {1, 3}},
+        {"select ?1 -- and ?2\n, ?3 /* ?4 */",
+         MarkerStyle::Question,
+         "select ? -- and ?2\n, ? /* ?4 */",
+         {1, 3}},
         {"select $1, $2 + $1", MarkerStyle::Dollar, "select ?, ? + ?", {1, 2, 1}},
-        {"select $$ $1 $$, $tag$ $2 $tag$, $3", MarkerStyle::Dollar, "select $$ $1 $$, $tag$ $2 $tag$, ?", {3}},
+        {"select $$ $1 $$, $tag$ $2 $tag$, $3",
+         MarkerStyle::Dollar,
+         "select $$ $1 $$, $tag$ $2 $tag$, ?",
+         {3}},
         {"select ?1 from t", MarkerStyle::Dollar, "select ?1 from t", {}},
         {"select a$1 from t", MarkerStyle::Dollar, "select a$1 from t", {}},
         {"select 'unterminated ?1", MarkerStyle::Question, "select 'unterminated ?1", {}},
@@ -66,14 +74,16 @@ TEST(OdbcConnectionString, KeysAreFoundAndAddedAsDriversReadThem) {
     EXPECT_FALSE(hasKey(QStringLiteral("DSN=x;Database=PWD"), QStringLiteral("PWD"))); // a value is no key
     EXPECT_EQ(keyValue(s, QStringLiteral("PWD")), QStringLiteral("a;b}c"));
     EXPECT_EQ(keyValue(s, QStringLiteral("fetch")), QStringLiteral("10"));
-    EXPECT_EQ(withKey(QStringLiteral("DSN=z"), QStringLiteral("UID"), QStringLiteral("ana")), QStringLiteral("DSN=z;UID=ana"));
+    EXPECT_EQ(withKey(QStringLiteral("DSN=z"), QStringLiteral("UID"), QStringLiteral("ana")),
+              QStringLiteral("DSN=z;UID=ana"));
     EXPECT_EQ(withKey(QStringLiteral("DSN=z;"), QStringLiteral("PWD"), QStringLiteral("a;b}")),
               QStringLiteral("DSN=z;PWD={a;b}}}"));
     EXPECT_EQ(keyValue(withKey(QStringLiteral("DSN=z"), QStringLiteral("PWD"), QStringLiteral(" x;{y} ")),
                        QStringLiteral("PWD")),
               QStringLiteral(" x;{y} "));
     EXPECT_EQ(sourceName(s), QStringLiteral("DSN=zepra"));
-    EXPECT_EQ(sourceName(QStringLiteral("Driver=/usr/lib/psqlodbcw.so;PWD=x")), QStringLiteral("DRIVER=/usr/lib/psqlodbcw.so"));
+    EXPECT_EQ(sourceName(QStringLiteral("Driver=/usr/lib/psqlodbcw.so;PWD=x")),
+              QStringLiteral("DRIVER=/usr/lib/psqlodbcw.so"));
 }
 
 } // namespace

@@ -20,7 +20,9 @@ using namespace zdb;
 
 namespace {
 
-void useOdbcBackend() { BackendRegistry::instance().set(ServerKind::Odbc, std::make_shared<odbc::OdbcBackend>()); }
+void useOdbcBackend() {
+    BackendRegistry::instance().set(ServerKind::Odbc, std::make_shared<odbc::OdbcBackend>());
+}
 
 // A connection of the engine to the test cluster's maintenance database through psqlODBC, as given.
 class PassThrough : public ::testing::Test {
@@ -30,8 +32,9 @@ protected:
         if (odbctest::postgresDriver().empty()) GTEST_SKIP() << "psqlODBC is not installed";
         useOdbcBackend();
         ParamList p;
-        p.setValue(QStringLiteral("SERVER NAME"),
-                   QString::fromStdString("odbc:" + odbctest::postgresConnectionString(pgtest::maintenanceUri())));
+        p.setValue(
+            QStringLiteral("SERVER NAME"),
+            QString::fromStdString("odbc:" + odbctest::postgresConnectionString(pgtest::maintenanceUri())));
         handle_ = Session::defaultSession().openConnection(p);
         db_ = std::make_unique<Database>(QStringLiteral("odbc_pass"));
         db_->attach(handle_);
@@ -60,8 +63,9 @@ protected:
 };
 
 TEST_F(PassThrough, NamedParametersBindByNameAndRepeat) {
-    auto q = open(QStringLiteral("select cast(:a as integer) + cast(:b as integer) as soma, cast(:A as integer) * 10 as "
-                                 "dez, :texto || '!' as texto"),
+    auto q = open(QStringLiteral(
+                      "select cast(:a as integer) + cast(:b as integer) as soma, cast(:A as integer) * 10 as "
+                      "dez, :texto || '!' as texto"),
                   [](Query& q) {
                       q.paramByName(QStringLiteral("b")).setAsFloat(3);
                       q.paramByName(QStringLiteral("a")).setAsInteger(2);
@@ -89,20 +93,23 @@ TEST_F(PassThrough, ColonsInLiteralsAndDoubledColonsAreNotParameters) {
         SCOPED_TRACE(c.sql);
         std::unique_ptr<Query> q;
         ASSERT_NO_THROW(q = open(QString::fromUtf8(c.sql), [](Query& q) {
-                            if (Param* p = q.params().find(QStringLiteral("p"))) p->setAsString(QStringLiteral("x"));
-                            if (Param* x = q.params().find(QStringLiteral("x"))) x->setAsString(QStringLiteral("y"));
+                            if (Param* p = q.params().find(QStringLiteral("p")))
+                                p->setAsString(QStringLiteral("x"));
+                            if (Param* x = q.params().find(QStringLiteral("x")))
+                                x->setAsString(QStringLiteral("y"));
                         }));
         EXPECT_EQ(q->fieldByName(QStringLiteral("v")).asString(), QString::fromUtf8(c.expected));
     }
 }
 
 TEST_F(PassThrough, NullsGoAndComeBack) {
-    auto q = open(QStringLiteral("select cast(:n as text) is null as sem_valor, cast(:n as numeric) as n, "
-                                 "cast(null as timestamp) as d, cast(:vazio as text) is null as vazio"),
-                  [](Query& q) {
-                      q.paramByName(QStringLiteral("n")).clear();
-                      q.paramByName(QStringLiteral("vazio")).setAsString(QString()); // Oracle has no empty text
-                  });
+    auto q =
+        open(QStringLiteral("select cast(:n as text) is null as sem_valor, cast(:n as numeric) as n, "
+                            "cast(null as timestamp) as d, cast(:vazio as text) is null as vazio"),
+             [](Query& q) {
+                 q.paramByName(QStringLiteral("n")).clear();
+                 q.paramByName(QStringLiteral("vazio")).setAsString(QString()); // Oracle has no empty text
+             });
     EXPECT_TRUE(q->fieldByName(QStringLiteral("sem_valor")).value().toBool());
     EXPECT_TRUE(q->fieldByName(QStringLiteral("n")).isNull());
     EXPECT_TRUE(q->fieldByName(QStringLiteral("d")).isNull());
@@ -111,27 +118,30 @@ TEST_F(PassThrough, NullsGoAndComeBack) {
 
 TEST_F(PassThrough, DatesBindAndReadAsDateTimes) {
     const QDateTime when(QDate(2025, 6, 30), QTime(14, 5, 9));
-    auto q = open(QStringLiteral("select cast(:d as timestamp) + interval '1 day' as amanha, date '2023-03-15' as dia, "
-                                 "cast(:so_data as timestamp) as so_data"),
-                  [&](Query& q) {
-                      q.paramByName(QStringLiteral("d")).setAsDateTime(when);
-                      q.paramByName(QStringLiteral("so_data")).setAsDate(QDate(2024, 2, 29));
-                  });
+    auto q = open(
+        QStringLiteral("select cast(:d as timestamp) + interval '1 day' as amanha, date '2023-03-15' as dia, "
+                       "cast(:so_data as timestamp) as so_data"),
+        [&](Query& q) {
+            q.paramByName(QStringLiteral("d")).setAsDateTime(when);
+            q.paramByName(QStringLiteral("so_data")).setAsDate(QDate(2024, 2, 29));
+        });
     EXPECT_EQ(q->fieldByName(QStringLiteral("amanha")).dataType(), FieldType::DateTime);
     EXPECT_EQ(q->fieldByName(QStringLiteral("amanha")).asDateTime(), when.addDays(1));
     EXPECT_EQ(q->fieldByName(QStringLiteral("dia")).asDateTime(), QDateTime(QDate(2023, 3, 15), QTime(0, 0)));
-    EXPECT_EQ(q->fieldByName(QStringLiteral("so_data")).asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("so_data")).asDateTime(),
+              QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
 }
 
 TEST_F(PassThrough, ColumnsReportTheirTypes) {
-    auto q = open(QStringLiteral("select cast(1.25 as numeric(10,2)) as n, 2.5::::float8 as f, 7 as i, "
-                                 "cast('abc' as varchar(10)) as v, 'texto longo'::::text as t, now() as agora, "
-                                 "decode('ff00', 'hex') as b"));
+    auto q =
+        open(QStringLiteral("select cast(1.25 as numeric(10,2)) as n, 2.5::::float8 as f, 7 as i, "
+                            "cast('abc' as varchar(10)) as v, 'texto longo'::::text as t, now() as agora, "
+                            "decode('ff00', 'hex') as b"));
     const struct {
         const char* name;
         FieldType type;
-    } cases[] = {{"n", FieldType::Float},  {"f", FieldType::Float},    {"i", FieldType::Float},
-                 {"v", FieldType::String}, {"t", FieldType::String},   {"agora", FieldType::DateTime},
+    } cases[] = {{"n", FieldType::Float},  {"f", FieldType::Float},  {"i", FieldType::Float},
+                 {"v", FieldType::String}, {"t", FieldType::String}, {"agora", FieldType::DateTime},
                  {"b", FieldType::Blob}};
     for (const auto& c : cases)
         EXPECT_EQ(q->fieldByName(QString::fromLatin1(c.name)).dataType(), c.type) << c.name;
@@ -141,15 +151,18 @@ TEST_F(PassThrough, ColumnsReportTheirTypes) {
 
 TEST_F(PassThrough, LongTextsAndBlobsComeWhole) {
     QString text;
-    for (int i = 0; i < 4000; ++i) text += QChar(i % 3 == 0 ? u'ç' : QChar(u'a' + i % 26));
+    for (int i = 0; i < 4000; ++i)
+        text += QChar(i % 3 == 0 ? u'ç' : QChar(u'a' + i % 26));
     QByteArray logo(70000, '\0');
-    for (char& c : logo) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    auto q = open(QStringLiteral("select cast(:t as text) as t, length(:t) as n, decode(:hex, 'hex') as logo, "
-                                 "cast(:t as varchar(4000)) as v"),
-                  [&](Query& q) {
-                      q.paramByName(QStringLiteral("t")).setAsString(text);
-                      q.paramByName(QStringLiteral("hex")).setAsString(QString::fromLatin1(logo.toHex()));
-                  });
+    for (char& c : logo)
+        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    auto q =
+        open(QStringLiteral("select cast(:t as text) as t, length(:t) as n, decode(:hex, 'hex') as logo, "
+                            "cast(:t as varchar(4000)) as v"),
+             [&](Query& q) {
+                 q.paramByName(QStringLiteral("t")).setAsString(text);
+                 q.paramByName(QStringLiteral("hex")).setAsString(QString::fromLatin1(logo.toHex()));
+             });
     EXPECT_EQ(q->fieldByName(QStringLiteral("n")).asFloat(), 4000);
     EXPECT_EQ(q->fieldByName(QStringLiteral("t")).asString(), text);
     EXPECT_EQ(q->fieldByName(QStringLiteral("v")).asString(), text);
@@ -175,8 +188,9 @@ TEST_F(PassThrough, AQueryOpenedAgainIsPreparedOnce) {
         auto q = open(sql, [&](Query& q) { q.paramByName(QStringLiteral("v")).setAsInteger(i); });
         EXPECT_EQ(q->fieldByName(QStringLiteral("r")).asFloat(), i + 1);
     }
-    auto count = open(QStringLiteral("select count(*) as n from pg_prepared_statements where statement like "
-                                     "'%prepared-once probe%' and statement not like '%pg_prepared_statements%'"));
+    auto count =
+        open(QStringLiteral("select count(*) as n from pg_prepared_statements where statement like "
+                            "'%prepared-once probe%' and statement not like '%pg_prepared_statements%'"));
     EXPECT_EQ(count->fieldByName(QStringLiteral("n")).asFloat(), 1);
 }
 
@@ -186,8 +200,8 @@ TEST_F(PassThrough, ServerErrorsKeepTheServersText) {
                     .startsWith(QStringLiteral("relation \"nao_existe\" does not exist")));
 }
 
-// Connecting: USER NAME and PASSWORD fill UID and PWD, a DSN comes from the odbc.ini the environment names, and a
-// refusal names the data source without any password.
+// Connecting: USER NAME and PASSWORD fill UID and PWD, a DSN comes from the odbc.ini the environment names,
+// and a refusal names the data source without any password.
 class OdbcConnect : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -221,20 +235,25 @@ TEST_F(OdbcConnect, RefusalsNameTheSourceAndNeverThePassword) {
         QString names;
         bool needsCluster;
     } cases[] = {
-        {QStringLiteral("odbc:DSN=no_such_zepra;PWD=Str1ngS3cret"), "ORA-12154", QStringLiteral("DSN=no_such_zepra"),
-         false},
+        {QStringLiteral("odbc:DSN=no_such_zepra;PWD=Str1ngS3cret"), "ORA-12154",
+         QStringLiteral("DSN=no_such_zepra"), false},
         // port 1 on this machine: nothing listens there
-        {QStringLiteral("odbc+postgresql:%1;Servername=127.0.0.1;Port=1;Database=zepra").arg(driver), "ORA-12541",
-         driver, false},
+        {QStringLiteral("odbc+postgresql:%1;Servername=127.0.0.1;Port=1;Database=zepra").arg(driver),
+         "ORA-12541", driver, false},
         {QStringLiteral("odbc:%1;Servername=127.0.0.1;Port=1;Database=zepra;PWD={Str1ng;S3cret}").arg(driver),
          "ORA-12541", driver, false},
         {QStringLiteral("odbc+postgresql:") + tcp(tcpPort), "ORA-01017", driver, true},
-        {QStringLiteral("odbc:") + tcp(tcpPort) + QStringLiteral(";UID=zepra_demo;PWD=Str1ngS3cret"), "ORA-01017",
-         driver, true},
+        {QStringLiteral("odbc:") + tcp(tcpPort) + QStringLiteral(";UID=zepra_demo;PWD=Str1ngS3cret"),
+         "ORA-01017", driver, true},
+        // the SQLite driver would create the missing file: refused before it is asked
+        {QString::fromStdString("odbc+sqlite:" + odbctest::sqliteConnectionString("/nonexistent/zepra.db")),
+         "ORA-12154", QString::fromStdString("DRIVER=" + odbctest::sqliteDriver()), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server.toStdString());
-        if (c.needsCluster && tcpPort.isEmpty()) continue;
+        if ((c.needsCluster && tcpPort.isEmpty()) ||
+            (c.server.startsWith(QLatin1String("odbc+sqlite")) && odbctest::sqliteDriver().empty()))
+            continue;
         const QString m = connectError(c.server, QStringLiteral("zepra_demo"), QStringLiteral("Wr0ngS3cret"));
         EXPECT_TRUE(m.startsWith(QString::fromLatin1(c.code))) << m.toStdString();
         EXPECT_TRUE(m.contains(c.names)) << m.toStdString();
@@ -260,15 +279,18 @@ TEST_F(OdbcConnect, ADataSourceNameComesFromTheOdbcIniTheEnvironmentNames) {
     QTemporaryDir dir;
     QFile inst(dir.filePath(QStringLiteral("odbcinst.ini")));
     ASSERT_TRUE(inst.open(QIODevice::WriteOnly));
-    inst.write(QByteArray("[PostgreSQL Unicode]\nDriver = ") + QByteArray::fromStdString(odbctest::postgresDriver()) + "\n");
+    inst.write(QByteArray("[PostgreSQL Unicode]\nDriver = ") +
+               QByteArray::fromStdString(odbctest::postgresDriver()) + "\n");
     inst.close();
     // the cluster's socket folder and port, as the DSN names them
     const std::string cs = odbctest::postgresConnectionString(pgtest::maintenanceUri());
     QByteArray ini("[zepra_test]\nDriver = PostgreSQL Unicode\n");
     for (const QString& pair : QString::fromStdString(cs).split(u';')) {
         // in a DSN psqlODBC calls the user Username
-        const QString key = pair.section(u'=', 0, 0) == QLatin1String("UID") ? QStringLiteral("Username") : pair.section(u'=', 0, 0);
-        if (key != QLatin1String("DRIVER")) ini += key.toUtf8() + " = " + pair.section(u'=', 1).toUtf8() + "\n";
+        const QString key = pair.section(u'=', 0, 0) == QLatin1String("UID") ? QStringLiteral("Username")
+                                                                             : pair.section(u'=', 0, 0);
+        if (key != QLatin1String("DRIVER"))
+            ini += key.toUtf8() + " = " + pair.section(u'=', 1).toUtf8() + "\n";
     }
     QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
