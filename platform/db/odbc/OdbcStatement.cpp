@@ -79,8 +79,8 @@ SQLLEN OdbcStatement::widthOf(Read read, SQLULEN size) {
         return 96;
     case Read::Timestamp:
         return sizeof(SQL_TIMESTAMP_STRUCT);
-    case Read::WideText:
-        return static_cast<SQLLEN>((size + 1) * sizeof(SQLWCHAR));
+    case Read::WideText: // a character outside the basic plane takes two UTF-16 units
+        return static_cast<SQLLEN>((2 * size + 1) * sizeof(SQLWCHAR));
     case Read::Utf8Text:
         return static_cast<SQLLEN>(size * 4 + 1);
     case Read::Binary:

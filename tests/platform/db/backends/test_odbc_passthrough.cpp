@@ -169,17 +169,26 @@ TEST_F(PassThrough, LongTextsAndBlobsComeWhole) {
     EXPECT_EQ(q->fieldByName(QStringLiteral("logo")).value().toByteArray(), logo);
 }
 
-TEST_F(PassThrough, ManyRowsComeInOrderAcrossBlocks) {
-    auto q = open(QStringLiteral("select g, repeat('x', g % 7) as s, cast(g as numeric) / 4 as q from "
-                                 "generate_series(1, 5003) g order by g"));
-    int n = 0;
-    for (; !q->eof(); q->next()) {
-        ++n;
-        ASSERT_EQ(q->fieldByName(QStringLiteral("g")).asFloat(), n);
-        ASSERT_EQ(q->fieldByName(QStringLiteral("s")).asString(), QString(n % 7, u'x'));
-        ASSERT_DOUBLE_EQ(q->fieldByName(QStringLiteral("q")).asFloat(), n / 4.0);
+TEST_F(PassThrough, ManyRowsComeInOrderAcrossBlocksAndOneByOne) {
+    // short typed columns come in bound blocks; a long text makes the rows come one by one, read whole
+    for (const char* text : {"cast(repeat('x', g % 7) || '😀' as varchar(8))", "repeat('x', g % 7) || '😀'"}) {
+        SCOPED_TRACE(text);
+        auto q = open(
+            QStringLiteral("select g, %1 as s, cast(g as numeric) / 4 as q, timestamp '2025-06-30' + g * "
+                           "interval '1 hour' as d from generate_series(1, 5003) g order by g")
+                .arg(QString::fromUtf8(text)));
+        int n = 0;
+        for (; !q->eof(); q->next()) {
+            ++n;
+            ASSERT_EQ(q->fieldByName(QStringLiteral("g")).asFloat(), n);
+            ASSERT_EQ(q->fieldByName(QStringLiteral("s")).asString(),
+                      QString(n % 7, u'x') + QStringLiteral("😀"));
+            ASSERT_DOUBLE_EQ(q->fieldByName(QStringLiteral("q")).asFloat(), n / 4.0);
+            ASSERT_EQ(q->fieldByName(QStringLiteral("d")).asDateTime(),
+                      QDateTime(QDate(2025, 6, 30), QTime(0, 0)).addSecs(3600LL * n));
+        }
+        EXPECT_EQ(n, 5003);
     }
-    EXPECT_EQ(n, 5003);
 }
 
 TEST_F(PassThrough, AQueryOpenedAgainIsPreparedOnce) {
