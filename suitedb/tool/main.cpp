@@ -1,7 +1,8 @@
 // suitedb: tools for the suite database, in an embedded file or on a PostgreSQL server.
 //   suitedb create FILE|URI [--boxes N] [--shipped-history N] [--seed S] [--today DD/MM/YYYY] [--force]
 //     (--today defaults to the day of creation; URI: postgresql://... or a libpq keyword string)
-//   suitedb query FILE|URI SQL
+//   suitedb query FILE|URI|odbc:... SQL
+//     (a server's login: EST026_USER_NAME, default ZEPRA_DEMO, and EST026_PASSWORD)
 
 #include "Database.h"
 #include "DbError.h"
@@ -103,7 +104,10 @@ int query(const Args& args) {
     if (!password) throw std::runtime_error("the ZEPRA_USER role password is not configured");
     zdb::Database db(QStringLiteral("Data_Base"));
     db.params().setValue(QStringLiteral("SERVER NAME"), QString::fromStdString(args[0]));
-    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    // a server's login from the environment, as the host reads it: never from the command line
+    const QString user = qEnvironmentVariable("EST026_USER_NAME", QStringLiteral("ZEPRA_DEMO"));
+    db.params().setValue(QStringLiteral("USER NAME"), user);
+    db.params().setValue(QStringLiteral("PASSWORD"), qEnvironmentVariable("EST026_PASSWORD"));
     db.afterConnect = [&](zdb::Database&) {
         zdb::Query q;
         q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + QString::fromStdString(*password)});
@@ -141,7 +145,7 @@ struct Subcommand {
 // Add a subcommand here: name, usage line, handler.
 const Subcommand kSubcommands[] = {
     {"create", "create FILE|URI [--boxes N] [--shipped-history N] [--seed S] [--today DD/MM/YYYY] [--force]", create},
-    {"query", "query FILE|URI SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
+    {"query", "query FILE|URI|odbc:... SQL   (rows as CSV: names, C-locale numbers, ISO dates)", query},
 };
 
 // Prints the usage to `out`: stdout when asked for, stderr after a wrong command line.

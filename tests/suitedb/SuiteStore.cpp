@@ -2,12 +2,19 @@
 
 #include "SuiteDbFixture.h"
 
+#include "OdbcTargets.h"
 #include "PgDemo.h"
+#include "embedded/ForeignConnection.h"
 #include "suitedb/server/DayNumber.h"
+#include "suitedb/server/ServerRoutines.h"
+
+#include <sql.h>
+#include <sqlext.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -133,6 +140,149 @@ private:
     std::map<std::string, std::string> local_;
 };
 
+// The same statements through an ODBC driver, as the ODBC backend's translating forms send them: the SQLite ODBC
+// driver on a copy of the file (the server routines installed by the engine's extension, which the driver
+// loads), or psqlODBC on the test cluster (the session set up as the engine sets it up).
+class OdbcStore : public Store {
+public:
+    OdbcStore(bool sqlite, const std::string& target, const std::string& user) : sqlite_(sqlite) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+        std::string cs;
+        zdb::embedded::ForeignSetup setup;
+        if (sqlite_) {
+            cs = odbctest::sqliteConnectionString(target) + ";LoadExt=" EST_LIB_DIR "/libzdbsqliteodbc.so";
+            session_.userName = user;
+            setup.state = &session_;
+            setup.modules = &modules_;
+            zdb::embedded::expectForeignConnection(&setup);
+        } else {
+            cs = odbctest::postgresConnectionString(target);
+        }
+        const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr,
+                                              0, nullptr, SQL_DRIVER_NOPROMPT);
+        zdb::embedded::expectForeignConnection(nullptr);
+        if (!SQL_SUCCEEDED(rc)) throw std::runtime_error("cannot connect: " + message(SQL_HANDLE_DBC, dbc_));
+        if (sqlite_) {
+            if (!setup.db) throw std::runtime_error("the driver did not load the engine's extension: " + setup.error);
+            return;
+        }
+        run("SELECT set_config('zdb.user', ?, false)", {user});
+        for (const auto& row : run("SELECT oracle_name, local_name FROM zdb.session_start()", {}))
+            local_[*row[0]] = *row[1];
+        const auto role = run("SELECT zdb.set_role('ZEPRA_USER', ?)", {pgtest::rolePassword()});
+        run("SET ROLE " + *role[0][0], {});
+    }
+    ~OdbcStore() override {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    }
+    std::string date(const std::string& iso) override {
+        if (!sqlite_) return iso;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", parseDayNumber(iso).value());
+        return buf;
+    }
+    bool privateSessionTables() override {
+        return !sqlite_ ||
+               run("SELECT count(*) FROM sqlite_temp_master WHERE name = 'zepra__clausula_in'", {})[0][0] == "1";
+    }
+
+protected:
+    Rows run(const std::string& sql, const std::vector<Cell>& params) override {
+        const std::string text = written(
+            sql,
+            [this](std::string oracle) {
+                if (sqlite_) {
+                    for (size_t at; (at = oracle.find('.')) != std::string::npos;) oracle.replace(at, 1, "__");
+                    return lower(oracle);
+                }
+                if (auto it = local_.find(oracle); it != local_.end()) return it->second;
+                std::string name = lower(oracle);
+                const auto first = name.find('.');
+                for (size_t at; (at = name.find('.', first + 1)) != std::string::npos;) name.replace(at, 1, "__");
+                return name;
+            },
+            [](int) { return std::string("?"); });
+        SQLHSTMT h = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
+        std::vector<SQLLEN> lengths(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
+            lengths[i] = params[i] ? static_cast<SQLLEN>(params[i]->size()) : SQL_NULL_DATA; // NULL: a buffer all the same
+            SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                             params[i] ? std::max<size_t>(params[i]->size(), 1) : 1, 0,
+                             const_cast<char*>(params[i] ? params[i]->c_str() : ""), std::max<SQLLEN>(lengths[i], 0),
+                             &lengths[i]);
+        }
+        SQLRETURN rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
+        Rows out;
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+            const std::string m = message(SQL_HANDLE_STMT, h);
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            throw std::runtime_error(m);
+        }
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(h, &n);
+        while (n > 0 && SQL_SUCCEEDED(rc = SQLFetch(h))) {
+            auto& row = out.emplace_back();
+            for (SQLSMALLINT c = 1; c <= n; ++c) {
+                char buf[8192];
+                SQLLEN ind = 0;
+                SQLGetData(h, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, buf, sizeof buf, &ind);
+                if (ind == SQL_NULL_DATA) {
+                    row.emplace_back();
+                    continue;
+                }
+                std::string v(buf, static_cast<size_t>(std::min<SQLLEN>(ind, sizeof buf - 1)));
+                // whole numbers read as the server writes them ("2", not "2.0"), as the embedded store reads them
+                char* end = nullptr;
+                const double d = std::strtod(v.c_str(), &end);
+                if (sqlite_ && !v.empty() && end && *end == '\0' && v.find('.') != std::string::npos) {
+                    char num[40];
+                    std::snprintf(num, sizeof num, "%.15g", d);
+                    v = num;
+                }
+                row.push_back(v);
+            }
+        }
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+            const std::string m = message(SQL_HANDLE_STMT, h);
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            throw std::runtime_error(m);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, h);
+        return out;
+    }
+
+private:
+    std::string message(SQLSMALLINT type, SQLHANDLE handle) const {
+        SQLCHAR state[6] = {};
+        SQLCHAR text[2048] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &len);
+        std::string m(reinterpret_cast<const char*>(text));
+        // the drivers' own wrapping around the server's text: psqlODBC's level and suffix, SQLite's result code
+        for (const char* prefix : {"ERROR:  ", "ERROR: "})
+            if (m.rfind(prefix, 0) == 0) m = m.substr(std::strlen(prefix));
+        if (const auto cut = m.find(";\nError while"); cut != std::string::npos) m = m.substr(0, cut);
+        const auto code = m.rfind(" (");
+        if (sqlite_ && code != std::string::npos && m.back() == ')' &&
+            m.find_first_not_of("0123456789", code + 2) == m.size() - 1)
+            m = m.substr(0, code);
+        return m;
+    }
+
+    bool sqlite_;
+    SQLHENV env_ = nullptr;
+    SQLHDBC dbc_ = nullptr;
+    zdb::embedded::SessionState session_;
+    std::vector<zdb::embedded::ServerModule> modules_{&installServerRoutines};
+    std::map<std::string, std::string> local_;
+};
+
 } // namespace
 
 std::optional<std::string> Store::error(const std::string& sql, const std::vector<Cell>& params) {
@@ -174,11 +324,13 @@ double Store::number(const std::string& sql, const std::vector<Cell>& params) {
 std::vector<std::string> storeKinds() {
     std::vector<std::string> kinds{"embedded"};
     if (pgtest::available()) kinds.emplace_back("postgresql");
+    if (pgtest::available() && !odbctest::postgresDriver().empty()) kinds.emplace_back("odbc_postgresql");
+    if (!odbctest::sqliteDriver().empty()) kinds.emplace_back("odbc_sqlite");
     return kinds;
 }
 
 StoreDatabase::StoreDatabase(const std::string& kind) : kind_(kind) {
-    if (kind == "postgresql") {
+    if (kind == "postgresql" || kind == "odbc_postgresql") {
         target_ = pgtest::demoDatabaseUri(20000, "zepra_demo");
         return;
     }
@@ -197,12 +349,14 @@ StoreDatabase::~StoreDatabase() {
 }
 
 std::unique_ptr<Store> StoreDatabase::session(const std::string& user) {
-    if (kind_ == "postgresql") {
+    if (kind_ == "postgresql" || kind_ == "odbc_postgresql") {
         // The login role of the suite's user when the cluster has one; the user USER gives either way.
         const std::string login = lower(user) == "zepra_admin" ? "zepra_admin" : "zepra_demo";
         const std::string uri = pgtest::uriFor(pgtest::databaseOf(target_), login);
+        if (kind_ == "odbc_postgresql") return std::make_unique<OdbcStore>(false, uri, user);
         return std::make_unique<ServerStore>(uri, user);
     }
+    if (kind_ == "odbc_sqlite") return std::make_unique<OdbcStore>(true, target_, user);
     return std::make_unique<EmbeddedStore>(target_, user);
 }
 

@@ -509,3 +509,46 @@ std::unique_ptr<ConnectionBackend> EmbeddedBackend::connect(const ParamList& par
 }
 
 } // namespace zdb::embedded
+
+#include "ForeignConnection.h"
+
+namespace zdb::embedded {
+
+namespace {
+thread_local ForeignSetup* pendingSetup = nullptr;
+}
+
+void expectForeignConnection(ForeignSetup* setup) { pendingSetup = setup; }
+
+int installOnForeignConnection(sqlite3* db, char** error) {
+    ForeignSetup* setup = pendingSetup;
+    auto fail = [error](const std::string& m) {
+        if (error) *error = sqlite3_mprintf("%s", m.c_str());
+        return SQLITE_ERROR;
+    };
+    // loaded by a connection the engine did not ask for: it would run without a session behind it
+    if (!setup || !setup->state) return fail("ORA-12154: this connection was not opened by the engine");
+    pendingSetup = nullptr;
+    try {
+        registerEngineFunctions(db, setup->state);
+        oracle::registerFunctions(db, setup->state);
+        if (setup->modules)
+            for (ServerModule m : *setup->modules) m(db, setup->state);
+    } catch (const DbError& e) {
+        setup->error = e.message().toStdString();
+        return fail(setup->error);
+    } catch (const std::exception& e) {
+        setup->error = std::string("ORA-20000: ") + e.what();
+        return fail(setup->error);
+    }
+    setup->db = db;
+    return SQLITE_OK;
+}
+
+void startStatement(sqlite3* db, SessionState& state) { state.statementClock = serverClock(db); }
+
+QString lastErrorMessage(sqlite3* db) { return serverMessage(db); }
+
+FieldType declaredFieldType(const char* declaredType) { return typeFromDeclared(declaredType); }
+
+} // namespace zdb::embedded

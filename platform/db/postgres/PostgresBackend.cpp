@@ -9,6 +9,7 @@
 #include "oracle/SetRole.h"
 #include "oracle/TranslationCache.h"
 #include "oracle/Translator.h"
+#include "pgsession/PgSession.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -176,8 +177,7 @@ void PgConnection::quiesce() {
 
 void PgConnection::nls(char& decimal, bool& slashDates) {
     quiesce();
-    ResultGuard r{PQexec(conn_, "SELECT current_setting('zdb.nls_numeric_characters', true), "
-                                "current_setting('zdb.nls_date_format', true)")};
+    ResultGuard r{PQexec(conn_, pgsession::nlsSql())};
     if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
     const char* n = PQgetvalue(r.r, 0, 0);
     decimal = n && n[0] ? n[0] : '.';
@@ -187,16 +187,14 @@ void PgConnection::nls(char& decimal, bool& slashDates) {
 // What a new session needs before the host's own after-connect statements: local time for SYSDATE, ISO dates
 // on the wire, the user name USER returns, and the suite's session-private objects.
 void PgConnection::setUp() {
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    const QByteArray zone = pgsession::localTimeZone();
     const QByteArray user = user_.toUtf8();
-    const char* v[] = {zone.isEmpty() ? "UTC" : zone.constData(), user.constData()};
-    exec("SELECT set_config('TimeZone', $1, false), set_config('DateStyle', 'ISO, YMD', false), "
-         "set_config('zdb.user', $2, false), set_config('extra_float_digits', '3', false)",
-         2, v);
-    ResultGuard has{PQexec(conn_, "SELECT to_regprocedure('zdb.session_start()') IS NOT NULL")};
+    const char* v[] = {zone.constData(), user.constData()};
+    exec(pgsession::settingsSql("$1", "$2").constData(), 2, v);
+    ResultGuard has{PQexec(conn_, pgsession::hasSessionStartSql())};
     std::map<std::string, std::string> objects;
     if (PQresultStatus(has.r) == PGRES_TUPLES_OK && PQgetvalue(has.r, 0, 0)[0] == 't') {
-        ResultGuard r{PQexec(conn_, "SELECT oracle_name, local_name FROM zdb.session_start()")};
+        ResultGuard r{PQexec(conn_, pgsession::sessionStartSql())};
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
         for (int i = 0; i < PQntuples(r.r); ++i)
             objects[QString::fromUtf8(PQgetvalue(r.r, i, 0)).toUpper().toStdString()] = PQgetvalue(r.r, i, 1);
@@ -234,8 +232,7 @@ const oracle::Translation& PgConnection::translation(const std::string& sql, con
     }
 }
 
-// Text of a day number or a date-time the server reads as timestamp.
-QByteArray timestampText(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(); }
+using pgsession::timestampText;
 
 PgStatement::Bound PgStatement::bind(const std::vector<BoundValue>& values, bool unknownAsText) {
     Bound b;
@@ -274,36 +271,9 @@ PgStatement::Bound PgStatement::bind(const std::vector<BoundValue>& values, bool
                     nlsRead = true;
                 }
                 if (kind == oracle::ValueKind::Number) {
-                    QString t = s.trimmed();
-                    if (decimal != '.') {
-                        if (t.contains(u'.')) throw DbError(QStringLiteral("ORA-01722: invalid number"));
-                        t.replace(QChar::fromLatin1(decimal), u'.');
-                    }
-                    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-                    if (!re.match(t).hasMatch()) throw DbError(QStringLiteral("ORA-01722: invalid number"));
-                    text = t.toUtf8();
+                    text = pgsession::nlsNumberText(s, decimal);
                 } else if (kind == oracle::ValueKind::Date) {
-                    const QStringList parts = s.trimmed().split(u' ', Qt::SkipEmptyParts);
-                    QDate d;
-                    QTime time(0, 0);
-                    if (!parts.isEmpty()) {
-                        if (slashDates) {
-                            d = QDate::fromString(parts[0], QStringLiteral("d/M/yyyy"));
-                        } else {
-                            static const QStringList months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-                            const QStringList dm = parts[0].split(u'-');
-                            if (dm.size() == 3) {
-                                int y = dm[2].toInt();
-                                if (dm[2].size() <= 2) y += y < 50 ? 2000 : 1900;
-                                d = QDate(y, static_cast<int>(months.indexOf(dm[1].toUpper())) + 1, dm[0].toInt());
-                            }
-                        }
-                        if (parts.size() > 1) time = QTime::fromString(parts[1], QStringLiteral("H:m:s"));
-                    }
-                    if (!d.isValid() || !time.isValid() || parts.size() > 2)
-                        throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
-                    text = timestampText(QDateTime(d, time));
+                    text = pgsession::nlsDateText(s, slashDates);
                 } else {
                     text = s.toUtf8();
                     type = kTextOid;

@@ -1,5 +1,7 @@
 #include "PostgresCatalog.h"
 
+#include "pgsession/PgSession.h"
+
 #include <libpq-fe.h>
 
 #include <cctype>
@@ -13,11 +15,8 @@ std::optional<oracle::ValueKind> PostgresCatalog::columnKind(std::string_view ob
         const std::string name(object);
         const char* values[] = {name.c_str()};
         // Type categories: N numbers, D dates and times, S strings.
-        PGresult* r = PQexecParams(conn_,
-                                   "SELECT a.attname, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
-                                   "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT "
-                                   "a.attisdropped",
-                                   1, nullptr, values, nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(conn_, pgsession::columnCategoriesSql("$1").constData(), 1, nullptr, values, nullptr,
+                                   nullptr, 0);
         if (PQresultStatus(r) == PGRES_TUPLES_OK) {
             for (int i = 0; i < PQntuples(r); ++i) {
                 std::string col = PQgetvalue(r, i, 0);

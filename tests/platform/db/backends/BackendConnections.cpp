@@ -1,7 +1,9 @@
 #include "BackendConnections.h"
 
 #include "DbError.h"
+#include "OdbcTargets.h"
 #include "embedded/EmbeddedBackend.h"
+#include "odbc/OdbcBackend.h"
 #include "postgres/EngineObjects.h"
 #include "postgres/PostgresBackend.h"
 
@@ -25,7 +27,8 @@ void sqliteExec(sqlite3* db, const char* sql) {
     }
 }
 
-std::unique_ptr<zdb::ConnectionBackend> embeddedConnection() {
+// A fresh file of the test tables.
+QString embeddedFile() {
     static QTemporaryDir dir;
     static int n = 0;
     const QString file = dir.filePath(QStringLiteral("tables-%1.db").arg(++n));
@@ -41,10 +44,24 @@ std::unique_ptr<zdb::ConnectionBackend> embeddedConnection() {
                    "CREATE TABLE zepra__datas (ID NUMBER, D1 DATE, D2 DATE);"
                    "INSERT INTO zepra__datas VALUES (1, 45000.75, 44990.25);");
     sqlite3_close(db);
+    return file;
+}
+
+zdb::ParamList params(const QString& server) {
     zdb::ParamList p;
-    p.setValue(QStringLiteral("SERVER NAME"), file);
+    p.setValue(QStringLiteral("SERVER NAME"), server);
     p.setValue(QStringLiteral("USER NAME"), QStringLiteral("zepra_demo"));
-    return zdb::embedded::EmbeddedBackend().connect(p);
+    return p;
+}
+
+std::unique_ptr<zdb::ConnectionBackend> embeddedConnection() {
+    return zdb::embedded::EmbeddedBackend().connect(params(embeddedFile()));
+}
+
+std::unique_ptr<zdb::ConnectionBackend> odbcSqliteConnection() {
+    if (odbctest::sqliteDriver().empty()) return nullptr;
+    const std::string cs = odbctest::sqliteConnectionString(embeddedFile().toStdString());
+    return zdb::odbc::OdbcBackend().connect(params(QStringLiteral("odbc+sqlite:") + QString::fromStdString(cs)));
 }
 
 void pgExec(PGconn* c, const std::string& sql) {
@@ -63,9 +80,10 @@ std::string uriOf(const std::string& maintenance, const std::string& dbname) {
     return head.substr(0, slash + 1) + dbname + (q == std::string::npos ? "" : maintenance.substr(q));
 }
 
-std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
+// A fresh database of the test tables on the test cluster; "" without one.
+std::string postgresDatabase() {
     const QByteArray admin = qgetenv("EST_PG_URI");
-    if (admin.isEmpty()) return nullptr;
+    if (admin.isEmpty()) return {};
     static int n = 0;
     const std::string name = "est_dialect_" + std::to_string(getpid()) + "_" + std::to_string(++n);
     PGconn* a = PQconnectdb(admin.constData());
@@ -89,16 +107,28 @@ std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
               "CREATE TABLE zepra.datas (id numeric, d1 timestamp(0), d2 timestamp(0));"
               "INSERT INTO zepra.datas VALUES (1, '2023-03-15 18:00:00', '2023-03-05 06:00:00');");
     PQfinish(c);
-    zdb::ParamList p;
-    p.setValue(QStringLiteral("SERVER NAME"), QString::fromStdString(uri));
-    p.setValue(QStringLiteral("USER NAME"), QStringLiteral("zepra_demo"));
-    return zdb::postgres::PostgresBackend().connect(p);
+    return uri;
+}
+
+std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
+    const std::string uri = postgresDatabase();
+    if (uri.empty()) return nullptr;
+    return zdb::postgres::PostgresBackend().connect(params(QString::fromStdString(uri)));
+}
+
+std::unique_ptr<zdb::ConnectionBackend> odbcPostgresConnection() {
+    if (qgetenv("EST_PG_URI").isEmpty() || odbctest::postgresDriver().empty()) return nullptr;
+    const std::string cs = odbctest::postgresConnectionString(postgresDatabase());
+    return zdb::odbc::OdbcBackend().connect(params(QStringLiteral("odbc+postgresql:") + QString::fromStdString(cs)));
 }
 
 } // namespace
 
 std::vector<BackendCase> allBackends() {
-    return {{"embedded", embeddedConnection}, {"postgresql", postgresConnection}};
+    return {{"embedded", embeddedConnection},
+            {"postgresql", postgresConnection},
+            {"odbc_postgresql", odbcPostgresConnection},
+            {"odbc_sqlite", odbcSqliteConnection}};
 }
 
 } // namespace backends

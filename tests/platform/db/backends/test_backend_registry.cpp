@@ -25,6 +25,8 @@ TEST(ServerName, KindFollowsTheForm) {
         {"  dbname = zepra", ServerKind::Postgres},
         {"odbc:DSN=zepra", ServerKind::Odbc},
         {"ODBC+postgresql:DSN=zepra", ServerKind::Odbc},
+        {"odbc+sqlite:DRIVER=/usr/lib/libsqlite3odbc.so;Database=/data/suite.db", ServerKind::Odbc},
+        {"odbcfile.db", ServerKind::File},
     };
     for (const auto& c : cases) EXPECT_EQ(serverKind(QString::fromUtf8(c.name)), c.kind) << c.name;
 }
@@ -39,7 +41,11 @@ TEST(ServerName, PasswordsAreTakenOutOfWhatIsShown) {
          "postgresql://db.local/zepra?user=z&sslmode=require"},
         {"host=/run/pg password='S3 cret' dbname=zepra", "host=/run/pg  dbname=zepra"},
         {"host=/run/pg PASSWORD=S3cret", "host=/run/pg "},
-        {"odbc:DSN=zepra;PWD=S3cret;UID=z", "odbc:DSN=zepra;;UID=z"},
+        {"odbc:DSN=zepra;PWD=S3cret;UID=z", "odbc:DSN=zepra;UID=z"},
+        {"odbc:PWD=S3cret;DSN=zepra", "odbc:DSN=zepra"},
+        {"odbc+postgresql:DSN=zepra;Password = {S3;c}}ret x};UID=z", "odbc+postgresql:DSN=zepra;UID=z"},
+        {"odbc:DSN=zepra;pwd=S3 cret", "odbc:DSN=zepra"},
+        {"odbc:DRIVER={/opt/x;y.so};UID=z", "odbc:DRIVER={/opt/x;y.so};UID=z"},
         {"/var/lib/zepra/suite.db", "/var/lib/zepra/suite.db"},
         {"postgresql:///zepra?host=/run/pg", "postgresql:///zepra?host=/run/pg"},
     };

@@ -1,15 +1,19 @@
-// The same demo plant on the embedded file and on a PostgreSQL server: every statement the library runs gives the
-// same rows on both (row order where the SQL orders, texts byte for byte, numbers to 1e-9 relative).
+// The same demo plant on the embedded file, on a PostgreSQL server, and behind the ODBC drivers (psqlODBC on the same
+// cluster, the SQLite ODBC driver on a copy of the file): every statement the library runs gives the same rows on
+// all of them (row order where the SQL orders, texts byte for byte, numbers to 1e-9 relative).
 #include "Database.h"
 #include "Query.h"
 #include "QLinhaText.h"
 #include "SqlSections.h"
+#include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "SuiteDb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -81,9 +85,22 @@ class Parity : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!pgtest::available()) return;
-        sides_[0].handle = testsupport::connectHost(testsupport::demoDatabase(kBoxes));
+        const QString file = testsupport::demoDatabase(kBoxes);
+        sides_[0].handle = testsupport::connectHost(file);
         sides_[1].handle = testsupport::connectHost(QString::fromStdString(pgtest::demoDatabaseUri(kBoxes)));
+        if (!odbctest::postgresDriver().empty())
+            sides_[2].handle = testsupport::connectHost(QString::fromStdString(
+                "odbc+postgresql:" + odbctest::postgresConnectionString(pgtest::demoDatabaseUri(kBoxes))));
+        if (!odbctest::sqliteDriver().empty()) {
+            // a copy of its own: the session rows each side adds stay apart
+            static QTemporaryDir dir;
+            const QString copy = dir.filePath(QStringLiteral("parity.db"));
+            QFile::copy(file, copy);
+            sides_[3].handle = testsupport::connectHost(
+                QString::fromStdString("odbc+sqlite:" + odbctest::sqliteConnectionString(copy.toStdString())));
+        }
         for (Side& s : sides_) {
+            if (!s.handle) continue;
             testsupport::pinServerClockToDemoToday(s.handle);
             s.db = std::make_unique<zdb::Database>(QStringLiteral("parity_") + QString::fromLatin1(s.name));
             s.db->attach(s.handle);
@@ -125,10 +142,23 @@ protected:
         return read(q);
     }
 
-    static Side sides_[2];
+    // Each other side's rows against the embedded file's.
+    static ::testing::AssertionResult sameOnEverySide(const QStringList& sql,
+                                                      const std::function<void(zdb::Query&)>& prepare = {}) {
+        const Rows reference = query(sides_[0], sql, prepare);
+        for (std::size_t k = 1; k < std::size(sides_); ++k) {
+            if (!sides_[k].db) continue;
+            const ::testing::AssertionResult r = sameRows(reference, query(sides_[k], sql, prepare));
+            if (!r) return ::testing::AssertionFailure() << sides_[k].name << ": " << r.message();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    static Side sides_[4];
 };
 
-Side Parity::sides_[2] = {{"embedded", 0, nullptr}, {"postgresql", 0, nullptr}};
+Side Parity::sides_[4] = {
+    {"embedded", 0, nullptr}, {"postgresql", 0, nullptr}, {"odbc_postgresql", 0, nullptr}, {"odbc_sqlite", 0, nullptr}};
 
 std::vector<std::string> suiteStatements() {
     std::ifstream in(std::string(EST_SOURCE_DIR) + "/tests/platform/db/oracle/fixtures/suite_statements.txt");
@@ -155,7 +185,7 @@ TEST_F(Parity, SuiteStatementsAndLookupsGiveTheSameRows) {
         // queries without parameters; the statements with parameters run in the report tests on both backends
         if (!sql.startsWith(QStringLiteral("select"), Qt::CaseInsensitive) || sql.contains(u'?')) continue;
         SCOPED_TRACE(text);
-        EXPECT_TRUE(sameRows(query(sides_[0], {sql}), query(sides_[1], {sql})));
+        EXPECT_TRUE(sameOnEverySide({sql}));
         ++compared;
     }
     EXPECT_GT(compared, 3);
@@ -369,8 +399,7 @@ TEST_F(Parity, StockQueryUnderTheSwitchesSample) {
             f("FILTRA_SIF", sif);
         };
         const Rows a = query(sides_[0], QLinhaLines(), prepare);
-        const Rows b = query(sides_[1], QLinhaLines(), prepare);
-        ASSERT_TRUE(sameRows(a, b)) << "sections " << on.join(u' ').toStdString() << ", mode " << mode
+        ASSERT_TRUE(sameOnEverySide(QLinhaLines(), prepare)) << "sections " << on.join(u' ').toStdString() << ", mode " << mode
                                     << ", SIF " << sif;
         ++runs;
         if (!a.rows.empty()) ++nonEmpty;

@@ -2,6 +2,7 @@
 // with the Oracle semantics the results depend on.
 #include "Database.h"
 #include "DbError.h"
+#include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "Query.h"
 #include "SuiteDb.h"
@@ -46,9 +47,16 @@ class EmbeddedTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         path = testsupport::demoDatabase(2000);
-        const bool server = std::string(GetParam()) == "postgresql";
+        const std::string kind = GetParam();
+        const bool server = kind == "postgresql" || kind == "odbc_postgresql";
         if (server && !pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
-        handle = testsupport::connectHost(server ? QString::fromStdString(pgtest::demoDatabaseUri(2000)) : path);
+        if ((kind == "odbc_postgresql" && odbctest::postgresDriver().empty()) ||
+            (kind == "odbc_sqlite" && odbctest::sqliteDriver().empty()))
+            GTEST_SKIP() << "the " << kind << " driver is not installed";
+        std::string target = server ? pgtest::demoDatabaseUri(2000) : path.toStdString();
+        if (kind == "odbc_postgresql") target = "odbc+postgresql:" + odbctest::postgresConnectionString(target);
+        if (kind == "odbc_sqlite") target = "odbc+sqlite:" + odbctest::sqliteConnectionString(target);
+        handle = testsupport::connectHost(QString::fromStdString(target));
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->attach(handle);
         valueFormat().decimalSeparator = u',';
@@ -356,7 +364,8 @@ TEST_P(EmbeddedTest, ParametersEchoedInTheSelectListAreNamedAfterThemAndKeepThei
     EXPECT_EQ(q->fieldByName(":data_base").asDateTime(), base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, EmbeddedTest, ::testing::Values("embedded", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Backends, EmbeddedTest,
+                         ::testing::Values("embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What a suite session on a PostgreSQL server needs whatever carries the statements (libpq or an ODBC
+// driver): the statements run at connect, the suite's texts for the server's errors, and the session's NLS
+// reading of bound texts. Placeholders are written by the caller's driver ("$1" for libpq, "?" for ODBC).
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace zdb::pgsession {
+
+// Sets local time for SYSDATE, ISO dates on the wire, the user name USER returns and round-tripping floats.
+// Two parameters: the time zone and the user name, written as MARK1 and MARK2.
+QByteArray settingsSql(const char* mark1, const char* mark2);
+// The time zone to hand settingsSql(): the system's, or UTC.
+QByteArray localTimeZone();
+// True (t) when the suite database brings zdb.session_start().
+const char* hasSessionStartSql();
+// Rows (oracle_name, local_name) of the objects the session keeps private; call only when it exists.
+const char* sessionStartSql();
+// The session's NLS numeric characters and date format (two texts, possibly empty).
+const char* nlsSql();
+// Columns (name, type category N/D/S/...) of one table or view, by its name as one parameter MARK.
+QByteArray columnCategoriesSql(const char* mark);
+// "SET ROLE <role>" with the role quoted as an identifier.
+QByteArray setRoleSql(const QByteArray& role);
+
+// The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's
+// SQLSTATEs become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.
+QString statementMessage(const QString& sqlstate, const QString& text);
+// True when SQLSTATE says the session is gone.
+bool connectionLost(const QString& sqlstate);
+// The suite's text for a connection the server refused, from its message (never the connection string).
+QString connectMessage(const QString& text);
+
+// A bound text where the server expects a number or a date, read with the session's NLS settings (DECIMAL
+// character, dates as DD/MM/YYYY when SLASHDATES else DD-MON-RR): the text the server reads ("1234.5",
+// "2025-06-30 00:00:00"). Throws DbError with ORA-01722 / ORA-01861 like the server.
+QByteArray nlsNumberText(const QString& text, char decimal);
+QByteArray nlsDateText(const QString& text, bool slashDates);
+// Text of a date-time as the server reads a timestamp.
+QByteArray timestampText(const QDateTime& d);
+
+} // namespace zdb::pgsession
