@@ -53,13 +53,21 @@ OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, Dialect dialect, QStrin
     const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(driver)).toLower();
     wideText_ = !name.contains(QLatin1String("sqlite"));
     if (dialect_ == Dialect::Postgres) {
-        pgCatalog_ = std::make_unique<PgCatalog>([this](const std::string& object) {
-            std::vector<std::pair<std::string, std::string>> out;
-            for (const auto& r : rows(QString::fromUtf8(pgsession::columnCategoriesSql("?")),
-                                      {QString::fromStdString(object)}))
-                out.emplace_back(r[0].toStdString(), r[1].toStdString());
-            return out;
-        });
+        pgCatalog_ = std::make_unique<pgsession::ServerCatalog>(
+            "?", [this](const std::string& sql, const std::vector<std::string>& params) {
+                std::vector<QString> texts;
+                for (const std::string& p : params) texts.push_back(QString::fromStdString(p));
+                std::vector<std::vector<std::string>> out;
+                try {
+                    for (const auto& r : rows(QString::fromStdString(sql), texts)) {
+                        auto& row = out.emplace_back();
+                        for (const QString& v : r) row.push_back(v.toStdString());
+                    }
+                } catch (const DbError&) {
+                    out.clear(); // the catalog then knows nothing of the object, as for one that does not exist
+                }
+                return out;
+            });
         cache_ = std::make_unique<oracle::TranslationCache>(oracle::Target::Postgres);
     } else if (dialect_ == Dialect::Sqlite) {
         cache_ = std::make_unique<oracle::TranslationCache>(oracle::Target::Sqlite);
@@ -188,25 +196,39 @@ std::unique_ptr<StatementBackend> OdbcConnection::prepare(const QString& sql) {
                                                std::vector<oracle::ValueKind>{}, false, std::string());
     }
     std::string secret;
-    const oracle::Translation* t = nullptr;
     try {
         if (dialect_ == Dialect::Postgres && oracle::detail::isSetRole(text))
             secret = oracle::detail::parseSetRole(text).password;
-        const oracle::Catalog& catalog = dialect_ == Dialect::Postgres
-                                             ? static_cast<const oracle::Catalog&>(*pgCatalog_)
-                                             : *sqliteCatalog_;
-        t = &cache_->get(text, catalog);
     } catch (const oracle::TranslationError& e) {
         throw DbError(
             QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
     }
+    const oracle::Translation& t = translation(text, nullptr);
+    const bool upper = dialect_ == Dialect::Postgres && t.returnsRows && t.resultKinds.empty();
+    auto statement = std::make_unique<OdbcStatement>(*this, partsOf(t, secret), t.returnsRows, t.bindKinds,
+                                                     t.resultKinds, upper, secret);
+    if (secret.empty()) statement->followShapes(text, t.shapeParams);
+    return statement;
+}
+
+const oracle::Translation& OdbcConnection::translation(const std::string& sql, const oracle::BindShape* shape) {
+    try {
+        const oracle::Catalog& catalog = dialect_ == Dialect::Postgres
+                                             ? static_cast<const oracle::Catalog&>(*pgCatalog_)
+                                             : *sqliteCatalog_;
+        return shape ? cache_->get(sql, catalog, *shape) : cache_->get(sql, catalog);
+    } catch (const oracle::TranslationError& e) {
+        throw DbError(
+            QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+std::vector<OdbcStatement::Part> OdbcConnection::partsOf(const oracle::Translation& t, const std::string& secret) const {
     const MarkerStyle style = dialect_ == Dialect::Postgres ? MarkerStyle::Dollar : MarkerStyle::Question;
     std::vector<OdbcStatement::Part> parts;
-    for (const std::string& s : t->statements)
+    for (const std::string& s : t.statements)
         parts.push_back({positionalMarkers(s, style), !secret.empty() && s.find("$1") != std::string::npos});
-    const bool upper = dialect_ == Dialect::Postgres && t->returnsRows && t->resultKinds.empty();
-    return std::make_unique<OdbcStatement>(*this, std::move(parts), t->returnsRows, t->bindKinds,
-                                           t->resultKinds, upper, std::move(secret));
+    return parts;
 }
 
 } // namespace zdb::odbc

@@ -2,7 +2,8 @@
 #include "backend/Backend.h"
 #include "embedded/SessionState.h"
 #include "odbc/ConnectionString.h"
-#include "odbc/PgCatalog.h"
+#include "odbc/OdbcStatement.h"
+#include "pgsession/ServerCatalog.h"
 #include "oracle/TranslationCache.h"
 
 #include <list>
@@ -47,6 +48,11 @@ public:
     // Runs SQL without parameters and gives its rows as texts; raises the engine's error.
     std::vector<std::vector<QString>> rows(const QString& sql, const std::vector<QString>& params = {});
 
+    // The general translation of SQL, or with SHAPE the one for those values (the translated forms only).
+    const oracle::Translation& translation(const std::string& sql, const oracle::BindShape* shape);
+    // The statements of T as the driver takes them; SECRET marks the one that binds a SET ROLE's password.
+    std::vector<OdbcStatement::Part> partsOf(const oracle::Translation& t, const std::string& secret) const;
+
 private:
     SQLHENV env_;
     SQLHDBC dbc_;
@@ -54,7 +60,7 @@ private:
     QString user_;
     QString source_;
     bool wideText_ = true;
-    std::unique_ptr<PgCatalog> pgCatalog_;
+    std::unique_ptr<pgsession::ServerCatalog> pgCatalog_;
     std::unique_ptr<oracle::Catalog> sqliteCatalog_;
     std::unique_ptr<oracle::TranslationCache> cache_;
     std::unique_ptr<embedded::SessionState> sqliteState_;

@@ -1,5 +1,8 @@
 #include "odbc/OdbcStatement.h"
 
+#include "backend/BindShapeOf.h"
+#include "odbc/OdbcConnection.h"
+
 #include "DayNumber.h"
 #include "DbError.h"
 #include "FaultInjection.h"
@@ -94,6 +97,11 @@ OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool re
                              std::vector<oracle::ValueKind> resultKinds, bool upperNames, std::string secret)
     : conn_(c), parts_(std::move(parts)), returnsRows_(returnsRows), kinds_(std::move(kinds)),
       resultKinds_(std::move(resultKinds)), upperNames_(upperNames), secret_(std::move(secret)) {
+    prepareParts();
+    counters::statementOpened(); // only once fully built: a throwing constructor runs no destructor
+}
+
+void OdbcStatement::prepareParts() {
     for (const Part& p : parts_) {
         bool prepared = false;
         SQLHSTMT h = conn_.takeHandle(p.markers.sql, prepared);
@@ -115,16 +123,22 @@ OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool re
                 for (SQLHSTMT x : handles_)
                     SQLFreeHandle(SQL_HANDLE_STMT, x);
                 handles_.clear();
+                prepared_.clear();
+                parts_.clear(); // nothing prepared: the next run prepares again
                 throw;
             }
         }
         prepared_.back() = true;
     }
-    counters::statementOpened(); // only once fully built: a throwing constructor runs no destructor
 }
 
 OdbcStatement::~OdbcStatement() {
     close();
+    releaseParts();
+    counters::statementClosed();
+}
+
+void OdbcStatement::releaseParts() {
     for (std::size_t k = 0; k < handles_.size(); ++k) {
         SQLHSTMT h = handles_[k];
         SQLFreeStmt(h, SQL_UNBIND);
@@ -133,7 +147,24 @@ OdbcStatement::~OdbcStatement() {
         SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
         conn_.giveBack(parts_[k].markers.sql, h);
     }
-    counters::statementClosed();
+    handles_.clear();
+    prepared_.clear();
+}
+
+// A statement whose flags the values settle (":FLAG = 1") runs as written for those values, so that the server
+// plans only the work they ask for; each shape's statements are kept among the connection's prepared ones.
+void OdbcStatement::useShapeOf(const std::vector<BoundValue>& values) {
+    if (shapeParams_.empty()) return;
+    const oracle::BindShape shape = bindShapeOf(shapeParams_, values);
+    const oracle::Translation& t = conn_.translation(sql_, &shape);
+    std::vector<Part> parts = conn_.partsOf(t, secret_);
+    bool same = parts.size() == parts_.size();
+    for (std::size_t k = 0; same && k < parts.size(); ++k) same = parts[k].markers.sql == parts_[k].markers.sql;
+    if (same) return;
+    releaseParts();
+    parts_ = std::move(parts);
+    kinds_ = t.bindKinds;
+    prepareParts();
 }
 
 void OdbcStatement::fail(SQLHSTMT h) const {
@@ -300,6 +331,7 @@ void OdbcStatement::bindParameters(SQLHSTMT h, const Part& part, const std::vect
 void OdbcStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
     close();
+    useShapeOf(values);
     if (conn_.dialect() == Dialect::Sqlite) embedded::startStatement(conn_.sqliteDb(), *conn_.sqliteState());
     const std::vector<BoundValue> secretValues{{ParamType::String, QString::fromStdString(secret_)}};
     for (std::size_t k = 0; k < parts_.size(); ++k) {

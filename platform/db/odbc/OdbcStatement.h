@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <sql.h>
 #include <sqlext.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,16 @@ public:
     FieldType columnType(int c) const override { return columns_[static_cast<size_t>(c)].type; }
     QVariant columnValue(int c) const override;
     void close() override;
+    // From now on the statement runs as translated for the values of SHAPEPARAMS in each execution of SQL.
+    void followShapes(std::string sql, std::set<int> shapeParams) {
+        sql_ = std::move(sql);
+        shapeParams_ = std::move(shapeParams);
+    }
 
 private:
+    void prepareParts();
+    void releaseParts();
+    void useShapeOf(const std::vector<BoundValue>& values);
     enum class Read { Double, Numeric, Timestamp, DayNumber, WideText, Utf8Text, Binary };
     struct Column {
         QString name;
@@ -65,6 +74,8 @@ private:
     [[noreturn]] void fail(SQLHSTMT h) const;
 
     OdbcConnection& conn_;
+    std::string sql_; // the suite's text, for translations that follow the bound values
+    std::set<int> shapeParams_;
     std::vector<Part> parts_;
     std::vector<SQLHSTMT> handles_;
     std::vector<bool> prepared_;

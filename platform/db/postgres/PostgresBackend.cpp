@@ -2,10 +2,10 @@
 
 #include "DbError.h"
 #include "FaultInjection.h"
-#include "PostgresCatalog.h"
 #include "PostgresErrors.h"
 #include "ResourceCounters.h"
 #include "backend/BindShapeOf.h"
+#include "pgsession/ServerCatalog.h"
 #include "oracle/SetRole.h"
 #include "oracle/TranslationCache.h"
 #include "oracle/Translator.h"
@@ -84,9 +84,28 @@ struct ResultGuard {
 
 class PgStatement;
 
+// The rows of a catalog query, as texts; none when it fails.
+std::vector<std::vector<std::string>> catalogRows(PGconn* c, const std::string& sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    std::vector<std::vector<std::string>> out;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i) {
+            auto& row = out.emplace_back();
+            for (int j = 0; j < PQnfields(r); ++j) row.emplace_back(PQgetvalue(r, i, j));
+        }
+    PQclear(r);
+    return out;
+}
+
 class PgConnection : public ConnectionBackend {
 public:
-    PgConnection(PGconn* c, QString user) : conn_(c), user_(std::move(user)), catalog_(c), cache_(oracle::Target::Postgres) {}
+    PgConnection(PGconn* c, QString user)
+        : conn_(c), user_(std::move(user)), catalog_("$1", [c](const std::string& sql, const std::vector<std::string>& params) {
+              return catalogRows(c, sql, params);
+          }),
+          cache_(oracle::Target::Postgres) {}
     ~PgConnection() override { PQfinish(conn_); }
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override;
     QString userName() const override { return user_; }
@@ -107,7 +126,7 @@ public:
 private:
     PGconn* conn_;
     QString user_;
-    PostgresCatalog catalog_;
+    pgsession::ServerCatalog catalog_;
     oracle::TranslationCache cache_;
     PgStatement* streaming_ = nullptr;
 };

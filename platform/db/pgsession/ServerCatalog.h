@@ -1,20 +1,27 @@
 #pragma once
+// What the PostgreSQL emitter asks of the server, whatever carries the statements (libpq or an ODBC driver):
+// column types of tables and views, their unique keys, the routines the suite declares as joins, and the
+// objects this session keeps private. Each answer is read once per object and kept until clear().
+
 #include "oracle/Catalog.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct pg_conn;
+namespace zdb::pgsession {
 
-namespace zdb::postgres {
-
-// What the emitter asks of the server: column types of tables and views (read once per object) and the objects
-// this session keeps private (from the server's session start).
-class PostgresCatalog : public oracle::Catalog {
+class ServerCatalog : public oracle::Catalog {
 public:
-    explicit PostgresCatalog(pg_conn* conn) : conn_(conn) {}
+    // Runs SQL with PARAMS bound to its placeholders and gives its rows as texts (NULL as ""); no rows when
+    // the statement fails.
+    using Rows = std::function<std::vector<std::vector<std::string>>(const std::string& sql,
+                                                                     const std::vector<std::string>& params)>;
+    // MARK is how the carrier writes the first placeholder ("$1" for libpq, "?" for ODBC).
+    ServerCatalog(std::string mark, Rows rows) : mark_(std::move(mark)), rows_(std::move(rows)) {}
+
     std::optional<oracle::ValueKind> columnKind(std::string_view object, std::string_view column) const override;
     std::string sessionObject(std::string_view oracleName) const override;
     // From the relation's unique indexes without a predicate or expression (a primary key is one of them).
@@ -24,18 +31,15 @@ public:
                                                    std::string_view argument) const override;
 
     void setSessionObjects(std::map<std::string, std::string> objects) { sessionObjects_ = std::move(objects); }
-    void clear() {
-        columns_.clear();
-        keys_.clear();
-        joins_.reset();
-    }
+    void clear();
 
 private:
-    pg_conn* conn_;
+    std::string mark_;
+    Rows rows_;
     std::map<std::string, std::string> sessionObjects_; // "ZEPRA.ZEPRA_SESSION" -> "pg_temp.zepra_session"
     mutable std::map<std::string, std::map<std::string, oracle::ValueKind>> columns_;
     mutable std::map<std::string, std::vector<std::vector<std::string>>> keys_; // object -> unique keys' COLUMNS
     mutable std::optional<oracle::RoutineJoins> joins_;
 };
 
-} // namespace zdb::postgres
+} // namespace zdb::pgsession
