@@ -61,8 +61,9 @@ std::optional<oracle::RoutineJoin> ServerCatalog::routineJoin(std::string_view r
                                                              std::string_view argument) const {
     if (!joins_) {
         joins_.emplace();
-        const auto present = rows_("SELECT to_regclass('zdb.routine_joins') IS NOT NULL", {});
-        if (!present.empty() && !present[0].empty() && present[0][0] == "t")
+        // as text: drivers spell a boolean differently
+        const auto present = rows_("SELECT (to_regclass('zdb.routine_joins') IS NOT NULL)::text", {});
+        if (!present.empty() && !present[0].empty() && present[0][0] == "true")
             for (const auto& r : rows_("SELECT upper(ROUTINE), upper(SOURCE_OBJECT), upper(ARGUMENT), upper(JOIN_OBJECT), "
                                        "upper(JOIN_KEY), upper(SOURCE_KEY), upper(VALUE_COLUMN) FROM zdb.routine_joins",
                                        {}))
