@@ -4,6 +4,7 @@
 // fetching).
 //   bench_est026_odbc [--quick]   1,000,000 boxes (100,000 with --quick)
 
+#include "BenchServerDatabase.h"
 #include "Est026EngineRun.h"
 #include "OdbcTargets.h"
 #include "suitedb/compose/SuiteBackends.h"
@@ -27,21 +28,6 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-std::string databaseUri(const std::string& admin, const std::string& db) {
-    const auto scheme = admin.find("://");
-    const auto slash = admin.find('/', scheme + 3);
-    const auto mark = admin.find('?', scheme + 3);
-    return admin.substr(0, slash + 1) + db + (mark == std::string::npos ? "" : admin.substr(mark));
-}
-
-void admin(const char* uri, const std::string& sql) {
-    PGconn* c = PQconnectdb(uri);
-    PGresult* r = PQexec(c, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    PQfinish(c);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,17 +49,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no role password setting beside the program\n");
         return 1;
     }
-    const std::string db = "est_bench_est026_odbc_" + std::to_string(::getpid());
-    admin(cluster,
-          "CREATE DATABASE " + db + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-    const std::string uri = databaseUri(cluster, db);
-    const QString odbc = QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri));
     int status = 0;
     try {
-        suitedb::DemoOptions o;
-        o.boxes = boxes;
-        o.today = QDate(1899, 12, 30).daysTo(QDate::currentDate()); // every box within 0 to 9999 days
-        suitedb::createServerDemoDatabase(uri, o, *password);
+        const BenchServerDatabase server(cluster, "est_bench_est026_odbc", boxes, *password);
+        const std::string& uri = server.uri();
+        const QString odbc =
+            QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri));
         const int warehouse = 101;
         Result native, viaOdbc;
         double nativeMs = 1e300, odbcMs = 1e300;
@@ -104,6 +85,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_est026_odbc: %s\n", e.what());
         status = 1;
     }
-    admin(cluster, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
     return status;
 }

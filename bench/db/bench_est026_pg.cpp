@@ -1,8 +1,10 @@
 // The EST026 query with the report's default filters through the engine on a PostgreSQL server, against a
-// hand-written PostgreSQL query computing the same rows on the same server, data and indexes (aggregate the boxes
-// first, then the cost per kilogram by product). The cluster is the one EST_PG_URI names (scripts/bench.sh).
+// hand-written PostgreSQL query computing the same rows on the same server, data and indexes (aggregate the
+// boxes first, then the cost per kilogram by product). The cluster is the one EST_PG_URI names
+// (scripts/bench.sh).
 //   bench_est026_pg [--quick]   1,000,000 boxes (100,000 with --quick)
 
+#include "BenchServerDatabase.h"
 #include "Est026EngineRun.h"
 #include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/RolePassword.h"
@@ -21,7 +23,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 const char* const kPlain = R"SQL(
 WITH boxes AS (
@@ -75,22 +79,6 @@ Result runPlain(const std::string& uri, int warehouse) {
     return out;
 }
 
-// The same cluster, database DB.
-std::string databaseUri(const std::string& admin, const std::string& db) {
-    const auto scheme = admin.find("://");
-    const auto slash = admin.find('/', scheme + 3);
-    const auto mark = admin.find('?', scheme + 3);
-    return admin.substr(0, slash + 1) + db + (mark == std::string::npos ? "" : admin.substr(mark));
-}
-
-void admin(const char* uri, const std::string& sql) {
-    PGconn* c = PQconnectdb(uri);
-    PGresult* r = PQexec(c, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    PQfinish(c);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,15 +95,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no role password setting beside the program\n");
         return 1;
     }
-    const std::string db = "est_bench_est026_" + std::to_string(::getpid());
-    admin(cluster, "CREATE DATABASE " + db + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-    const std::string uri = databaseUri(cluster, db);
     int status = 0;
     try {
-        suitedb::DemoOptions o;
-        o.boxes = boxes;
-        o.today = QDate(1899, 12, 30).daysTo(QDate::currentDate()); // every box within 0 to 9999 days
-        suitedb::createServerDemoDatabase(uri, o, *password);
+        const BenchServerDatabase server(cluster, "est_bench_est026", boxes, *password);
+        const std::string& uri = server.uri();
         const int warehouse = 101;
         Result plain, engine;
         double plainMs = 1e300, engineMs = 1e300;
@@ -129,20 +112,22 @@ int main(int argc, char** argv) {
         }
         if (plain.rows != engine.rows || std::abs(plain.boxes - engine.boxes) > 0.5 ||
             std::abs(plain.value - engine.value) > 1e-6 * std::max(1.0, std::abs(plain.value))) {
-            std::fprintf(stderr, "results differ: plain %lld rows %.0f boxes %.4f value; engine %lld rows %.0f boxes %.4f value\n",
+            std::fprintf(stderr,
+                         "results differ: plain %lld rows %.0f boxes %.4f value; engine %lld rows %.0f boxes "
+                         "%.4f value\n",
                          plain.rows, plain.boxes, plain.value, engine.rows, engine.boxes, engine.value);
             status = 1;
         } else {
             const double ratio = engineMs / plainMs;
-            std::printf("est026_query_postgresql boxes=%lld rows=%lld engine_ms=%.0f plain_pg_ms=%.0f (reference: "
-                        "hand-written PostgreSQL query, same rows, same server) ratio=%.3f target=1.5\n",
-                        boxes, engine.rows, engineMs, plainMs, ratio);
+            std::printf(
+                "est026_query_postgresql boxes=%lld rows=%lld engine_ms=%.0f plain_pg_ms=%.0f (reference: "
+                "hand-written PostgreSQL query, same rows, same server) ratio=%.3f target=1.5\n",
+                boxes, engine.rows, engineMs, plainMs, ratio);
             status = ratio <= 1.5 ? 0 : 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_est026_pg: %s\n", e.what());
         status = 1;
     }
-    admin(cluster, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
     return status;
 }

@@ -1,5 +1,6 @@
 // est026-batch on the same demo plant in a file and on a PostgreSQL server of the test cluster: for each
 // filter set of the table, both runs end alike, their CSVs are the same bytes and their PDFs the same text.
+#include "BatchEnvironment.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
 #include "SuiteDb.h"
@@ -60,15 +61,7 @@ struct Output {
 
 std::unique_ptr<QProcess> startBatch(const QString& db, const FilterSet& set, const QString& stem) {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("EST026_USER_NAME"), QStringLiteral("ZEPRA_DEMO"));
-    env.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), testsupport::rolePassword());
-    static QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    p->setProcessEnvironment(env);
+    p->setProcessEnvironment(testsupport::batchEnvironment(testsupport::rolePassword()));
     QStringList args{QStringLiteral("--db"), db, QStringLiteral("--locale"), QStringLiteral("pt_BR")};
     for (const QString& s : set.settings)
         args << QStringLiteral("--set") << s;

@@ -3,6 +3,7 @@
 // session killed mid-run), each ending in exit 1 with the suite's message and no secret, the next run
 // working again.
 
+#include "BatchEnvironment.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
 #include "suitedb/postgres/PgConnection.h"
@@ -29,15 +30,7 @@ struct BatchRun {
 // Starts est026-batch as the suite's demo user would run it on the server.
 std::unique_ptr<QProcess> startBatch(const QStringList& args, const QString& rolePassword) {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("EST026_USER_NAME"), QStringLiteral("ZEPRA_DEMO"));
-    env.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), rolePassword);
-    static QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    p->setProcessEnvironment(env);
+    p->setProcessEnvironment(testsupport::batchEnvironment(rolePassword));
     p->start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
     return p;
 }
