@@ -14,6 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 # Two frames per allocation stack, so that the leak suppressions match the allocating code only (see lsan.supp);
 # rerun with a larger malloc_context_size to see a whole allocation stack.
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1:malloc_context_size=2
-export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+# use_tls=0: this toolchain's leak checker crashes reading the thread-local storage some runs leave behind
+# (its tracer faults in ScanRangeForPointers on a range near address 0); pointers kept only in thread-local
+# variables would then show as leaks, and none does.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200
