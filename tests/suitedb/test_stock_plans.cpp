@@ -144,45 +144,52 @@ std::vector<QStringList> formCombinations() {
 const char* const kSupplierTables[] = {"zepra_ven__item_recepcao_produto", "zepra_ven__recepcao_produto",
                                        "zepra_ven__entidade", "zepra_pcp__tabela_pcp"};
 
-TEST_F(Plans, StockQueryNeverWalksTheBoxTable) {
+// The synthetic listing and the one by supplier, each its own run: every combination, as the engine runs it.
+class StockPlans : public Plans, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StockPlans, StockQueryNeverWalksTheBoxTable) {
     ASSERT_GT(stockIndexRoot, 0) << "the stock index is missing";
     const QString text = qLinhaText();
     const std::regex scanOfBoxes("^SCAN E( |$)");
-    for (const QStringList& on : formCombinations())
-        for (const double bySupplier : {0.0, 1.0}) {
-            const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
-            // as the form binds its flags: every classification, no SIF list, with or without suppliers
-            const std::string sql = translated(switched(text, on), {{"LITAR_FORNECEDOR", bySupplier},
-                                                                    {"FILTRA_SIF", 0},
-                                                                    {"P_TENDAL", 1},
-                                                                    {"P_DESOSSA", 1},
-                                                                    {"P_MIUDO", 1},
-                                                                    {"P_SUBPRODUTO", 1}});
-            const auto roots = openedRoots(sql);
-            const auto plan = planLines(sql);
-            const std::string where =
-                on.join(QLatin1Char(' ')).toStdString() + (bySupplier ? " by supplier" : "") + joined(plan);
-            // The box cost comes with its product (a join), not from a call per box.
-            EXPECT_EQ(sql.find("valor_produto_acabado_kg_cx"), std::string::npos) << where;
-            if (!bySupplier)
-                for (const char* table : kSupplierTables)
-                    EXPECT_EQ(sql.find(table), std::string::npos) << table << ": " << where;
-            if (!baseDate) {
-                // The stock is read from the stock index alone.
-                EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
-                EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
-            } else {
-                // The base-date position drives: each of its boxes is one look-up by number.
-                bool byNumber = false;
-                for (const auto& l : plan)
-                    byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
-                EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
-            }
+    const double bySupplier = GetParam() ? 1.0 : 0.0;
+    for (const QStringList& on : formCombinations()) {
+        const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
+        // as the form binds its flags: every classification, no SIF list, with or without suppliers
+        const std::string sql = translated(switched(text, on), {{"LITAR_FORNECEDOR", bySupplier},
+                                                                {"FILTRA_SIF", 0},
+                                                                {"P_TENDAL", 1},
+                                                                {"P_DESOSSA", 1},
+                                                                {"P_MIUDO", 1},
+                                                                {"P_SUBPRODUTO", 1}});
+        const auto roots = openedRoots(sql);
+        const auto plan = planLines(sql);
+        const std::string where =
+            on.join(QLatin1Char(' ')).toStdString() + (bySupplier ? " by supplier" : "") + joined(plan);
+        // The box cost comes with its product (a join), not from a call per box.
+        EXPECT_EQ(sql.find("valor_produto_acabado_kg_cx"), std::string::npos) << where;
+        if (!bySupplier)
+            for (const char* table : kSupplierTables)
+                EXPECT_EQ(sql.find(table), std::string::npos) << table << ": " << where;
+        if (!baseDate) {
+            // The stock is read from the stock index alone.
+            EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
+            EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
+        } else {
+            // The base-date position drives: each of its boxes is one look-up by number.
+            bool byNumber = false;
             for (const auto& l : plan)
-                EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
-            if (HasFailure()) return; // one combination's plan tells the story
+                byNumber |= l.find("zepra_pcp__lote_entrada_pk (NUMERO_CAIXA=?)") != std::string::npos;
+            EXPECT_TRUE(byNumber) << "boxes not looked up by number: " << where;
         }
+        for (const auto& l : plan)
+            EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
+        if (HasFailure()) return; // one combination's plan tells the story
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Listings, StockPlans, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "BySupplier" : "Synthetic");
+});
 
 // The look-up the form runs before the base-date position: it must stay on the exit-date index.
 TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {
