@@ -1,4 +1,4 @@
-// Demo plant creation time and the stock query over the views and the cost function against a
+// Demo plant creation time and the stock query over the views, the box cost by the routine's join, against a
 // hand-written plain query computing the same rows from the base tables.
 //   bench_suitedb [BOXES | --quick]   (default 1000000; --quick 100000)
 
@@ -21,30 +21,21 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Default filters of the report (company 1, its default warehouse, boxes in stock, production not
-// blocked, all product types, 0 to 9999 days, synthetic), written as the dialect adapter produces it.
+// blocked, all product types, 0 to 9999 days, synthetic), written as the dialect adapter produces it for
+// those flags: the listing by supplier's columns settled to NULL and its outer joins left out, the box cost
+// read through the join the suite database declares for its routine.
 const char* const kReport = R"SQL(
 SELECT SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO,
        COUNT(IFNULL(PESO,0)) CAIXAS, SUM(IFNULL(PESO,0)) PESO,
        SUM(IFNULL(PESO,0) * VALOR_UNITARIO) / SUM(IFNULL(PESO,0)) VALOR_UNITARIO,
        SUM(IFNULL(PESO,0) * VALOR_UNITARIO) VALOR_TOTAL
 FROM (SELECT V.ID_CAMARA, V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO, V.PESO,
-             LI.CODIGO_LINHA, LI.DESCRICAO DESCRICAO_LINHA, V.QUANTIDADE,
-             zepra_cst__pkg_industrializado__valor_produto_acabado_kg_cx(V.NUMERO_CAIXA) VALOR_UNITARIO,
-             CASE WHEN ?1 = 1 THEN E.CODIGO_ENTIDADE END CODIGO_FORNECEDOR,
-             CASE WHEN ?1 = 1 THEN E.NOME END RAZAO_SOCIAL,
-             CASE WHEN ?1 = 1 AND RP.NUMERO_NOTA_ENTRADA IS NOT NULL THEN RP.NUMERO_NOTA_ENTRADA || ' (NF)'
-                  WHEN ?1 = 1 AND T.OPERACAO <> 'R' THEN V.ID_TABELA_PCP || ' (OP)'
-                  WHEN ?1 = 1 AND T.OPERACAO = 'R' THEN V.ID_TABELA_PCP || ' (RP)' END DOCUMENTO,
-             CASE WHEN ?1 = 1 AND RP.NUMERO_NOTA_ENTRADA IS NOT NULL THEN RP.DATA_RECEPCAO
-                  WHEN ?1 = 1 THEN T.DATA_ENCERRAMENTO END DATA_ENTRADA
+             LI.CODIGO_LINHA, LI.DESCRICAO DESCRICAO_LINHA, V.QUANTIDADE, zdb_rj1.VALOR_KG VALOR_UNITARIO,
+             NULL CODIGO_FORNECEDOR, NULL RAZAO_SOCIAL, NULL DOCUMENTO, NULL DATA_ENTRADA
       FROM zepra__v_posicao_etiqueta V
       JOIN zepra_mat__almoxarifado A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
       JOIN zepra_ven__linha LI ON V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
-      LEFT JOIN zepra_mat__camara CA ON V.ID_CAMARA = CA.ID_CAMARA
-      LEFT JOIN zepra_ven__item_recepcao_produto IRP ON V.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
-      LEFT JOIN zepra_ven__recepcao_produto RP ON IRP.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-      LEFT JOIN zepra_ven__entidade E ON RP.ID_ENTIDADE = E.ID_ENTIDADE
-      LEFT JOIN zepra_pcp__tabela_pcp T ON V.ID_TABELA_PCP = T.ID_TABELA_PCP
+      LEFT JOIN zepra_cst__custo_produto_acabado zdb_rj1 ON zdb_rj1.SEQUENCIAL_PRODUTO = V.SEQUENCIAL_PRODUTO
       WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.TIPO = 'E'
         AND V.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
         AND (floor(?2) - floor(V.DATA_PRODUCAO)) BETWEEN 0 AND 9999
@@ -108,7 +99,7 @@ int main(int argc, char** argv) {
     zdb::embedded::SessionState session;
     suitedb::installServerRoutines(db, &session);
     double a = 0, b = 0, best = 1e9, bestPlain = 1e9;
-    run(db, kReport, a); // warms the page cache and the cost cache
+    run(db, kReport, a); // warms the page cache
     run(db, kPlain, b);
     for (int i = 0; i < 3; ++i) {
         best = std::min(best, run(db, kReport, a));
