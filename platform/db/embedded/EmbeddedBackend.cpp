@@ -4,7 +4,7 @@
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "ResourceCounters.h"
-#include "backend/BindShapeOf.h"
+#include "backend/Translating.h"
 #include "oracle/OracleDialect.h"
 
 #include <QCryptographicHash>
@@ -234,11 +234,7 @@ public:
     }
     // The general translation of SQL, or with SHAPE the one for those values.
     const oracle::Translation& translation(const std::string& sql, const oracle::BindShape* shape) {
-        try {
-            return shape ? cache_.get(sql, catalog_, *shape) : cache_.get(sql, catalog_);
-        } catch (const oracle::TranslationError& e) {
-            throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
-        }
+        return translationOf(cache_, catalog_, sql, shape);
     }
     QString userName() const override { return QString::fromStdString(state_.userName); }
 

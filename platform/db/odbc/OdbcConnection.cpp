@@ -1,5 +1,7 @@
 #include "odbc/OdbcConnection.h"
 
+#include "backend/Translating.h"
+
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "odbc/Diagnostics.h"
@@ -195,14 +197,7 @@ std::unique_ptr<StatementBackend> OdbcConnection::prepare(const QString& sql) {
                                                std::map<int, oracle::ValueKind>{},
                                                std::vector<oracle::ValueKind>{}, false, std::string());
     }
-    std::string secret;
-    try {
-        if (dialect_ == Dialect::Postgres && oracle::detail::isSetRole(text))
-            secret = oracle::detail::parseSetRole(text).password;
-    } catch (const oracle::TranslationError& e) {
-        throw DbError(
-            QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
-    }
+    const std::string secret = dialect_ == Dialect::Postgres ? setRolePassword(text) : std::string();
     const oracle::Translation& t = translation(text, nullptr);
     const bool upper = dialect_ == Dialect::Postgres && t.returnsRows && t.resultKinds.empty();
     auto statement = std::make_unique<OdbcStatement>(*this, partsOf(t, secret), t.returnsRows, t.bindKinds,
@@ -212,15 +207,10 @@ std::unique_ptr<StatementBackend> OdbcConnection::prepare(const QString& sql) {
 }
 
 const oracle::Translation& OdbcConnection::translation(const std::string& sql, const oracle::BindShape* shape) {
-    try {
-        const oracle::Catalog& catalog = dialect_ == Dialect::Postgres
-                                             ? static_cast<const oracle::Catalog&>(*pgCatalog_)
-                                             : *sqliteCatalog_;
-        return shape ? cache_->get(sql, catalog, *shape) : cache_->get(sql, catalog);
-    } catch (const oracle::TranslationError& e) {
-        throw DbError(
-            QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
-    }
+    const oracle::Catalog& catalog = dialect_ == Dialect::Postgres
+                                         ? static_cast<const oracle::Catalog&>(*pgCatalog_)
+                                         : *sqliteCatalog_;
+    return translationOf(*cache_, catalog, sql, shape);
 }
 
 std::vector<OdbcStatement::Part> OdbcConnection::partsOf(const oracle::Translation& t, const std::string& secret) const {

@@ -1,6 +1,6 @@
 #include "odbc/OdbcStatement.h"
 
-#include "backend/BindShapeOf.h"
+#include "backend/Translating.h"
 #include "odbc/OdbcConnection.h"
 
 #include "DayNumber.h"

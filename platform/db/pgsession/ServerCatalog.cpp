@@ -2,18 +2,11 @@
 
 #include "pgsession/PgSession.h"
 
-#include <cctype>
+#include "oracle/Lexer.h"
 
 namespace zdb::pgsession {
 
-namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
+using oracle::detail::upper;
 
 std::optional<oracle::ValueKind> ServerCatalog::columnKind(std::string_view object, std::string_view column) const {
     auto it = columns_.find(std::string(object));

@@ -4,7 +4,7 @@
 #include "FaultInjection.h"
 #include "PostgresErrors.h"
 #include "ResourceCounters.h"
-#include "backend/BindShapeOf.h"
+#include "backend/Translating.h"
 #include "pgsession/ServerCatalog.h"
 #include "oracle/SetRole.h"
 #include "oracle/TranslationCache.h"
@@ -233,22 +233,14 @@ std::unique_ptr<StatementBackend> PgConnection::prepare(const QString& sql) {
         throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
     std::string text = sql.toStdString();
-    std::string secret;
-    try {
-        if (oracle::detail::isSetRole(text)) secret = oracle::detail::parseSetRole(text).password;
-    } catch (const oracle::TranslationError& e) {
-        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
-    }
+    // the password travels as a bound value, never in the statement's text
+    std::string secret = setRolePassword(text);
     const oracle::Translation& t = translation(text, nullptr);
     return std::make_unique<PgStatement>(*this, std::move(text), t, std::move(secret));
 }
 
 const oracle::Translation& PgConnection::translation(const std::string& sql, const oracle::BindShape* shape) {
-    try {
-        return shape ? cache_.get(sql, catalog_, *shape) : cache_.get(sql, catalog_);
-    } catch (const oracle::TranslationError& e) {
-        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
-    }
+    return translationOf(cache_, catalog_, sql, shape);
 }
 
 using pgsession::timestampText;

@@ -17,6 +17,24 @@ namespace {
 
 const QString kLibrary = QStringLiteral(EST_LIB_DIR "/libest026.so");
 
+// The library loaded as a host loads it, and its three exports (null where one is missing).
+struct Exports {
+    void* lib = nullptr;
+    void (*dbSync)(std::int32_t, std::int32_t, std::int32_t) = nullptr;
+    void (*open)(std::int32_t, std::uint8_t) = nullptr;
+    void (*libExit)() = nullptr;
+};
+
+Exports loaded() {
+    Exports e;
+    e.lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!e.lib) return e;
+    e.dbSync = reinterpret_cast<decltype(e.dbSync)>(dlsym(e.lib, "DBSync"));
+    e.open = reinterpret_cast<decltype(e.open)>(dlsym(e.lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
+    e.libExit = reinterpret_cast<decltype(e.libExit)>(dlsym(e.lib, "LibExit"));
+    return e;
+}
+
 TEST(Exports, TheLibraryExportsExactlyTheThreeFunctions) {
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), kLibrary});
@@ -41,12 +59,12 @@ TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
     const char* row[] = {"*BDE*LANGUAGE", "3", "1"};
     ASSERT_EQ(zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3, row), 0);
 
-    void* lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(lib, nullptr) << dlerror();
-    auto dbSync = reinterpret_cast<void (*)(std::int32_t, std::int32_t, std::int32_t)>(dlsym(lib, "DBSync"));
-    auto open = reinterpret_cast<void (*)(std::int32_t, std::uint8_t)>(dlsym(lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
-    auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
-    ASSERT_TRUE(dbSync && open && libExit);
+    const Exports plugin = loaded();
+    ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
+    void* const lib = plugin.lib;
+    const auto dbSync = plugin.dbSync;
+    const auto open = plugin.open;
+    const auto libExit = plugin.libExit;
 
     dbSync(0, h, 0);
     // The rows were read and deleted through the host's own connection.
@@ -87,12 +105,12 @@ TEST(Exports, AFailingHandoverAndCallsAfterLibExitAreShownAndNeverCrash) {
     });
     closer.start();
 
-    void* lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(lib, nullptr) << dlerror();
-    auto dbSync = reinterpret_cast<void (*)(std::int32_t, std::int32_t, std::int32_t)>(dlsym(lib, "DBSync"));
-    auto open = reinterpret_cast<void (*)(std::int32_t, std::uint8_t)>(dlsym(lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
-    auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
-    ASSERT_TRUE(dbSync && open && libExit);
+    const Exports plugin = loaded();
+    ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
+    void* const lib = plugin.lib;
+    const auto dbSync = plugin.dbSync;
+    const auto open = plugin.open;
+    const auto libExit = plugin.libExit;
 
     // A handle no connection has: the failure is shown, and the call returns to the host.
     dbSync(0, 987654, 0);
