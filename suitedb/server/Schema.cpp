@@ -21,9 +21,9 @@ INSERT INTO zdb_routine_joins VALUES
   ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA_PCP.LOTE_ENTRADA', 'NUMERO_CAIXA',
    'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG'),
   ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA.V_POSICAO_ETIQUETA', 'NUMERO_CAIXA',
-   'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG'),
+   '', '', '', 'ZDB_VALOR_KG_CX'),
   ('ZEPRA_CST.PKG_INDUSTRIALIZADO.VALOR_PRODUTO_ACABADO_KG_CX', 'ZEPRA.V_POSICAO_ETIQUETA_DBASE', 'NUMERO_CAIXA',
-   'ZEPRA_CST.CUSTO_PRODUTO_ACABADO', 'SEQUENCIAL_PRODUTO', 'SEQUENCIAL_PRODUTO', 'VALOR_KG');
+   '', '', '', 'ZDB_VALOR_KG_CX');
 
 CREATE TABLE zepra__usuario_empresa (USUARIO VARCHAR2(30) NOT NULL, CODIGO_EMPRESA NUMBER NOT NULL);
 
@@ -79,17 +79,21 @@ CREATE TABLE zepra_pcp__lote_entrada (
 CREATE TABLE zepra_cst__custo_produto_acabado (SEQUENCIAL_PRODUTO NUMBER NOT NULL, VALOR_KG NUMBER);
 )SQL";
 
-// Thin views: one join of the box with its product, on indexed keys, so the planner can flatten them
-// into the stock query.
+// Thin views: the box with its product, on indexed keys, so the planner can flatten them into the stock
+// query. ZDB_VALOR_KG_CX is the box's cost per kg (the cost routine's answer), joined to the product rather
+// than to the box: the product is listed first so the cost is looked up once per product, and a query that
+// does not read it does not join it. (A server keeps its views to the box and the product: there a view
+// naming the cost table would make every reader of the boxes wait on whoever locks the costs.)
 const char* const kViews = R"SQL(
 CREATE VIEW zepra__v_posicao_etiqueta AS
 SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
        P.DESCRICAO DESCRICAO_PRODUTO, E.PESO, E.QUANTIDADE, E.NUMERO_CAIXA, E.ID_ITEM_RECEPCAO_PRODUTO,
        E.ID_TABELA_PCP, E.CODIGO_ALMOXARIFADO, E.CANCELADO, E.EXPEDIDO, E.BLOQUEADO, E.TIPO,
        P.TIPO_CLASSIFICACAO, E.DATA_PRODUCAO, E.CODIGO_SIF, E.ID_ORDEM_VENDA, E.ESPECIE_MOVIMENTO,
-       P.ID_TIPO_CONSERVACAO
-  FROM zepra_pcp__lote_entrada E
-  JOIN zepra_ven__produto P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO;
+       P.ID_TIPO_CONSERVACAO, C.VALOR_KG ZDB_VALOR_KG_CX
+  FROM zepra_ven__produto P
+  LEFT JOIN zepra_cst__custo_produto_acabado C ON C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+  JOIN zepra_pcp__lote_entrada E ON E.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO;
 )SQL";
 
 // What an Oracle session keeps to itself: the host's parameter rows, the IN-clause lists, the base-date
@@ -115,10 +119,11 @@ SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
        P.DESCRICAO DESCRICAO_PRODUTO, E.PESO, E.QUANTIDADE, E.NUMERO_CAIXA, E.ID_ITEM_RECEPCAO_PRODUTO,
        E.ID_TABELA_PCP, D.CODIGO_ALMOXARIFADO, D.CANCELADO, D.EXPEDIDO, D.BLOQUEADO, E.TIPO,
        P.TIPO_CLASSIFICACAO, E.DATA_PRODUCAO, E.CODIGO_SIF, E.ID_ORDEM_VENDA, E.ESPECIE_MOVIMENTO,
-       P.ID_TIPO_CONSERVACAO, D.DATA_BASE
+       P.ID_TIPO_CONSERVACAO, D.DATA_BASE, C.VALOR_KG ZDB_VALOR_KG_CX
   FROM zepra_pcp__estoque_data_base D
   JOIN zepra_pcp__lote_entrada E ON E.NUMERO_CAIXA = D.NUMERO_CAIXA
-  JOIN zepra_ven__produto P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO;
+  JOIN zepra_ven__produto P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
+  LEFT JOIN zepra_cst__custo_produto_acabado C ON C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO;
 )SQL";
 
 const char* const kIndexes = R"SQL(

@@ -94,9 +94,10 @@ TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
     server.exec("SELECT * FROM zdb.session_start()");
     const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
     server.exec("SET ROLE " + *role[0][0]);
+    // how a database reads a routine through its own views is that database's own declaration
     const auto tables = file.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
                                   "AND name NOT IN "
-                                  "('zdb_roles', 'zepra__zepra_session', 'zepra__clausula_in', "
+                                  "('zdb_roles', 'zdb_routine_joins', 'zepra__zepra_session', 'zepra__clausula_in', "
                                   "'zepra_pcp__estoque_data_base', 'zepra_fis__inconsistencia_contabilizacao') "
                                   "ORDER BY 1");
     ASSERT_GE(tables.size(), 20u);

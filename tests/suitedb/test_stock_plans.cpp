@@ -167,9 +167,10 @@ TEST_P(StockPlans, StockQueryNeverWalksTheBoxTable) {
             on.join(QLatin1Char(' ')).toStdString() + (bySupplier ? " by supplier" : "") + joined(plan);
         // The box cost comes with its product (a join), not from a call per box.
         EXPECT_EQ(sql.find("valor_produto_acabado_kg_cx"), std::string::npos) << where;
-        if (!bySupplier)
+        if (!bySupplier) {
             for (const char* table : kSupplierTables)
                 EXPECT_EQ(sql.find(table), std::string::npos) << table << ": " << where;
+        }
         if (!baseDate) {
             // The stock is read from the stock index alone.
             EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;

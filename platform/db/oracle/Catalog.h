@@ -14,9 +14,11 @@ namespace zdb::oracle {
 
 // A routine the server computes from one row of a table, found by a column of its argument's row: a statement
 // may read it through a join by that column instead of calling it once per row. ROUTINE(source.ARGUMENT) is
-// JOIN_OBJECT.VALUE of the row whose JOIN_KEY equals source.SOURCE_KEY (NULL when there is none).
+// JOIN_OBJECT.VALUE of the row whose JOIN_KEY equals source.SOURCE_KEY (NULL when there is none). With no
+// JOIN_OBJECT it is source.VALUE: a view that joins the value where it costs least (once per product, say, not
+// once per box) carries it as a column of its own.
 struct RoutineJoin {
-    std::string joinObject; // the suite's name, "ZEPRA_CST.CUSTO_PRODUTO_ACABADO"
+    std::string joinObject; // the suite's name, "ZEPRA_CST.CUSTO_PRODUTO_ACABADO"; "" for the source itself
     std::string joinKey;
     std::string sourceKey;
     std::string value;

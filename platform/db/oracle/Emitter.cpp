@@ -444,6 +444,41 @@ private:
         }
     }
 
+    // True when E is NULL on every row whatever the data, under the bound values: a NULL, a searched CASE they
+    // settle on a NULL branch, or a column of a derived table (one select) whose item is such. Such a column
+    // is written as a NULL, and groups and sorts nothing.
+    bool settlesToNull(const Expr& e, const Scope* sc) const {
+        if (!shape_) return false;
+        switch (e.kind) {
+        case EK::Null: return true;
+        case EK::Case: {
+            if (e.hasOperand) return false;
+            const std::size_t end = e.args.size() - (e.hasElse ? 1 : 0);
+            for (std::size_t i = 0; i + 1 < end; i += 2) {
+                const auto t = truth(*e.args[i]);
+                if (!t) return false;
+                if (*t == Truth::True) return settlesToNull(*e.args[i + 1], sc);
+            }
+            return !e.hasElse || settlesToNull(*e.args.back(), sc);
+        }
+        case EK::Column: {
+            if (!sc || isRoutineName(e, sc) || isDualDummy(e, sc)) return false;
+            const int idx = sourceIndex(e, *sc);
+            if (idx < 0) return false;
+            const Source& src = sc->sources[std::size_t(idx)];
+            if (!src.derived || src.derived->cores.size() != 1) return false;
+            const Select& core = *src.derived->cores.front();
+            const Scope inner = scopeOf(core, src.derivedParent);
+            for (const SelectItem& it : core.items) {
+                if (it.star) return false;
+                if (outputName(it) == e.names.back().key()) return settlesToNull(*it.expr, &inner);
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
     static std::string truthText(Truth t) { return t == Truth::True ? "1 = 1" : t == Truth::False ? "1 = 0" : "NULL"; }
 
     // NULL of KIND: on PostgreSQL a bare NULL would be text in a derived table and clash with the other branches
@@ -477,25 +512,40 @@ private:
         }
         if (!q.orderBy.empty()) {
             Scope sc = scopeOf(*q.cores.front(), parent);
-            s += " ORDER BY ";
-            for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
-                const OrderItem& o = q.orderBy[i];
-                if (i) s += ", ";
-                s += orderKey(q, *o.expr, &sc, outermost);
+            std::string keys;
+            for (const OrderItem& o : q.orderBy) {
+                if (q.cores.size() == 1 && sortsNothing(*q.cores.front(), *o.expr, sc)) continue;
+                keys += keys.empty() ? " ORDER BY " : ", ";
+                keys += orderKey(q, *o.expr, &sc, outermost);
                 // Oracle sorts NULLs as the largest value: last ascending, first descending.
                 const std::string nulls = o.nulls.empty() ? (o.desc ? "FIRST" : "LAST") : o.nulls;
-                s += o.desc ? " DESC" : " ASC";
-                s += " NULLS " + nulls;
+                keys += o.desc ? " DESC" : " ASC";
+                keys += " NULLS " + nulls;
             }
+            s += keys;
         }
         ctes_.pop_back();
         return s;
     }
 
-    // A sort key. On PostgreSQL a bare name of a result column names that column (as in Oracle), and texts sort
+    // True when sort key E of a query whose select is CORE is NULL on every row. A bare name is the result
+    // column of that name first, as Oracle reads it.
+    bool sortsNothing(const Select& core, const Expr& e, const Scope& sc) const {
+        if (e.kind == EK::Column && e.names.size() == 1)
+            for (const SelectItem& it : core.items)
+                if (!it.star && outputName(it) == e.names[0].key()) return settlesToNull(*it.expr, &sc);
+        return settlesToNull(e, &sc);
+    }
+
+    // A sort key. A bare name of a result column names that column (as in Oracle); on PostgreSQL texts sort
     // by their bytes as Oracle's binary sort does, whatever the database's collation.
     std::string orderKey(const Query& q, const Expr& e, const Scope* sc, bool outermost) {
-        if (!pg_) return expr(e, sc);
+        if (!pg_) {
+            if (e.kind == EK::Column && e.names.size() == 1)
+                for (const SelectItem& it : q.cores.front()->items)
+                    if (!it.star && outputName(it) == e.names[0].key()) return ident(e.names[0]);
+            return expr(e, sc);
+        }
         if (e.kind == EK::Column && e.names.size() == 1) {
             for (const SelectItem& it : q.cores.front()->items) {
                 if (it.star || outputName(it) != e.names[0].key()) continue;
@@ -569,11 +619,12 @@ private:
             }
         }
         if (!sel.groupBy.empty()) {
+            std::vector<const Expr*> keys;
+            for (const ExprPtr& g : sel.groupBy)
+                if (!settlesToNull(*g, &sc)) keys.push_back(g.get());
+            if (keys.empty()) keys.push_back(sel.groupBy.front().get()); // no rows still group into none
             s += " GROUP BY ";
-            for (std::size_t i = 0; i < sel.groupBy.size(); ++i) {
-                if (i) s += ", ";
-                s += expr(*sel.groupBy[i], &sc);
-            }
+            for (std::size_t i = 0; i < keys.size(); ++i) s += (i ? ", " : "") + expr(*keys[i], &sc);
         }
         if (sel.having) s += " HAVING " + expr(*sel.having, &sc);
         return s;
@@ -802,7 +853,8 @@ private:
     // Calls of a routine on a column of this select's tables that the server says reads one row of another
     // table by a column of the same row: each becomes that table's column, through a LEFT JOIN on its unique key
     // (one per table and row read, however many calls share it), so the server joins once instead of calling
-    // once per row. Returns the joins to write after the select's tables.
+    // once per row; or a column of the source itself, where the server keeps the value there. Returns the joins
+    // to write after the select's tables.
     std::vector<std::string> joinRoutineCalls(const Select& sel, const Scope& sc, const std::vector<OrderItem>* orderBy) {
         std::vector<const Expr*> calls;
         for (const SelectItem& it : sel.items)
@@ -823,7 +875,13 @@ private:
             std::string routine;
             for (const Ident& part : call->names) routine += (routine.empty() ? "" : ".") + part.key();
             const auto rj = catalog_.routineJoin(routine, src.suiteName, arg.names.back().key());
-            if (!rj || !catalog_.columnKind(src.object, rj->sourceKey)) continue;
+            if (!rj) continue;
+            if (rj->joinObject.empty()) {
+                if (catalog_.columnKind(src.object, rj->value))
+                    joinedCalls_[call] = ident(*src.qualifier) + "." + ident(Ident{rj->value, false});
+                continue;
+            }
+            if (!catalog_.columnKind(src.object, rj->sourceKey)) continue;
             std::vector<Ident> joinName;
             for (std::size_t from = 0, dot; from <= rj->joinObject.size(); from = dot + 1) {
                 dot = rj->joinObject.find('.', from);
@@ -1012,6 +1070,7 @@ private:
         case EK::Column: {
             if (isRoutineName(e, sc)) return routine(e.names, {}, sc, false);
             if (isDualDummy(e, sc)) return "'X'";
+            if (settlesToNull(e, sc)) return typedNull(kindOf(e, sc));
             std::string s;
             for (std::size_t i = 0; i < e.names.size(); ++i) s += (i ? "." : "") + ident(e.names[i]);
             return s;
@@ -1068,6 +1127,7 @@ private:
         case EK::Between:
             noteComparison(*e.args[0], *e.args[1], sc);
             noteComparison(*e.args[0], *e.args[2], sc);
+            if (const std::string range = dayRange(e, sc); !range.empty()) return range;
             return betweenSubject(e, sc) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
                    compared(*e.args[1], *e.args[0], sc) + " AND " + compared(*e.args[2], *e.args[0], sc);
         case EK::InList: {
@@ -1124,6 +1184,46 @@ private:
         return "";
     }
 
+    // "K - TRUNC(d) BETWEEN lo AND hi" with K the same on every row and d a date column, on SQLite, as a range
+    // of d: days are numbers there, and TRUNC(d) >= c exactly when d >= CEIL(c), TRUNC(d) <= c when
+    // d < FLOOR(c) + 1. The row then pays two comparisons instead of a call; "" when E is not of that form.
+    std::string dayRange(const Expr& e, const Scope* sc) {
+        if (pg_ || e.negated) return "";
+        const Expr& days = *e.args[0];
+        if (days.kind != EK::Binary || days.op != "-") return "";
+        const Expr& k = *days.args[0];
+        const Expr& t = *days.args[1];
+        if (!isBuiltin(t, "TRUNC") || t.args.size() != 1 || t.args[0]->kind != EK::Column ||
+            kindOf(*t.args[0], sc) != ValueKind::Date || kindOf(k, sc) != ValueKind::Date || !sameOnEveryRow(k))
+            return "";
+        const std::string d = expr(*t.args[0], sc);
+        const std::string first = "(" + expr(k, sc) + ")";
+        const std::string lo = "(" + compared(*e.args[1], days, sc) + ")";
+        const std::string hi = "(" + compared(*e.args[2], days, sc) + ")";
+        return "(" + d + " >= -zdb_trunc_date(" + hi + " - " + first + ") AND " + d + " < zdb_trunc_date(" + first +
+               " - " + lo + ") + 1)";
+    }
+
+    static bool isBuiltin(const Expr& e, const char* name) {
+        return e.kind == EK::Func && e.names.size() == 1 && upper(e.names[0].text) == name;
+    }
+
+    // Built from SYSDATE, bound values and literals by arithmetic and TRUNC only.
+    static bool sameOnEveryRow(const Expr& e) {
+        switch (e.kind) {
+        case EK::Sysdate:
+        case EK::Param:
+        case EK::Number: return true;
+        case EK::Unary:
+        case EK::Binary:
+            return e.op != "||" && std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return sameOnEveryRow(*a); });
+        case EK::Func:
+            return isBuiltin(e, "TRUNC") &&
+                   std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr& a) { return sameOnEveryRow(*a); });
+        default: return false;
+        }
+    }
+
     // A searched CASE under known bound values: branches never taken are left out, one always taken ends it.
     std::string settledCase(const Expr& e, const Scope* sc) {
         std::string s = "CASE";
@@ -1143,6 +1243,57 @@ private:
         if (open) return s + (tail ? " ELSE " + expr(*tail, sc) : "") + " END";
         if (!tail || tail->kind == EK::Null) return typedNull(kindOf(e, sc));
         return operand(*tail, sc);
+    }
+
+    // COUNT, SUM, MIN, MAX or AVG of E's argument, written by VALUE. An aggregate of a CASE that is NULL on
+    // every branch but one aggregates that branch over the rows that take it: as a FILTER the other rows never
+    // reach the aggregate, which on a stock listing is most of the work per box. COUNT of a value that is never
+    // NULL counts rows.
+    template <typename Value>
+    std::string aggregate(const std::string& f, const Expr& e, const Scope* sc, const Value& value) {
+        arity(e, 1, 1);
+        const Expr* a = e.args[0].get();
+        if (a->kind == EK::Star && f != "COUNT") throw TranslationError("syntax error: " + f + "(*)");
+        // CASE WHEN c THEN x [ELSE y] END, or DECODE(s, NULL, x[, y]): c is "s IS NULL"
+        std::string when, otherwiseWhen;
+        const Expr *then = nullptr, *otherwise = nullptr;
+        if (a->kind == EK::Case && !a->hasOperand && a->args.size() == (a->hasElse ? 3u : 2u) &&
+            !truth(*a->args[0])) {
+            when = expr(*a->args[0], sc);
+            otherwiseWhen = "(" + when + ") IS NOT TRUE"; // the ELSE is also taken where c is unknown
+            then = a->args[1].get();
+            otherwise = a->hasElse ? a->args[2].get() : nullptr;
+        } else if (a->kind == EK::Func && a->names.size() == 1 && upper(a->names[0].text) == "DECODE" &&
+                   (a->args.size() == 3 || a->args.size() == 4) && a->args[1]->kind == EK::Null) {
+            const std::string subject = operandOf(expr(*a->args[0], sc), *a->args[0]);
+            when = subject + " IS NULL";
+            otherwiseWhen = subject + " IS NOT NULL";
+            then = a->args[2].get();
+            otherwise = a->args.size() == 4 ? a->args[3].get() : nullptr;
+        }
+        std::string filter;
+        if (then && then->kind != EK::Null && (!otherwise || otherwise->kind == EK::Null)) {
+            filter = when;
+            a = then;
+        } else if (then && then->kind == EK::Null && otherwise && otherwise->kind != EK::Null) {
+            filter = otherwiseWhen;
+            a = otherwise;
+        }
+        const std::string call = f == "COUNT" && !e.distinct && neverNull(*a)
+                                     ? "COUNT(*)"
+                                     : f + "(" + (e.distinct ? "DISTINCT " : "") + (a->kind == EK::Star ? "*" : value(*a)) + ")";
+        return filter.empty() ? call : call + " FILTER (WHERE " + filter + ")";
+    }
+
+    // A literal other than '' (NULL in Oracle), or NVL or COALESCE ending in one.
+    static bool neverNull(const Expr& e) {
+        if (e.kind == EK::Number || e.kind == EK::Star) return true;
+        if (e.kind == EK::String) return !e.text.empty();
+        if (e.kind == EK::Func && e.names.size() == 1 && !e.args.empty()) {
+            const std::string f = upper(e.names[0].text);
+            if (f == "NVL" || f == "COALESCE") return neverNull(*e.args.back());
+        }
+        return false;
     }
 
     std::string routine(const std::vector<Ident>& names, const std::vector<std::unique_ptr<Expr>>& args,
@@ -1237,12 +1388,12 @@ private:
             return "NULLIF(" + arg(0) + ", " + arg(1) + ")";
         }
         if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
-            arity(e, 1, 1);
-            if (e.args[0]->kind == EK::Star && f != "COUNT") throw TranslationError("syntax error: " + f + "(*)");
-            std::string a = expr(*e.args[0], sc);
-            if ((f == "SUM" || f == "AVG") && kindOf(*e.args[0], sc) == ValueKind::Text) a = numberOf(*e.args[0], sc);
-            if ((f == "MIN" || f == "MAX") && kindOf(*e.args[0], sc) == ValueKind::Text) a += " COLLATE \"C\"";
-            return f + "(" + (e.distinct ? "DISTINCT " : "") + a + ")";
+            return aggregate(f, e, sc, [&](const Expr& x) {
+                const ValueKind k = kindOf(x, sc);
+                if ((f == "SUM" || f == "AVG") && k == ValueKind::Text) return numberOf(x, sc);
+                if ((f == "MIN" || f == "MAX") && k == ValueKind::Text) return expr(x, sc) + " COLLATE \"C\"";
+                return expr(x, sc);
+            });
         }
         if (f == "TO_NUMBER") {
             if (e.args.size() > 1) unsupported("TO_NUMBER with a format");
@@ -1319,11 +1470,8 @@ private:
             arity(e, 2, 2);
             return call("NULLIF");
         }
-        if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
-            arity(e, 1, 1);
-            if (e.args[0]->kind == EK::Star && f != "COUNT") throw TranslationError("syntax error: " + f + "(*)");
-            return f + "(" + (e.distinct ? "DISTINCT " : "") + expr(*e.args[0], sc) + ")";
-        }
+        if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG")
+            return aggregate(f, e, sc, [&](const Expr& x) { return expr(x, sc); });
         if (f == "TO_NUMBER") {
             if (e.args.size() > 1) unsupported("TO_NUMBER with a format");
             arity(e, 1, 1);

@@ -8,6 +8,10 @@ using namespace oracle_test;
 
 namespace {
 
+double asDouble(const Value& v) {
+    return std::holds_alternative<long long>(v) ? double(std::get<long long>(v)) : std::get<double>(v);
+}
+
 class Run : public ::testing::Test {
 protected:
     TestDb db;
@@ -88,6 +92,13 @@ TEST_F(Run, ScalarResultsFollowOracle) {
         {"select user x from dual", std::string("ZEPRA_TEST")},
         {"select count(*) x from zepra.texto t where exists (select 1 from zepra.texto u where u.id = t.id + 1)",
          2LL},
+        // aggregates of one branch: a row whose condition is unknown takes the ELSE branch
+        {"select count(decode(s, null, nvl(id, 0))) x from zepra.texto", 1LL},
+        {"select count(decode(s, null, null, 1)) x from zepra.texto", 2LL},
+        {"select sum(case when s = 'abc' then null else id end) x from zepra.texto", 4LL},
+        {"select sum(case when id > 1 then id end) x from zepra.texto", 5LL},
+        {"select sum(case when id > 5 then id end) x from zepra.texto", Value{}},
+        {"select count(nvl(s, 'x')) x from zepra.texto where id > 5", 0LL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -97,6 +108,38 @@ TEST_F(Run, ScalarResultsFollowOracle) {
             EXPECT_NEAR(std::get<double>(v), std::get<double>(c.expected), 1e-9);
         else
             EXPECT_EQ(show(v), show(c.expected));
+    }
+}
+
+// A day count between two bounds keeps the rows whose day count, as Oracle computes it, lies between them:
+// whole and fractional bounds, empty ranges, times of day, NULL dates and bounds.
+TEST_F(Run, DayCountBetweenBoundsFollowsTheDayCount) {
+    std::string rows = "CREATE TABLE zepra__dias (ID INTEGER, D DATE); INSERT INTO zepra__dias VALUES (0, NULL)";
+    int id = 0;
+    for (int back = -1; back <= 4; ++back)
+        for (double time : {0.0, 0.25, 0.999})
+            rows += ", (" + std::to_string(++id) + ", " + std::to_string(45000 - back + time) + ")";
+    db.exec(rows);
+    std::map<long long, std::optional<double>> days;
+    for (const auto& r : db.run("select id, trunc(sysdate) - trunc(d) n from zepra.dias").rows)
+        days[std::get<long long>(r[0])] =
+            std::holds_alternative<std::monostate>(r[1]) ? std::nullopt : std::optional<double>(asDouble(r[1]));
+    const std::pair<Value, Value> bounds[] = {{0LL, 0LL}, {0LL, 1LL},  {1LL, 2LL},     {0.5, 1.5},     {-1LL, 0LL},
+                                              {2.5, 2.9}, {3LL, 1LL},  {Value{}, 3LL}, {0LL, Value{}}, {4LL, 4LL},
+                                              {-0.5, 0.2}};
+    for (const auto& [lo, hi] : bounds) {
+        SCOPED_TRACE(show(lo) + " to " + show(hi));
+        std::vector<long long> want, got;
+        for (const auto& [i, n] : days)
+            if (n && !std::holds_alternative<std::monostate>(lo) && !std::holds_alternative<std::monostate>(hi) &&
+                asDouble(lo) <= *n && *n <= asDouble(hi))
+                want.push_back(i);
+        for (const auto& r : db.run("select id from zepra.dias where trunc(sysdate) - trunc(d) between ?1 and ?2 "
+                                    "order by id",
+                                    {{1, lo}, {2, hi}})
+                                 .rows)
+            got.push_back(std::get<long long>(r[0]));
+        EXPECT_EQ(got, want);
     }
 }
 

@@ -134,7 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
              "ON e.codigo_empresa = l.codigo_linha"},
         Case{"with x as (select 1 a from dual) select a from x", "WITH x AS (SELECT 1 AS \"A\") SELECT a AS \"A\" FROM x"},
         Case{"select 'em ' || sysdate x from dual", "SELECT zdb_concat('em ', zdb_date_to_char(zdb_sysdate())) AS \"X\""},
-        Case{"select t.cod# from zepra_ven.linha t", "SELECT t.\"COD#\" AS \"COD#\" FROM zepra_ven__linha AS t"}));
+        Case{"select t.cod# from zepra_ven.linha t", "SELECT t.\"COD#\" AS \"COD#\" FROM zepra_ven__linha AS t"},
+        // an aggregate of a value NULL on all rows but some aggregates over those rows
+        Case{"select count(decode(a, null, nvl(p, 0))) x, sum(decode(a, null, null, p)) y from dual",
+             "SELECT COUNT(*) FILTER (WHERE a IS NULL) AS \"X\", SUM(p) FILTER (WHERE a IS NOT NULL) AS \"Y\""},
+        Case{"select max(case when a > 1 then b end) x, count(distinct case when a > 1 then null else b end) y from dual",
+             "SELECT MAX(b) FILTER (WHERE a > 1) AS \"X\", COUNT(DISTINCT b) FILTER (WHERE (a > 1) IS NOT TRUE) AS \"Y\""},
+        Case{"select count(nvl(a, 'x')) x, count(nvl(a, '')) y, sum(case when a > 1 then b else c end) z from dual",
+             "SELECT COUNT(*) AS \"X\", COUNT(IFNULL(a, NULL)) AS \"Y\", SUM(CASE WHEN a > 1 THEN b ELSE c END) AS \"Z\""},
+        // a day count between bounds is a range of the date itself
+        Case{"select chave from zepra.clausula_in where trunc(sysdate) - trunc(data) between ?1 and ?2",
+             "SELECT chave AS \"CHAVE\" FROM zepra__clausula_in AS clausula_in WHERE (data >= -zdb_trunc_date((?2) - (zdb_trunc_date(zdb_sysdate()))) "
+             "AND data < zdb_trunc_date((zdb_trunc_date(zdb_sysdate())) - (?1)) + 1)"}));
 
 // Translations for the values of the flags: what they settle is settled, an outer join on a unique key that
 // nothing then reads is left out, anything that could change the rows stays.
@@ -160,6 +171,8 @@ TEST_P(ShapedTranslation, SettlesWhatTheFlagsDecide) {
 }
 
 const char* const kFlagged = "SELECT CASE WHEN ?1 = 1 THEN T.S END S FROM ZEPRA.T T WHERE ?2 = 0 OR T.ID > ?2";
+const char* const kGrouped = "SELECT D.ID, D.X, COUNT(*) N FROM (SELECT T.ID, CASE WHEN ?1 = 1 THEN T.S END X "
+                             "FROM ZEPRA.T T) D GROUP BY D.ID, D.X ORDER BY D.X, D.ID";
 const char* const kChain = "SELECT T.ID, CASE WHEN ?1 = 1 THEN U.X ELSE NULL END X FROM ZEPRA.T T, ZEPRA.U U, "
                            "ZEPRA.T W WHERE T.U = U.ID(+) AND U.ID = W.ID(+)";
 
@@ -199,7 +212,22 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"SELECT T.ID, X FROM ZEPRA.T T, ZEPRA.U U WHERE T.U = U.ID(+)", {},
                   "SELECT T.ID AS \"ID\", X AS \"X\" FROM zepra__t AS T LEFT JOIN zepra__u AS U ON T.U = U.ID"},
         ShapeCase{"SELECT T.ID FROM ZEPRA.T T, ZEPRA.U U WHERE T.U = U.ID(+)", {},
-                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T"}));
+                  "SELECT T.ID AS \"ID\" FROM zepra__t AS T"},
+        // a column the flags leave NULL on every row is a NULL, and groups and sorts nothing
+        ShapeCase{kGrouped, {{1, 0.0}},
+                  "SELECT D.ID AS \"ID\", NULL AS \"X\", COUNT(*) AS \"N\" FROM (SELECT T.ID AS \"ID\", NULL AS \"X\" "
+                  "FROM zepra__t AS T) AS D GROUP BY D.ID ORDER BY D.ID ASC NULLS LAST"},
+        ShapeCase{kGrouped, {{1, 1.0}},
+                  "SELECT D.ID AS \"ID\", D.X AS \"X\", COUNT(*) AS \"N\" FROM (SELECT T.ID AS \"ID\", T.S AS \"X\" "
+                  "FROM zepra__t AS T) AS D GROUP BY D.ID, D.X ORDER BY D.X ASC NULLS LAST, D.ID ASC NULLS LAST"},
+        // with no other key the query still groups (no rows give no row); a result column's name is that column
+        ShapeCase{"SELECT COUNT(*) N FROM (SELECT CASE WHEN ?1 = 1 THEN T.S END X FROM ZEPRA.T T) D GROUP BY D.X",
+                  {{1, 0.0}},
+                  "SELECT COUNT(*) AS \"N\" FROM (SELECT NULL AS \"X\" FROM zepra__t AS T) AS D GROUP BY NULL"},
+        ShapeCase{"SELECT D.ID X FROM (SELECT T.ID, CASE WHEN ?1 = 1 THEN T.S END X FROM ZEPRA.T T) D ORDER BY X",
+                  {{1, 0.0}},
+                  "SELECT D.ID AS \"X\" FROM (SELECT T.ID AS \"ID\", NULL AS \"X\" FROM zepra__t AS T) AS D "
+                  "ORDER BY X ASC NULLS LAST"}));
 
 TEST(Translate, ShapedTranslationsKeepTheGeneralOnesColumnKindsAndAreCachedPerShape) {
     MapCatalog cat;
@@ -226,6 +254,8 @@ TEST(Translate, RoutinesDeclaredAsJoinsAreReadThroughOneJoin) {
                                                std::string_view argument) const override {
             if (routine == "ZEPRA.PKG.CUSTO" && source == "ZEPRA.CAIXA" && argument == "NUMERO")
                 return RoutineJoin{"ZEPRA.CUSTO", "PRODUTO", "PRODUTO", "VALOR"};
+            if (routine == "ZEPRA.PKG.CUSTO" && source == "ZEPRA.V_CAIXA" && argument == "NUMERO")
+                return RoutineJoin{"", "", "", "VALOR_CX"}; // the view carries it
             return std::nullopt;
         }
     } cat;
@@ -243,6 +273,12 @@ TEST(Translate, RoutinesDeclaredAsJoinsAreReadThroughOneJoin) {
                   .statements.at(0),
               "SELECT zepra__pkg__custo(C.NUMERO + 0) AS \"V\", zepra__pkg__custo(O.NUMERO) AS \"W\" "
               "FROM zepra__caixa AS C, zepra__outra AS O");
+    cat.objects["zepra__v_caixa"] = {{"NUMERO", ValueKind::Number}, {"VALOR_CX", ValueKind::Number}};
+    EXPECT_EQ(translate("SELECT SUM(ZEPRA.PKG.CUSTO(V.NUMERO)) S FROM ZEPRA.V_CAIXA V", cat).statements.at(0),
+              "SELECT SUM(V.VALOR_CX) AS \"S\" FROM zepra__v_caixa AS V");
+    cat.objects["zepra__v_caixa"].erase("VALOR_CX"); // declared but missing: the routine is called
+    EXPECT_EQ(translate("SELECT ZEPRA.PKG.CUSTO(V.NUMERO) C FROM ZEPRA.V_CAIXA V", cat).statements.at(0),
+              "SELECT zepra__pkg__custo(V.NUMERO) AS \"C\" FROM zepra__v_caixa AS V");
     cat.keys.clear(); // the costs could repeat a product: a join could repeat rows
     EXPECT_EQ(translate("SELECT ZEPRA.PKG.CUSTO(C.NUMERO) V FROM ZEPRA.CAIXA C", cat).statements.at(0),
               "SELECT zepra__pkg__custo(C.NUMERO) AS \"V\" FROM zepra__caixa AS C");
