@@ -28,17 +28,23 @@ struct CachedMetrics {
 };
 
 const CachedMetrics& cached(const FontSpec& fontSpec) {
+    // A band asks for the same font many times running: the last one answers without building a key.
+    thread_local FontSpec lastSpec;
+    thread_local const CachedMetrics* last = nullptr;
+    if (last && fontSpec == lastSpec) return *last;
     // Fonts are few; the cache lives for the process and is never destroyed, because its fonts must not be
     // released after the application object that backs them is gone.
     static auto* const cache = new QHash<QString, CachedMetrics*>();
     const QString key = fontSpec.family + u'|' + QString::number(fontSpec.sizePt) + u'|' +
                         QChar(fontSpec.bold ? '1' : '0') + QChar(fontSpec.italic ? '1' : '0');
     auto it = cache->constFind(key);
-    if (it != cache->constEnd()) return **it;
-    QFont f = TextMetrics::font(fontSpec);
-    auto* entry = new CachedMetrics{f, QFontMetricsF(f, measureDevice())};
-    cache->insert(key, entry);
-    return *entry;
+    if (it == cache->constEnd()) {
+        QFont f = TextMetrics::font(fontSpec);
+        it = cache->insert(key, new CachedMetrics{f, QFontMetricsF(f, measureDevice())});
+    }
+    lastSpec = fontSpec;
+    last = *it;
+    return **it;
 }
 
 } // namespace
@@ -69,15 +75,22 @@ QString TextMetrics::fitPrefix(const FontSpec& fontSpec, const QString& text, do
     const QFontMetricsF& m = cached(fontSpec).metrics;
     const double widthPx = widthMm / kMmPerPx;
     if (m.horizontalAdvance(text) <= widthPx) return text;
-    qsizetype lo = 0, hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (m.horizontalAdvance(text.left(mid)) <= widthPx)
-            lo = mid;
-        else
-            hi = mid - 1;
+    // The longest prefix that fits. Shaping a prefix is the costly step: the characters' own advances give
+    // a first guess, and the shaped width is then checked on either side of it (kerning moves it by a
+    // character at most, usually not at all).
+    qsizetype n = 0;
+    for (double x = 0; n < text.size(); ++n) {
+        x += m.horizontalAdvance(text.at(n));
+        if (x > widthPx) break;
     }
-    return text.left(lo);
+    const auto fits = [&](qsizetype k) { return k == 0 || m.horizontalAdvance(text.left(k)) <= widthPx; };
+    if (fits(n)) {
+        while (n + 1 < text.size() && fits(n + 1)) ++n;
+    } else {
+        while (n > 0 && !fits(n - 1)) --n;
+        --n;
+    }
+    return text.left(n);
 }
 
 QStringList TextMetrics::wrap(const FontSpec& fontSpec, const QString& text, double widthMm) {

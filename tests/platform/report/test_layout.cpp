@@ -429,4 +429,18 @@ TEST_F(Layout, FixedBoxesCutLongTextButNeverNumbers) {
     EXPECT_EQ(fixture::textsOf(fixture::named(r.pages(), 1, "valor")), QStringList({"123.456.789,500"}));
 }
 
+// The cut text is the longest prefix whose shaped width fits, kerned pairs and wide letters included.
+TEST(TextMetricsTest, FitPrefixIsTheLongestPrefixThatFits) {
+    const QString texts[] = {"PRODUTO CORTE ESPECIAL EMBALADO A VACUO", "AVAVAVAVAV WAWAWA Tô Yo LT", "iiiiiiiiiiiiWWWW",
+                             "Ação Frigorífica São José", ""};
+    for (const FontSpec& f : {FontSpec{"Arial", 6, false, false}, FontSpec{"Arial", 9, true, true}})
+        for (const QString& text : texts)
+            for (double width : {0.0, 0.4, 3.0, 7.7, 12.0, 20.0, 33.3, 200.0}) {
+                qsizetype want = text.size();
+                while (want > 0 && TextMetrics::widthMm(f, text.left(want)) > width) --want;
+                EXPECT_EQ(TextMetrics::fitPrefix(f, text, width), text.left(want))
+                    << text.toStdString() << " in " << width << " mm at " << f.sizePt << " pt";
+            }
+}
+
 } // namespace
