@@ -86,8 +86,10 @@ CREATE TABLE zepra_pcp.lote_entrada (
 CREATE TABLE zepra_cst.custo_produto_acabado (SEQUENCIAL_PRODUTO numeric NOT NULL, VALOR_KG numeric);
 
 -- Thin view: the box with its product, on indexed keys, so the planner flattens it into the stock query.
+-- The product's columns, its key included, come from the product: grouped by them, the planner counts
+-- groups by the products, not by every box.
 CREATE VIEW zepra.v_posicao_etiqueta AS
-SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
+SELECT E.ID_CAMARA, P.SEQUENCIAL_LINHA, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
        P.DESCRICAO DESCRICAO_PRODUTO, E.PESO, E.QUANTIDADE, E.NUMERO_CAIXA, E.ID_ITEM_RECEPCAO_PRODUTO,
        E.ID_TABELA_PCP, E.CODIGO_ALMOXARIFADO, E.CANCELADO, E.EXPEDIDO, E.BLOQUEADO, E.TIPO,
        P.TIPO_CLASSIFICACAO, E.DATA_PRODUCAO, E.CODIGO_SIF, E.ID_ORDEM_VENDA, E.ESPECIE_MOVIMENTO,

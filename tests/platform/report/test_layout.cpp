@@ -430,7 +430,7 @@ TEST_F(Layout, FixedBoxesCutLongTextButNeverNumbers) {
 }
 
 // The cut text is the longest prefix whose shaped width fits, kerned pairs and wide letters included.
-TEST(TextMetricsTest, FitPrefixIsTheLongestPrefixThatFits) {
+TEST_F(Layout, FitPrefixIsTheLongestPrefixThatFits) {
     const QString texts[] = {"PRODUTO CORTE ESPECIAL EMBALADO A VACUO", "AVAVAVAVAV WAWAWA Tô Yo LT", "iiiiiiiiiiiiWWWW",
                              "Ação Frigorífica São José", ""};
     for (const FontSpec& f : {FontSpec{"Arial", 6, false, false}, FontSpec{"Arial", 9, true, true}})
