@@ -1,5 +1,5 @@
 DROP SCHEMA IF EXISTS zepra, zepra_fis, zepra_ven, zepra_mat, zepra_pcp, zepra_cst CASCADE;
 -- The engine's own functions in zdb stay; only the suite's objects there go.
-DROP FUNCTION IF EXISTS zdb.sysdate(), zdb.set_role(text, text), zdb.session_start(), zdb.nls_number(text),
-  zdb.nls_date(text);
-DROP TABLE IF EXISTS zdb.roles, zdb.server_settings, zdb.session_objects, zdb.routine_joins;
+DROP FUNCTION IF EXISTS zdb.sysdate(), zdb.role_challenge(), zdb.set_role(text, text), zdb.session_start(),
+  zdb.nls_number(text), zdb.nls_date(text);
+DROP TABLE IF EXISTS zdb.roles, zdb.role_challenges, zdb.server_settings, zdb.session_objects, zdb.routine_joins;

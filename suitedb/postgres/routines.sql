@@ -8,27 +8,47 @@ CREATE OR REPLACE FUNCTION zdb.sysdate() RETURNS timestamp(0) LANGUAGE sql STABL
                                            WHERE NAME = 'CLOCK_OFFSET_SECONDS'), 0)))::timestamp(0)
 $$;
 
--- SET ROLE ... IDENTIFIED BY: the password is compared by its SHA-256 with the one the server keeps,
--- which only this function may read. It never appears in an error; the engine sends it bound, not in
--- the statement's text, so the server's log never holds it either. Gives the server's role to set.
-CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, role_password text) RETURNS text
+-- SET ROLE ... IDENTIFIED BY, in two steps, so that nothing that travels opens the role again: not even a
+-- server that logs every statement with its parameters keeps the password or a stand-in for it.
+-- zdb.role_challenge() gives this session a fresh random challenge; zdb.set_role(role, answer) takes
+-- sha256(challenge || sha256(password)), both in lower-case hex, once, from this session only. The password is
+-- compared by the SHA-256 the server keeps, which only these functions read; it never appears in an error.
+-- Gives the server's role to set.
+CREATE OR REPLACE FUNCTION zdb.role_challenge() RETURNS text
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  challenge text := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
+BEGIN
+  INSERT INTO zdb.role_challenges (BACKEND_PID, BACKEND_START, CHALLENGE)
+    SELECT pg_backend_pid(), a.backend_start, challenge FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
+  ON CONFLICT (BACKEND_PID) DO UPDATE SET BACKEND_START = EXCLUDED.BACKEND_START, CHALLENGE = EXCLUDED.CHALLENGE;
+  RETURN challenge;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   wanted text := upper(role_name);
   stored text;
+  challenge text;
 BEGIN
+  SELECT c.CHALLENGE INTO challenge FROM zdb.role_challenges c JOIN pg_stat_activity a ON a.pid = c.BACKEND_PID
+   WHERE c.BACKEND_PID = pg_backend_pid() AND c.BACKEND_START = a.backend_start;
   SELECT r.PASSWORD_SHA256 INTO stored FROM zdb.roles r WHERE r.NAME = wanted;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01919: role ''%s'' does not exist', wanted);
   END IF;
-  IF role_password IS NULL
-     OR encode(sha256(convert_to(role_password, 'UTF8')), 'hex') <> lower(stored) THEN
+  IF challenge IS NULL OR answer IS NULL
+     OR encode(sha256(convert_to(challenge || lower(stored), 'UTF8')), 'hex') <> lower(answer) THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', wanted);
   END IF;
+  -- answered: the challenge is spent
+  DELETE FROM zdb.role_challenges WHERE BACKEND_PID = pg_backend_pid();
   RETURN lower(wanted);
 END
 $$;
-REVOKE ALL ON TABLE zdb.roles FROM PUBLIC;
+REVOKE ALL ON TABLE zdb.roles, zdb.role_challenges FROM PUBLIC;
 
 -- Creates this session's private objects (once per session) and names them for the engine. The login
 -- user owns them; the application role gets its rights on them, as it has on the shared tables.

@@ -114,7 +114,9 @@ public:
         c_.query("SELECT set_config('zdb.user', $1, false)", {user});
         for (const auto& row : c_.query("SELECT oracle_name, local_name FROM zdb.session_start()"))
             local_[*row[0]] = *row[1];
-        const auto role = c_.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
+        const auto challenge = c_.query("SELECT zdb.role_challenge()");
+        const auto role = c_.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
+                                   {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
         c_.exec("SET ROLE " + *role[0][0]);
     }
     std::string date(const std::string& iso) override { return iso; }
@@ -171,7 +173,9 @@ public:
         run("SELECT set_config('zdb.user', ?, false)", {user});
         for (const auto& row : run("SELECT oracle_name, local_name FROM zdb.session_start()", {}))
             local_[*row[0]] = *row[1];
-        const auto role = run("SELECT zdb.set_role('ZEPRA_USER', ?)", {pgtest::rolePassword()});
+        const auto challenge = run("SELECT zdb.role_challenge()", {});
+        const auto role = run("SELECT zdb.set_role('ZEPRA_USER', ?)",
+                              {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
         run("SET ROLE " + *role[0][0], {});
     }
     ~OdbcStore() override {

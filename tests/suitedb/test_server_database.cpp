@@ -92,7 +92,9 @@ TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
     Connection file(demoFile());
     pg::Connection server(pgtest::demoDatabaseUri(20000, "zepra_admin"));
     server.exec("SELECT * FROM zdb.session_start()");
-    const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::rolePassword()});
+    const auto challenge = server.query("SELECT zdb.role_challenge()");
+    const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
+                                   {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
     server.exec("SET ROLE " + *role[0][0]);
     // how a database reads a routine through its own views is that database's own declaration
     const auto tables = file.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
@@ -152,52 +154,63 @@ TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
 }
 
 // PostgreSQL has no role passwords: the suite's login users are members of zepra_user without its rights
-// (NOINHERIT) until SET ROLE, and the engine sets the role only after zdb.set_role accepted the password.
+// (NOINHERIT) until SET ROLE, and the engine sets the role only after zdb.set_role accepted the answer to a
+// challenge of the session's, computed from the password, which itself never travels. An answer opens the
+// role once, in the session that asked for the challenge.
 TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
     NEEDS_CLUSTER();
     const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_demo");
     pg::Connection c(uri);
     const std::string password = pgtest::rolePassword();
-    const auto denied = [&](const std::string& sql) {
+    const auto error = [](pg::Connection& on, const std::string& sql, const std::vector<pg::Cell>& params = {}) {
         try {
-            c.query(sql);
+            on.query(sql, params);
             return std::string();
         } catch (const pg::PgError& e) {
             return std::string(e.what());
         }
     };
-    EXPECT_NE(denied("SELECT count(*) FROM zepra_pcp.lote_entrada").find("permission denied"), std::string::npos);
+    const auto answer = [&](pg::Connection& on, const std::string& pw) {
+        return pgtest::roleAnswer(*on.query("SELECT zdb.role_challenge()")[0][0], pw);
+    };
+    const std::string invalid = "ORA-01979: missing or invalid password for role 'ZEPRA_USER'";
+    EXPECT_NE(error(c, "SELECT count(*) FROM zepra_pcp.lote_entrada").find("permission denied"), std::string::npos);
     struct Case {
         const char* role;
-        pg::Cell password;
-        const char* error;
+        std::optional<std::string> password; // none: a NULL answer
+        std::string error;
     };
     const Case refused[] = {
-        {"ZEPRA_USER", password + "X", "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
-        {"ZEPRA_USER", password.substr(1), "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
-        {"zepra_user", std::string(), "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
-        {"ZEPRA_USER", std::nullopt, "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
+        {"ZEPRA_USER", password + "X", invalid},
+        {"ZEPRA_USER", password.substr(1), invalid},
+        {"zepra_user", std::string(), invalid},
+        {"ZEPRA_USER", std::nullopt, invalid},
         {"ZEPRA_CHEFE", password, "ORA-01919: role 'ZEPRA_CHEFE' does not exist"},
     };
     for (const Case& k : refused) {
-        try {
-            c.query("SELECT zdb.set_role($1, $2)", {std::string(k.role), k.password});
-            ADD_FAILURE() << k.role << " accepted";
-        } catch (const pg::PgError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find(k.error), std::string::npos) << message;
-            if (k.password && !k.password->empty()) {
-                EXPECT_EQ(message.find(*k.password), std::string::npos) << "the password shows";
-            }
-        }
+        const pg::Cell a = k.password ? pg::Cell(answer(c, *k.password)) : std::nullopt;
+        const std::string message = error(c, "SELECT zdb.set_role($1, $2)", {std::string(k.role), a});
+        EXPECT_NE(message.find(k.error), std::string::npos) << k.role << ": " << message;
+        if (a) EXPECT_EQ(message.find(*a), std::string::npos) << "the answer shows";
     }
-    // The digests are not for the login users to read, before or after the role.
-    EXPECT_NE(denied("SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
-    const auto role = c.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {password});
-    ASSERT_EQ(role, (pg::Rows{{std::string("zepra_user")}}));
+    // The digests and the challenges are not for the login users to read, before or after the role.
+    for (const char* table : {"zdb.roles", "zdb.role_challenges"})
+        EXPECT_NE(error(c, std::string("SELECT * FROM ") + table).find("permission denied"), std::string::npos) << table;
+    // The password itself is no answer; nor is an answer to a challenge never asked for.
+    pg::Connection other(uri);
+    EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {password}).find(invalid), std::string::npos);
+    EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::roleAnswer("0", password)}).find(invalid),
+              std::string::npos);
+    const std::string right = answer(c, password);
+    EXPECT_EQ(right.find(password), std::string::npos);
+    ASSERT_EQ(c.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {right}), (pg::Rows{{std::string("zepra_user")}}));
     c.exec("SET ROLE zepra_user");
     EXPECT_EQ(c.query("SELECT count(*) FROM zepra_pcp.lote_entrada"), (pg::Rows{{std::string("2000")}}));
-    EXPECT_NE(denied("SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
+    EXPECT_NE(error(c, "SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
+    // Read from a log, the answer opens nothing again: not in its session, not in another after a challenge.
+    EXPECT_NE(error(c, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
+    other.query("SELECT zdb.role_challenge()");
+    EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
 }
 
 TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsAPassword) {

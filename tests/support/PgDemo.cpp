@@ -5,6 +5,7 @@
 #include "suitedb/postgres/PgSchema.h"
 #include "suitedb/demo/RolePassword.h"
 
+#include <QCryptographicHash>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -73,6 +74,13 @@ Copies& copies() {
 }
 
 } // namespace
+
+std::string roleAnswer(const std::string& challenge, const std::string& password) {
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + digest.toHex(), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 std::string rolePassword() {
     const auto p = suitedb::rolePasswordSetting(std::filesystem::path(EST_SOURCE_DIR) / "suitedb");

@@ -18,6 +18,9 @@ std::string uriFor(const std::string& dbname, const std::string& user);
 std::string demoDatabaseUri(long long boxes = 2000, const std::string& user = "zepra_demo");
 // The role password the demo databases were made with (the source tree's suitedb.conf).
 std::string rolePassword();
+// What zdb.set_role takes for PASSWORD once the session's zdb.role_challenge() gave CHALLENGE:
+// sha256(challenge || sha256(password)), lower-case hex.
+std::string roleAnswer(const std::string& challenge, const std::string& password);
 // The name of the database a URI of this cluster names.
 std::string databaseOf(const std::string& uri);
 

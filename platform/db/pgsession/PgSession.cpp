@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
@@ -44,6 +45,21 @@ QByteArray setRoleSql(const QByteArray& role) {
     QByteArray quoted = role;
     quoted.replace('"', "\"\"");
     return "SET ROLE \"" + quoted + '"';
+}
+
+const char* hasRoleChallengeSql() {
+    return "SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL";
+}
+
+const char* roleChallengeSql() {
+    return "SELECT zdb.role_challenge()";
+}
+
+std::string roleAnswer(const std::string& challenge, const std::string& password) {
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + digest.toHex(), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 QString statementMessage(const QString& state, const QString& text) {

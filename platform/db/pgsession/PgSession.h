@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <string>
 
 namespace zdb::pgsession {
 
@@ -24,6 +25,13 @@ const char* nlsSql();
 QByteArray columnCategoriesSql(const char* mark);
 // "SET ROLE <role>" with the role quoted as an identifier.
 QByteArray setRoleSql(const QByteArray& role);
+// True (t) when the suite database brings zdb.role_challenge(); one made before it takes the password itself.
+const char* hasRoleChallengeSql();
+// A fresh challenge for this session's next zdb.set_role (one row, one text).
+const char* roleChallengeSql();
+// What zdb.set_role takes for PASSWORD under CHALLENGE: sha256(challenge || sha256(password)) in lower-case
+// hex. Only this answer travels, so the password stays out of the server's logs.
+std::string roleAnswer(const std::string& challenge, const std::string& password);
 
 // The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's
 // SQLSTATEs become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.

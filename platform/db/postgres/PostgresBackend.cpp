@@ -163,6 +163,7 @@ private:
     };
     Bound bind(const std::vector<BoundValue>& values, bool unknownAsText);
     PGresult* run(const std::string& sql, const std::vector<BoundValue>& values, bool send);
+    std::string roleAnswer();
     void describe(const PGresult* r);
     void finishStream();
     void clearRows();
@@ -336,6 +337,19 @@ PGresult* PgStatement::run(const std::string& sql, const std::vector<BoundValue>
     return nullptr;
 }
 
+// What zdb.set_role takes for the password: the answer to a fresh challenge of the server's, so that the
+// password itself never travels; the password when the suite database predates challenges.
+std::string PgStatement::roleAnswer() {
+    const auto single = [this](const char* sql) {
+        PGresult* r = run(sql, {}, false);
+        std::string v = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return v;
+    };
+    if (single(pgsession::hasRoleChallengeSql()) != "t") return secret_;
+    return pgsession::roleAnswer(single(pgsession::roleChallengeSql()), secret_);
+}
+
 void PgStatement::describe(const PGresult* r) {
     names_.clear();
     types_.clear();
@@ -358,7 +372,8 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
         statements_ = t.statements;
         bindKinds_ = t.bindKinds;
     }
-    const std::vector<BoundValue> secretValues{{ParamType::String, QString::fromStdString(secret_)}};
+    std::vector<BoundValue> secretValues;
+    if (!secret_.empty()) secretValues = {{ParamType::String, QString::fromStdString(roleAnswer())}};
     for (std::size_t k = 0; k < statements_.size(); ++k) {
         const std::string& sql = statements_[k];
         const bool usesSecret = !secret_.empty() && sql.find("$1") != std::string::npos;
