@@ -1188,11 +1188,12 @@ private:
     // of d: days are numbers there, and TRUNC(d) >= c exactly when d >= CEIL(c), TRUNC(d) <= c when
     // d < FLOOR(c) + 1. The row then pays two comparisons instead of a call; "" when E is not of that form.
     std::string dayRange(const Expr& e, const Scope* sc) {
-        if (pg_ || e.negated) return "";
         const Expr& days = *e.args[0];
         if (days.kind != EK::Binary || days.op != "-") return "";
         const Expr& k = *days.args[0];
         const Expr& t = *days.args[1];
+        if (pg_) return pgDayRange(e, sc);
+        if (e.negated) return "";
         if (!isBuiltin(t, "TRUNC") || t.args.size() != 1 || t.args[0]->kind != EK::Column ||
             kindOf(*t.args[0], sc) != ValueKind::Date || kindOf(k, sc) != ValueKind::Date || !sameOnEveryRow(k))
             return "";
@@ -1202,6 +1203,22 @@ private:
         const std::string hi = "(" + compared(*e.args[2], days, sc) + ")";
         return "(" + d + " >= -zdb_trunc_date(" + hi + " - " + first + ") AND " + d + " < zdb_trunc_date(" + first +
                " - " + lo + ") + 1)";
+    }
+
+    // On PostgreSQL, "a - b BETWEEN lo AND hi" of two dates compares the interval between them with lo and hi
+    // days, which the server reckons once: no conversion of each row's interval to a number of days. A part
+    // that is the same on every row is reckoned once too.
+    std::string pgDayRange(const Expr& e, const Scope* sc) {
+        const Expr& days = *e.args[0];
+        const Expr& a = *days.args[0];
+        const Expr& b = *days.args[1];
+        if (kindOf(a, sc) != ValueKind::Date || kindOf(b, sc) != ValueKind::Date) return "";
+        const auto side = [&](const Expr& x) { return sameOnEveryRow(x) ? "(SELECT " + expr(x, sc) + ")" : operand(x, sc); };
+        const auto bound = [&](const Expr& x) {
+            return "(" + compared(x, days, sc) + ")::float8 * INTERVAL '1 day'";
+        };
+        return "(" + side(a) + " - " + side(b) + ")" + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + bound(*e.args[1]) +
+               " AND " + bound(*e.args[2]);
     }
 
     static bool isBuiltin(const Expr& e, const char* name) {

@@ -112,6 +112,17 @@ TEST_P(OnEveryBackend, ScalarResultsFollowOracle) {
         {"select sum(t) n from zepra.numeros", 27},
         {"select to_number(t) + 1 x from zepra.numeros where id = 10", 8},
         {"select nvl(n, 0) + 1 x from zepra.numeros where id = 2", -1},
+        // day counts between bounds
+        {"select count(*) n from zepra.datas where trunc(d1) - trunc(d2) between 10 and 10", 1},
+        {"select count(*) n from zepra.datas where trunc(d1) - trunc(d2) between 10.5 and 11", 0},
+        {"select count(*) n from zepra.datas where trunc(d1) - trunc(d2) not between 9 and 11", 0},
+        {"select count(*) n from zepra.datas where d1 - trunc(d2) between 10.75 and 10.75", 1},
+        {"select count(*) n from zepra.datas where d1 - trunc(d2) between 10.76 and 20", 0},
+        {"select count(*) n from zepra.datas where d1 - d2 between null and 20", 0},
+        // aggregates of one branch; a row whose condition is unknown takes the ELSE branch
+        {"select count(decode(s, null, 1)) x from zepra.texto", 1},
+        {"select count(decode(s, null, null, 1)) x from zepra.texto", 2},
+        {"select sum(case when s = 'abc' then null else id end) x from zepra.texto", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
