@@ -191,7 +191,9 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
         const pg::Cell a = k.password ? pg::Cell(answer(c, *k.password)) : std::nullopt;
         const std::string message = error(c, "SELECT zdb.set_role($1, $2)", {std::string(k.role), a});
         EXPECT_NE(message.find(k.error), std::string::npos) << k.role << ": " << message;
-        if (a) EXPECT_EQ(message.find(*a), std::string::npos) << "the answer shows";
+        if (a) {
+            EXPECT_EQ(message.find(*a), std::string::npos) << "the answer shows";
+        }
     }
     // The digests and the challenges are not for the login users to read, before or after the role.
     for (const char* table : {"zdb.roles", "zdb.role_challenges"})

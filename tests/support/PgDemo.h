@@ -19,7 +19,8 @@ std::string demoDatabaseUri(long long boxes = 2000, const std::string& user = "z
 // The role password the demo databases were made with (the source tree's suitedb.conf).
 std::string rolePassword();
 // What zdb.set_role takes for PASSWORD once the session's zdb.role_challenge() gave CHALLENGE:
-// sha256(challenge || sha256(password)), lower-case hex.
+// sha256(challenge || sha256(password)), lower-case hex. Written here apart from the engine's, so that the
+// server's check and the engine's answer are each tested against a second hand.
 std::string roleAnswer(const std::string& challenge, const std::string& password);
 // The name of the database a URI of this cluster names.
 std::string databaseOf(const std::string& uri);

@@ -328,25 +328,20 @@ void OdbcStatement::bindParameters(SQLHSTMT h, const Part& part, const std::vect
     }
 }
 
-// What zdb.set_role takes for the password: the answer to a fresh challenge of the server's, so that the
-// password itself never travels; the password when the suite database predates challenges.
-std::string OdbcStatement::roleAnswer() {
-    const auto single = [this](const char* sql) {
-        const auto r = conn_.rows(QString::fromLatin1(sql));
-        return r.size() == 1 && !r[0].empty() ? r[0][0].toStdString() : std::string();
-    };
-    const std::string has = single(pgsession::hasRoleChallengeSql());
-    if (has != "t" && has != "1") return secret_; // psqlODBC spells a boolean 1
-    return pgsession::roleAnswer(single(pgsession::roleChallengeSql()), secret_);
-}
-
 void OdbcStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
     close();
     useShapeOf(values);
     if (conn_.dialect() == Dialect::Sqlite) embedded::startStatement(conn_.sqliteDb(), *conn_.sqliteState());
     std::vector<BoundValue> secretValues;
-    if (!secret_.empty()) secretValues = {{ParamType::String, QString::fromStdString(roleAnswer())}};
+    if (!secret_.empty()) {
+        // the password itself never travels
+        const auto value = [this](const char* sql) {
+            const auto r = conn_.rows(QString::fromLatin1(sql));
+            return r.size() == 1 && !r[0].empty() ? r[0][0].toStdString() : std::string();
+        };
+        secretValues = {{ParamType::String, QString::fromStdString(pgsession::roleAnswer(value, secret_))}};
+    }
     for (std::size_t k = 0; k < parts_.size(); ++k) {
         const Part& part = parts_[k];
         SQLHSTMT h = handles_[k];

@@ -65,7 +65,6 @@ private:
     static SQLSMALLINT cTypeOf(Read read);
     // One element's bytes in a bound array of a column read as READ with SIZE characters.
     static SQLLEN widthOf(Read read, SQLULEN size);
-    std::string roleAnswer();
     void bindParameters(SQLHSTMT h, const Part& part, const std::vector<BoundValue>& values);
     void bindOne(SQLHSTMT h, SQLUSMALLINT position, const BoundValue& v, oracle::ValueKind kind,
                  ParamBuffer& b);

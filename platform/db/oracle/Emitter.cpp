@@ -1190,10 +1190,10 @@ private:
     std::string dayRange(const Expr& e, const Scope* sc) {
         const Expr& days = *e.args[0];
         if (days.kind != EK::Binary || days.op != "-") return "";
-        const Expr& k = *days.args[0];
-        const Expr& t = *days.args[1];
         if (pg_) return pgDayRange(e, sc);
         if (e.negated) return "";
+        const Expr& k = *days.args[0];
+        const Expr& t = *days.args[1];
         if (!isBuiltin(t, "TRUNC") || t.args.size() != 1 || t.args[0]->kind != EK::Column ||
             kindOf(*t.args[0], sc) != ValueKind::Date || kindOf(k, sc) != ValueKind::Date || !sameOnEveryRow(k))
             return "";
@@ -1280,8 +1280,8 @@ private:
             otherwiseWhen = "(" + when + ") IS NOT TRUE"; // the ELSE is also taken where c is unknown
             then = a->args[1].get();
             otherwise = a->hasElse ? a->args[2].get() : nullptr;
-        } else if (a->kind == EK::Func && a->names.size() == 1 && upper(a->names[0].text) == "DECODE" &&
-                   (a->args.size() == 3 || a->args.size() == 4) && a->args[1]->kind == EK::Null) {
+        } else if (isBuiltin(*a, "DECODE") && (a->args.size() == 3 || a->args.size() == 4) &&
+                   a->args[1]->kind == EK::Null) {
             const std::string subject = operandOf(expr(*a->args[0], sc), *a->args[0]);
             when = subject + " IS NULL";
             otherwiseWhen = subject + " IS NOT NULL";
@@ -1298,7 +1298,7 @@ private:
         }
         const std::string call = f == "COUNT" && !e.distinct && neverNull(*a)
                                      ? "COUNT(*)"
-                                     : f + "(" + (e.distinct ? "DISTINCT " : "") + (a->kind == EK::Star ? "*" : value(*a)) + ")";
+                                     : f + "(" + (e.distinct ? "DISTINCT " : "") + value(*a) + ")";
         return filter.empty() ? call : call + " FILTER (WHERE " + filter + ")";
     }
 
@@ -1306,10 +1306,7 @@ private:
     static bool neverNull(const Expr& e) {
         if (e.kind == EK::Number || e.kind == EK::Star) return true;
         if (e.kind == EK::String) return !e.text.empty();
-        if (e.kind == EK::Func && e.names.size() == 1 && !e.args.empty()) {
-            const std::string f = upper(e.names[0].text);
-            if (f == "NVL" || f == "COALESCE") return neverNull(*e.args.back());
-        }
+        if ((isBuiltin(e, "NVL") || isBuiltin(e, "COALESCE")) && !e.args.empty()) return neverNull(*e.args.back());
         return false;
     }
 

@@ -47,19 +47,17 @@ QByteArray setRoleSql(const QByteArray& role) {
     return "SET ROLE \"" + quoted + '"';
 }
 
-const char* hasRoleChallengeSql() {
-    return "SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL";
-}
-
-const char* roleChallengeSql() {
-    return "SELECT zdb.role_challenge()";
-}
-
 std::string roleAnswer(const std::string& challenge, const std::string& password) {
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256);
     return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + digest.toHex(), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
+}
+
+std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password) {
+    const std::string has = value("SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL");
+    if (has != "t" && has != "1") return password; // psqlODBC spells a boolean 1
+    return roleAnswer(value("SELECT zdb.role_challenge()"), password);
 }
 
 QString statementMessage(const QString& state, const QString& text) {

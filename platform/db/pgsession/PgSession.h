@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace zdb::pgsession {
@@ -25,13 +26,13 @@ const char* nlsSql();
 QByteArray columnCategoriesSql(const char* mark);
 // "SET ROLE <role>" with the role quoted as an identifier.
 QByteArray setRoleSql(const QByteArray& role);
-// True (t) when the suite database brings zdb.role_challenge(); one made before it takes the password itself.
-const char* hasRoleChallengeSql();
-// A fresh challenge for this session's next zdb.set_role (one row, one text).
-const char* roleChallengeSql();
 // What zdb.set_role takes for PASSWORD under CHALLENGE: sha256(challenge || sha256(password)) in lower-case
 // hex. Only this answer travels, so the password stays out of the server's logs.
 std::string roleAnswer(const std::string& challenge, const std::string& password);
+// What zdb.set_role takes for PASSWORD in this session: the answer to a fresh challenge, asked with VALUE (the
+// text of a statement's one value, whatever carries it); the password itself for a suite database made
+// before challenges.
+std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password);
 
 // The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's
 // SQLSTATEs become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.

@@ -163,7 +163,7 @@ private:
     };
     Bound bind(const std::vector<BoundValue>& values, bool unknownAsText);
     PGresult* run(const std::string& sql, const std::vector<BoundValue>& values, bool send);
-    std::string roleAnswer();
+    std::string value(const char* sql);
     void describe(const PGresult* r);
     void finishStream();
     void clearRows();
@@ -337,17 +337,12 @@ PGresult* PgStatement::run(const std::string& sql, const std::vector<BoundValue>
     return nullptr;
 }
 
-// What zdb.set_role takes for the password: the answer to a fresh challenge of the server's, so that the
-// password itself never travels; the password when the suite database predates challenges.
-std::string PgStatement::roleAnswer() {
-    const auto single = [this](const char* sql) {
-        PGresult* r = run(sql, {}, false);
-        std::string v = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "";
-        PQclear(r);
-        return v;
-    };
-    if (single(pgsession::hasRoleChallengeSql()) != "t") return secret_;
-    return pgsession::roleAnswer(single(pgsession::roleChallengeSql()), secret_);
+// The text of a statement's one value ("" for none or NULL).
+std::string PgStatement::value(const char* sql) {
+    PGresult* r = run(sql, {}, false);
+    std::string v = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
 }
 
 void PgStatement::describe(const PGresult* r) {
@@ -373,7 +368,11 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
         bindKinds_ = t.bindKinds;
     }
     std::vector<BoundValue> secretValues;
-    if (!secret_.empty()) secretValues = {{ParamType::String, QString::fromStdString(roleAnswer())}};
+    if (!secret_.empty()) {
+        // the password itself never travels
+        const std::string answer = pgsession::roleAnswer([this](const char* sql) { return value(sql); }, secret_);
+        secretValues = {{ParamType::String, QString::fromStdString(answer)}};
+    }
     for (std::size_t k = 0; k < statements_.size(); ++k) {
         const std::string& sql = statements_[k];
         const bool usesSecret = !secret_.empty() && sql.find("$1") != std::string::npos;

@@ -61,19 +61,15 @@ TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
 
     const Exports plugin = loaded();
     ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
-    void* const lib = plugin.lib;
-    const auto dbSync = plugin.dbSync;
-    const auto open = plugin.open;
-    const auto libExit = plugin.libExit;
 
-    dbSync(0, h, 0);
+    plugin.dbSync(0, h, 0);
     // The rows were read and deleted through the host's own connection.
     const char* check = "delete zepra.zepra_session where name = '*BDE*LANGUAGE' and 1 = 0";
     EXPECT_EQ(zdb_execute(h, check, 0, nullptr), 0);
-    open(0, 0);
-    open(0, 0);
-    libExit();
-    EXPECT_EQ(dlclose(lib), 0);
+    plugin.open(0, 0);
+    plugin.open(0, 0);
+    plugin.libExit();
+    EXPECT_EQ(dlclose(plugin.lib), 0);
     // The host's connection survives the plug-in.
     EXPECT_EQ(zdb_execute(h, "select 1 from dual", 0, nullptr), 0);
     EXPECT_EQ(zdb_disconnect(h), 0);
@@ -107,23 +103,19 @@ TEST(Exports, AFailingHandoverAndCallsAfterLibExitAreShownAndNeverCrash) {
 
     const Exports plugin = loaded();
     ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
-    void* const lib = plugin.lib;
-    const auto dbSync = plugin.dbSync;
-    const auto open = plugin.open;
-    const auto libExit = plugin.libExit;
 
     // A handle no connection has: the failure is shown, and the call returns to the host.
-    dbSync(0, 987654, 0);
+    plugin.dbSync(0, 987654, 0);
     EXPECT_FALSE(shown.isEmpty()) << "the failed handover showed nothing";
-    libExit();
+    plugin.libExit();
     // After the end, each export says so in the plain message box instead of reaching freed objects.
     shown.clear();
-    dbSync(0, 987654, 0);
-    open(0, 0);
+    plugin.dbSync(0, 987654, 0);
+    plugin.open(0, 0);
     ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("DBSync called after LibExit"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains(QStringLiteral("called after LibExit"))) << shown[1].toStdString();
-    EXPECT_EQ(dlclose(lib), 0);
+    EXPECT_EQ(dlclose(plugin.lib), 0);
 }
 
 } // namespace
