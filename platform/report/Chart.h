@@ -1,0 +1,50 @@
+#pragma once
+#include "report/Component.h"
+#include "report/Page.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QRectF>
+#include <QStringList>
+#include <vector>
+
+namespace report {
+
+// One series of a bar chart: a value per category, drawn in one colour and named in the legend.
+struct ChartSeries {
+    QString name;
+    QColor color;
+    std::vector<double> values; // one per category
+};
+
+// What a bar chart shows. With `stacked` the series of a category stand on each other in one bar;
+// otherwise each series has a bar of its own beside the others.
+struct ChartData {
+    QString title;
+    QStringList categories;
+    std::vector<ChartSeries> series;
+    bool stacked = false;
+    bool valueLabels = true; // each bar (or stack) carries its value
+    int decimals = 2;        // of the axis and value labels, in the locale's own form
+};
+
+// Lays CHART out in BOX (millimetres on the page) as page items (boxes, lines, texts), so every device that
+// draws pages (screen, printer, PDF, SVG) draws the same chart. Numbers follow LOCALE.
+std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, const QLocale& locale);
+
+// A chart printed in a band: lays its data out in its own rectangle.
+class Chart : public Component {
+public:
+    explicit Chart(QString name);
+    const ChartData& data() const { return data_; }
+    void setData(ChartData data) { data_ = std::move(data); }
+    double render(const RenderContext& ctx, std::vector<PageItem>& out) const override;
+
+private:
+    ChartData data_;
+};
+
+// The chart as one self-contained SVG document of SIZE millimetres (for an HTML page).
+QByteArray chartSvg(const ChartData& chart, const QSizeF& sizeMm, const QLocale& locale);
+
+} // namespace report

@@ -1,0 +1,35 @@
+#pragma once
+// The stock's age in value: boxes, net kilograms and value per product line and age bucket, on the report's
+// own filters. Filled by one grouped query of the server.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct StockAgeingCell {
+    qint64 boxes = 0;
+    double kg = 0;
+    double value = 0; // kg times the report's value per kg
+};
+
+struct StockAgeingLine {
+    QString code; // product line code
+    QString description;
+    std::vector<StockAgeingCell> buckets; // one per bucket, in bucket order
+    StockAgeingCell total;
+};
+
+struct StockAgeingChamber {
+    QString code;
+    QString description;
+    StockAgeingCell total;
+};
+
+struct StockAgeing {
+    std::vector<int> upperEdges; // days; the last bucket has none ("366+")
+    QStringList bucketNames;     // "0-30", "31-60", ..., "366+"
+    std::vector<StockAgeingLine> lines;       // lines with stock, in line-code order
+    std::vector<StockAgeingChamber> chambers; // chambers with stock, in chamber-code order
+    std::vector<StockAgeingCell> bucketTotals;
+    StockAgeingCell total;
+};
