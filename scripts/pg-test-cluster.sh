@@ -26,6 +26,7 @@ home=$(sed -n 's/^home=//p' "$dir/cluster.conf" 2>/dev/null || true)
 [ -n "$home" ] || home="$dir"
 data="$home/data"
 admin=est_admin
+tree=$(cd "$(dirname "$0")/.." && pwd)
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -113,13 +114,15 @@ start() {
     cat "$home/server.log" >&2
     exit 1
   }
-  # The suite's login users and its application role (see the README's server section).
+  # The suite's roles and database as the README has a DBA make them (the same file), then the login roles'
+  # password: the cluster's own, for connections over 127.0.0.1.
+  as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$socket" -p "$port" -U "$admin" -d postgres \
+    <"$tree/suitedb/postgres/dba-setup.sql" >/dev/null
   as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$socket" -p "$port" -U "$admin" -d postgres \
     -v pw="$password" >/dev/null <<'SQL'
-CREATE ROLE zepra_user NOLOGIN;
-CREATE ROLE zepra_demo LOGIN NOINHERIT PASSWORD :'pw';
-CREATE ROLE zepra_admin LOGIN NOINHERIT PASSWORD :'pw';
-GRANT zepra_user TO zepra_demo, zepra_admin;
+ALTER ROLE zepra_owner PASSWORD :'pw';
+ALTER ROLE zepra_demo PASSWORD :'pw';
+ALTER ROLE zepra_admin PASSWORD :'pw';
 SQL
   print_env
 }

@@ -53,6 +53,14 @@ Connection::Connection(const std::string& target) {
     }
     // The server's notices ("... does not exist, skipping") are of no use to the tools.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    // The scripts' literals mean what they say whatever the database's default: a backslash is text.
+    try {
+        exec("SET standard_conforming_strings = on");
+    } catch (...) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
 }
 
 Connection::~Connection() { PQfinish(conn_); }

@@ -13,42 +13,74 @@ $$;
 -- zdb.role_challenge() gives this session a fresh random challenge; zdb.set_role(role, answer) takes
 -- sha256(challenge || sha256(password)), both in lower-case hex, once, from this session only. The password is
 -- compared by the SHA-256 the server keeps, which only these functions read; it never appears in an error.
--- Gives the server's role to set.
+--
+-- The challenge lives in a temporary table of the session's own, made by these functions and so owned by
+-- their owner: the login user can neither read nor change it, no other session sees it, and it ends with the
+-- session. Each call of zdb.set_role draws from a temporary sequence beside it, and a challenge answers only
+-- the first draw after it was given: a wrong answer spends it too, and rolling the transaction back gives no
+-- second guess (a sequence never goes back).
+
+-- Whether this session holds the challenge's table and sequence as zdb.role_challenge() made them: in its
+-- own temporary schema, owned by the functions' owner (only that owner, or a superuser, can make such).
+CREATE OR REPLACE FUNCTION zdb.role_challenge_held() RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT count(*) = 2 FROM pg_class c
+   WHERE c.relnamespace = pg_my_temp_schema() AND c.relname IN ('zdb_role_challenge', 'zdb_role_attempt')
+     AND c.relowner = (SELECT r.oid FROM pg_roles r WHERE r.rolname = current_user)
+$$;
+
 CREATE OR REPLACE FUNCTION zdb.role_challenge() RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   challenge text := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
 BEGIN
-  INSERT INTO zdb.role_challenges (BACKEND_PID, BACKEND_START, CHALLENGE)
-    SELECT pg_backend_pid(), a.backend_start, challenge FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
-  ON CONFLICT (BACKEND_PID) DO UPDATE SET BACKEND_START = EXCLUDED.BACKEND_START, CHALLENGE = EXCLUDED.CHALLENGE;
+  IF to_regclass('pg_temp.zdb_role_challenge') IS NULL THEN
+    CREATE TEMP TABLE zdb_role_challenge (CHALLENGE text NOT NULL, ATTEMPT bigint NOT NULL);
+    CREATE TEMP SEQUENCE zdb_role_attempt;
+  END IF;
+  IF NOT zdb.role_challenge_held() THEN
+    RAISE EXCEPTION USING MESSAGE =
+      'ORA-01031: insufficient privileges (this session''s role challenge was not made by the server)';
+  END IF;
+  DELETE FROM pg_temp.zdb_role_challenge;
+  INSERT INTO pg_temp.zdb_role_challenge VALUES (challenge, nextval('pg_temp.zdb_role_attempt'));
   RETURN challenge;
 END
 $$;
 
+-- Gives the server's role to set.
 CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   wanted text := upper(role_name);
   stored text;
   challenge text;
+  issued bigint;
 BEGIN
-  SELECT c.CHALLENGE INTO challenge FROM zdb.role_challenges c JOIN pg_stat_activity a ON a.pid = c.BACKEND_PID
-   WHERE c.BACKEND_PID = pg_backend_pid() AND c.BACKEND_START = a.backend_start;
+  IF zdb.role_challenge_held() THEN
+    SELECT c.CHALLENGE, c.ATTEMPT INTO challenge, issued FROM pg_temp.zdb_role_challenge c;
+    -- any answer spends the challenge, whatever becomes of this transaction
+    IF nextval('pg_temp.zdb_role_attempt') <> issued + 1 THEN challenge := NULL; END IF;
+  END IF;
   SELECT r.PASSWORD_SHA256 INTO stored FROM zdb.roles r WHERE r.NAME = wanted;
   IF NOT FOUND THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01919: role ''%s'' does not exist', wanted);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower(wanted))
+     OR NOT pg_has_role(session_user, lower(wanted), 'MEMBER') THEN
+    RAISE EXCEPTION USING MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', wanted);
   END IF;
   IF challenge IS NULL OR answer IS NULL
      OR encode(sha256(convert_to(challenge || lower(stored), 'UTF8')), 'hex') <> lower(answer) THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', wanted);
   END IF;
-  -- answered: the challenge is spent
-  DELETE FROM zdb.role_challenges WHERE BACKEND_PID = pg_backend_pid();
   RETURN lower(wanted);
 END
 $$;
-REVOKE ALL ON TABLE zdb.roles, zdb.role_challenges FROM PUBLIC;
+REVOKE ALL ON TABLE zdb.roles FROM PUBLIC;
+-- Only the application role's members take it. PostgreSQL 15 lets a NOINHERIT member use no right of the
+-- role before SET ROLE, so the grants go to each member (grants.sql), none to PUBLIC.
+REVOKE ALL ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text), zdb.role_challenge_held() FROM PUBLIC;
 
 -- Creates this session's private objects (once per session) and names them for the engine. The login
 -- user owns them; the application role gets its rights on them, as it has on the shared tables.
@@ -163,10 +195,9 @@ CREATE FUNCTION zepra.pkg_zepra__get_empresa() RETURNS numeric LANGUAGE sql STAB
   SELECT nullif(current_setting('zepra.empresa', true), '')::numeric;
 $$;
 
--- The session's user as USER gives it: the engine's zdb.user setting (the connection's user name, upper
--- case), else the login role.
+-- The session's user as USER gives it: the login, upper case. No setting makes a user someone else.
 CREATE FUNCTION zepra.usuario() RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT coalesce(nullif(current_setting('zdb.user', true), ''), upper(session_user::text));
+  SELECT upper(session_user::text);
 $$;
 
 -- ZEPRA.PERMISSAO_EMPRESA(codigo): 1 when the session's user may see the company, else 0.

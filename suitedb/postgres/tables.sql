@@ -12,9 +12,6 @@ CREATE SCHEMA zepra_cst;
 -- engine adds its own functions there too.
 CREATE SCHEMA IF NOT EXISTS zdb;
 CREATE TABLE zdb.roles (NAME text PRIMARY KEY, PASSWORD_SHA256 text NOT NULL);
--- The challenge a session answers to set a role: one at a time, for that session only.
-CREATE TABLE zdb.role_challenges (
-  BACKEND_PID integer PRIMARY KEY, BACKEND_START timestamptz NOT NULL, CHALLENGE text NOT NULL);
 CREATE TABLE zdb.server_settings (NAME text COLLATE "C" PRIMARY KEY, VALUE text);
 -- The objects each session keeps for itself, and the local name the engine reads for the suite's name.
 CREATE TABLE zdb.session_objects (ORACLE_NAME text PRIMARY KEY, LOCAL_NAME text NOT NULL);

@@ -108,10 +108,9 @@ private:
 
 class ServerStore : public Store {
 public:
-    ServerStore(const std::string& uri, const std::string& user) : c_(uri) {
-        // What the engine does on connecting, and what the suite's hosts do after: the user USER gives,
-        // the session's private objects, the application role.
-        c_.query("SELECT set_config('zdb.user', $1, false)", {user});
+    explicit ServerStore(const std::string& uri) : c_(uri) {
+        // What the engine does on connecting, and what the suite's hosts do after: the session's private
+        // objects, the application role. The user USER gives is the login.
         for (const auto& row : c_.query("SELECT oracle_name, local_name FROM zdb.session_start()"))
             local_[*row[0]] = *row[1];
         const auto challenge = c_.query("SELECT zdb.role_challenge()");
@@ -170,7 +169,6 @@ public:
             if (!setup.db) throw std::runtime_error("the driver did not load the engine's extension: " + setup.error);
             return;
         }
-        run("SELECT set_config('zdb.user', ?, false)", {user});
         for (const auto& row : run("SELECT oracle_name, local_name FROM zdb.session_start()", {}))
             local_[*row[0]] = *row[1];
         const auto challenge = run("SELECT zdb.role_challenge()", {});
@@ -354,11 +352,12 @@ StoreDatabase::~StoreDatabase() {
 
 std::unique_ptr<Store> StoreDatabase::session(const std::string& user) {
     if (kind_ == "postgresql" || kind_ == "odbc_postgresql") {
-        // The login role of the suite's user when the cluster has one; the user USER gives either way.
-        const std::string login = lower(user) == "zepra_admin" ? "zepra_admin" : "zepra_demo";
+        // On a server the suite's user is the login: a plant user of that name, added as a DBA adds one.
+        const std::string login = lower(user);
+        if (login != "zepra_demo" && login != "zepra_admin") pgtest::addPlantUser(pgtest::databaseOf(target_), login);
         const std::string uri = pgtest::uriFor(pgtest::databaseOf(target_), login);
         if (kind_ == "odbc_postgresql") return std::make_unique<OdbcStore>(false, uri, user);
-        return std::make_unique<ServerStore>(uri, user);
+        return std::make_unique<ServerStore>(uri);
     }
     if (kind_ == "odbc_sqlite") return std::make_unique<OdbcStore>(true, target_, user);
     return std::make_unique<EmbeddedStore>(target_, user);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace suitedb::test;
 namespace pg = suitedb::pg;
@@ -195,9 +196,14 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
             EXPECT_EQ(message.find(*a), std::string::npos) << "the answer shows";
         }
     }
-    // The digests and the challenges are not for the login users to read, before or after the role.
-    for (const char* table : {"zdb.roles", "zdb.role_challenges"})
-        EXPECT_NE(error(c, std::string("SELECT * FROM ") + table).find("permission denied"), std::string::npos) << table;
+    // The digests and the session's own challenge are not for the login users to read or change, before or
+    // after the role.
+    for (const char* sql : {"SELECT * FROM zdb.roles", "SELECT * FROM pg_temp.zdb_role_challenge",
+                            "UPDATE pg_temp.zdb_role_challenge SET attempt = 0",
+                            "SELECT setval('pg_temp.zdb_role_attempt', 1)", "DROP TABLE pg_temp.zdb_role_challenge"})
+        EXPECT_NE(error(c, sql).find(std::string(sql).rfind("DROP", 0) == 0 ? "must be owner" : "permission denied"),
+                  std::string::npos)
+            << sql;
     // The password itself is no answer; nor is an answer to a challenge never asked for.
     pg::Connection other(uri);
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {password}).find(invalid), std::string::npos);
@@ -215,18 +221,113 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
 }
 
+// Any answer spends the challenge: a wrong one, one in a transaction rolled back, one to a challenge the
+// login user made up in a table of its own.
+TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
+    NEEDS_CLUSTER();
+    const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_demo");
+    const std::string password = pgtest::rolePassword();
+    const std::string invalid = "ORA-01979: missing or invalid password for role 'ZEPRA_USER'";
+    const auto refused = [&](pg::Connection& on, const std::string& answer) {
+        try {
+            on.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {answer});
+            return std::string("accepted");
+        } catch (const pg::PgError& e) {
+            return std::string(e.what());
+        }
+    };
+    const auto challenge = [](pg::Connection& on) { return *on.query("SELECT zdb.role_challenge()")[0][0]; };
+    struct Case {
+        const char* name;
+        std::function<void(pg::Connection&, const std::string& right)> before; // spends the challenge, or not
+        bool spent;
+    };
+    const Case cases[] = {
+        {"nothing before", [](pg::Connection&, const std::string&) {}, false},
+        {"a wrong answer",
+         [&](pg::Connection& on, const std::string& right) {
+             EXPECT_NE(refused(on, right + "0").find(invalid), std::string::npos);
+         },
+         true},
+        {"a wrong answer rolled back",
+         [&](pg::Connection& on, const std::string& right) {
+             on.exec("BEGIN");
+             EXPECT_NE(refused(on, right + "0").find(invalid), std::string::npos);
+             on.exec("ROLLBACK");
+         },
+         true},
+        {"a right answer rolled back",
+         [&](pg::Connection& on, const std::string& right) {
+             on.exec("BEGIN");
+             EXPECT_EQ(refused(on, right), "accepted");
+             on.exec("ROLLBACK");
+         },
+         true},
+        {"an answer for a role the server does not have",
+         [&](pg::Connection& on, const std::string& right) {
+             try {
+                 on.query("SELECT zdb.set_role('ZEPRA_CHEFE', $1)", {right});
+                 ADD_FAILURE() << "ZEPRA_CHEFE was accepted";
+             } catch (const pg::PgError&) {
+             }
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        pg::Connection c(uri);
+        const std::string right = pgtest::roleAnswer(challenge(c), password);
+        k.before(c, right);
+        const std::string got = refused(c, right);
+        if (k.spent) {
+            EXPECT_NE(got.find(invalid), std::string::npos) << k.name << ": " << got;
+        } else {
+            EXPECT_EQ(got, "accepted") << k.name;
+        }
+        // a fresh challenge answers again
+        EXPECT_EQ(refused(c, pgtest::roleAnswer(challenge(c), password)), "accepted") << k.name;
+    }
+    // A challenge table or sequence the login user makes itself is no challenge of the server's.
+    for (const char* planted : {"CREATE TEMP TABLE zdb_role_challenge (challenge text, attempt bigint); "
+                                "INSERT INTO zdb_role_challenge VALUES ('0', 1)",
+                                "CREATE TEMP SEQUENCE zdb_role_attempt"}) {
+        pg::Connection c(uri);
+        c.exec(planted);
+        try {
+            c.query("SELECT zdb.role_challenge()");
+            ADD_FAILURE() << planted << ": a challenge was given";
+        } catch (const pg::PgError& e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-01031"), std::string::npos) << e.what();
+        }
+        EXPECT_NE(refused(c, pgtest::roleAnswer("0", password)).find(invalid), std::string::npos) << planted;
+    }
+}
+
+// On a server the suite's user is the login: a setting the session makes changes neither USER nor the
+// companies it may see.
+TEST(ServerRole, TheUserIsTheLoginWhateverTheSessionSets) {
+    NEEDS_CLUSTER();
+    pg::Connection c(pgtest::demoDatabaseUri(2000, "zepra_demo"));
+    c.query("SELECT set_config('zdb.user', 'ZEPRA_ADMIN', false)");
+    c.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
+            {pgtest::roleAnswer(*c.query("SELECT zdb.role_challenge()")[0][0], pgtest::rolePassword())});
+    c.exec("SET ROLE zepra_user");
+    EXPECT_EQ(c.query("SELECT zepra.usuario(), zdb.user(), zepra.permissao_empresa(4), zepra.permissao_empresa(1)"),
+              (pg::Rows{{std::string("ZEPRA_DEMO"), std::string("ZEPRA_DEMO"), std::string("0"), std::string("1")}}));
+}
+
 TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsAPassword) {
     NEEDS_CLUSTER();
     const char* port = std::getenv("EST_PG_TCP_PORT");
     const char* userPassword = std::getenv("EST_PG_USER_PASSWORD");
     if (!port || !userPassword) GTEST_SKIP() << "the cluster gives no TCP port and user password";
-    // A database of its own, owned by a login user who loads it over 127.0.0.1 with a password.
+    // A database of its own, owned by the suite's owner (no superuser), who loads it over 127.0.0.1 with a
+    // password.
     pg::Connection admin(pgtest::maintenanceUri());
     const std::string db = "est_tool_" + std::to_string(::getpid());
     admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
-    admin.exec("CREATE DATABASE " + db + " OWNER zepra_demo TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-    const std::string base = std::string("postgresql://zepra_demo:") + userPassword + "@127.0.0.1:" + port + "/" + db;
-    const std::string wrong = std::string("postgresql://zepra_demo:") + "WRONG" + userPassword + "@127.0.0.1:" + port + "/" + db;
+    admin.exec("CREATE DATABASE " + db + " OWNER zepra_owner TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    const std::string base = std::string("postgresql://zepra_owner:") + userPassword + "@127.0.0.1:" + port + "/" + db;
+    const std::string wrong = std::string("postgresql://zepra_owner:") + "WRONG" + userPassword + "@127.0.0.1:" + port + "/" + db;
     struct Case {
         std::string args;
         int code;
@@ -238,7 +339,7 @@ TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsA
         {"create " + quotedArg(base) + " --boxes 300 --force --today 2025-06-30", 0, "300 boxes"},
         {"create " + quotedArg(wrong) + " --boxes 300 --force", 1, "password authentication failed"},
         {"create " + quotedArg("host=127.0.0.1 port=" + std::string(port) + " dbname=" + db +
-                               " user=zepra_demo password=WRONG" + userPassword) + " --force",
+                               " user=zepra_owner password=WRONG" + userPassword) + " --force",
          1, "password authentication failed"},
     };
     for (const Case& k : cases) {

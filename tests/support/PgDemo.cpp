@@ -107,6 +107,19 @@ std::string uriFor(const std::string& dbname, const std::string& user) {
 
 std::string databaseOf(const std::string& uri) { return split(uri).dbname; }
 
+void addPlantUser(const std::string& dbname, const std::string& login) {
+    if (login.empty() || login.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        throw std::runtime_error("a plant user's login is lower-case letters, digits and underscores: " + login);
+    suitedb::pg::Connection admin(maintenanceUri());
+    // Test programs run side by side; one of them makes the role.
+    admin.exec("DO $$ BEGIN CREATE ROLE " + login +
+               " LOGIN NOINHERIT; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    admin.exec("GRANT zepra_user TO " + login);
+    const UriParts p = split(maintenanceUri());
+    suitedb::pg::Connection db(p.head + dbname + "?" + p.query);
+    db.exec("GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text) TO " + login);
+}
+
 std::string demoDatabaseUri(long long boxes, const std::string& user) {
     // The template's name carries a digest of the scripts, so a long-lived cluster never serves a stale plant.
     const std::string scripts = std::string(suitedb::pg::tablesSql()) + suitedb::pg::routinesSql() +
@@ -125,16 +138,15 @@ std::string demoDatabaseUri(long long boxes, const std::string& user) {
         if (admin.query("SELECT 1 FROM pg_database WHERE datname = $1", {tpl}).empty()) {
             const std::string building = tpl + "_partial";
             admin.exec("DROP DATABASE IF EXISTS " + quotedIdent(building) + " WITH (FORCE)");
+            // As the README has it: a database of the suite's owner, who is no superuser, loaded by that owner.
             admin.exec("CREATE DATABASE " + quotedIdent(building) +
-                       " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+                       " OWNER zepra_owner TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
             suitedb::DemoOptions o;
             o.boxes = boxes;
-            // Loaded as the administrator, who owns the database and may create the application role.
-            const UriParts admin_uri = split(maintenanceUri());
-            suitedb::createServerDemoDatabase(admin_uri.head + building + "?" + admin_uri.query, o, rolePassword());
+            suitedb::createServerDemoDatabase(uriFor(building, "zepra_owner"), o, rolePassword());
             admin.exec("ALTER DATABASE " + quotedIdent(building) + " RENAME TO " + quotedIdent(tpl));
         }
-        admin.exec("CREATE DATABASE " + quotedIdent(copy) + " TEMPLATE " + quotedIdent(tpl));
+        admin.exec("CREATE DATABASE " + quotedIdent(copy) + " OWNER zepra_owner TEMPLATE " + quotedIdent(tpl));
     } catch (...) {
         admin.exec("SELECT pg_advisory_unlock(260016)");
         throw;

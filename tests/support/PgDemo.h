@@ -22,6 +22,9 @@ std::string rolePassword();
 // sha256(challenge || sha256(password)), lower-case hex. Written here apart from the engine's, so that the
 // server's check and the engine's answer are each tested against a second hand.
 std::string roleAnswer(const std::string& challenge, const std::string& password);
+// Adds LOGIN as a plant user the way the README has a DBA add one: a NOINHERIT login role (kept if the
+// cluster has it already) that is a member of zepra_user and may take it in database DBNAME.
+void addPlantUser(const std::string& dbname, const std::string& login);
 // The name of the database a URI of this cluster names.
 std::string databaseOf(const std::string& uri);
 

@@ -58,12 +58,16 @@ QString demoDatabase(long long boxes) {
     return copy;
 }
 
-zdb::Handle connectHost(const QString& databasePath, const QString& user) {
+zdb::Handle connectOnly(const QString& databasePath, const QString& user) {
     suitedb::registerBackends();
     zdb::ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), databasePath);
     p.setValue(QStringLiteral("USER NAME"), user);
-    const zdb::Handle h = zdb::Session::defaultSession().openConnection(p);
+    return zdb::Session::defaultSession().openConnection(p);
+}
+
+zdb::Handle connectHost(const QString& databasePath, const QString& user) {
+    const zdb::Handle h = connectOnly(databasePath, user);
     run(h, QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword());
     run(h, QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
     run(h, QStringLiteral("BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(?1); END;"), {{zdb::ParamType::Float, 1.0}});

@@ -11,6 +11,8 @@ namespace testsupport {
 QString demoDatabase(long long boxes = 2000);
 // The demo role password, from the source tree's suitedb.conf.
 QString rolePassword();
+// A connection as a host opens it, with nothing done after connecting.
+zdb::Handle connectOnly(const QString& databasePath, const QString& user = QStringLiteral("ZEPRA_DEMO"));
 // A connection set up the way the suite's hosts do: role, NLS settings, company 1.
 zdb::Handle connectHost(const QString& databasePath, const QString& user = QStringLiteral("ZEPRA_DEMO"));
 // Puts the server clock of DATABASE at the demo's today (30/06/2025), keeping the time of day.

@@ -60,13 +60,9 @@ OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, Dialect dialect, QStrin
                 std::vector<QString> texts;
                 for (const std::string& p : params) texts.push_back(QString::fromStdString(p));
                 std::vector<std::vector<std::string>> out;
-                try {
-                    for (const auto& r : rows(QString::fromStdString(sql), texts)) {
-                        auto& row = out.emplace_back();
-                        for (const QString& v : r) row.push_back(v.toStdString());
-                    }
-                } catch (const DbError&) {
-                    out.clear(); // the catalog then knows nothing of the object, as for one that does not exist
+                for (const auto& r : rows(QString::fromStdString(sql), texts)) {
+                    auto& row = out.emplace_back();
+                    for (const QString& v : r) row.push_back(v.toStdString());
                 }
                 return out;
             });
@@ -166,12 +162,17 @@ std::vector<std::vector<QString>> OdbcConnection::rows(const QString& sql,
 
 void OdbcConnection::setUp() {
     if (dialect_ != Dialect::Postgres) return;
-    // as the PostgreSQL backend starts its sessions: local time, ISO dates, USER, the private objects
-    rows(QString::fromUtf8(pgsession::settingsSql("?", "?")),
-         {QString::fromUtf8(pgsession::localTimeZone()), user_});
+    // as the PostgreSQL backend starts its sessions: pinned settings, the login USER gives, the private objects
+    const auto settings =
+        rows(QString::fromUtf8(pgsession::settingsSql("?")), {QString::fromUtf8(pgsession::localTimeZone())});
+    if (settings.size() != 1 || settings[0].empty() || settings[0].back().isEmpty())
+        throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel (%1)").arg(source_));
+    user_ = settings[0].back();
     std::map<std::string, std::string> objects;
     const auto has = rows(QString::fromLatin1(pgsession::hasSessionStartSql()));
-    if (!has.empty() && (has[0][0] == QLatin1String("1") || has[0][0] == QLatin1String("t"))) {
+    if (has.size() != 1 || has[0].empty())
+        throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel (%1)").arg(source_));
+    if (has[0][0] == QLatin1String("1") || has[0][0] == QLatin1String("t")) {
         for (const auto& r : rows(QString::fromLatin1(pgsession::sessionStartSql())))
             objects[r[0].toUpper().toStdString()] = r[1].toStdString();
     }

@@ -380,7 +380,7 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
                     role = QByteArray(name, static_cast<qsizetype>(std::min<SQLLEN>(ind, sizeof name - 1)));
             }
             SQLFreeStmt(h, SQL_CLOSE);
-            if (!role.isEmpty()) conn_.rows(QString::fromUtf8(pgsession::setRoleSql(role)));
+            conn_.rows(QString::fromUtf8(pgsession::setRoleSql(role))); // naming no role is a refusal
             continue;
         }
         SQLFreeStmt(h, SQL_CLOSE);

@@ -1154,6 +1154,8 @@ private:
             auto side = [&](const Expr& x) { return pg_ ? operandOf(asText(x, sc), x) : operand(x, sc); };
             std::string s = side(*e.args[0]) + (e.negated ? " NOT LIKE " : " LIKE ") + side(*e.args[1]);
             if (e.args.size() > 2) s += " ESCAPE " + side(*e.args[2]);
+            // PostgreSQL's LIKE takes a backslash as its escape unless told otherwise; Oracle's has none
+            else if (pg_) s += " ESCAPE ''";
             return s;
         }
         case EK::Exists: return "EXISTS (" + query(*e.sub, sc, false) + ")";

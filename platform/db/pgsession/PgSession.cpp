@@ -10,10 +10,11 @@
 
 namespace zdb::pgsession {
 
-QByteArray settingsSql(const char* mark1, const char* mark2) {
-    return QByteArray("SELECT set_config('TimeZone', ") + mark1 +
-           ", false), set_config('DateStyle', 'ISO, YMD', false), set_config('zdb.user', " + mark2 +
-           ", false), set_config('extra_float_digits', '3', false)";
+QByteArray settingsSql(const char* mark) {
+    return QByteArray("SELECT set_config('standard_conforming_strings', 'on', false), set_config('TimeZone', ") +
+           mark +
+           ", false), set_config('DateStyle', 'ISO, YMD', false), set_config('extra_float_digits', '3', false), "
+           "upper(session_user::text)";
 }
 
 QByteArray localTimeZone() {
@@ -41,8 +42,11 @@ QByteArray columnCategoriesSql(const char* mark) {
            mark + ") AND a.attnum > 0 AND NOT a.attisdropped";
 }
 
-QByteArray setRoleSql(const QByteArray& role) {
-    QByteArray quoted = role;
+QByteArray setRoleSql(const QByteArray& named) {
+    if (named.isEmpty())
+        throw DbError(QStringLiteral("ORA-01979: missing or invalid password for role (the server's zdb.set_role "
+                                     "named no role to set)"));
+    QByteArray quoted = named;
     quoted.replace('"', "\"\"");
     return "SET ROLE \"" + quoted + '"';
 }
@@ -56,8 +60,15 @@ std::string roleAnswer(const std::string& challenge, const std::string& password
 
 std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password) {
     const std::string has = value("SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL");
-    if (has != "t" && has != "1") return password; // psqlODBC spells a boolean 1
-    return roleAnswer(value("SELECT zdb.role_challenge()"), password);
+    // psqlODBC spells a boolean 1
+    if (has != "t" && has != "1")
+        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server is not a suite server of this "
+                                     "version: it has no zdb.role_challenge(), so no role password is sent)"));
+    const std::string challenge = value("SELECT zdb.role_challenge()");
+    if (challenge.empty())
+        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server's zdb.role_challenge() gave "
+                                     "no challenge)"));
+    return roleAnswer(challenge, password);
 }
 
 QString statementMessage(const QString& state, const QString& text) {

@@ -11,9 +11,11 @@
 
 namespace zdb::pgsession {
 
-// Sets local time for SYSDATE, ISO dates on the wire, the user name USER returns and round-tripping floats.
-// Two parameters: the time zone and the user name, written as MARK1 and MARK2.
-QByteArray settingsSql(const char* mark1, const char* mark2);
+// Pins what the engine's SQL relies on, whatever the server's, the database's or the user's defaults say:
+// standard_conforming_strings on (a quote doubled is the only escape in a literal, a backslash is text),
+// local time for SYSDATE, ISO dates on the wire and round-tripping floats. One parameter, the time zone,
+// written as MARK. Its one row's last column is the login (session_user, upper case): the user USER names.
+QByteArray settingsSql(const char* mark);
 // The time zone to hand settingsSql(): the system's, or UTC.
 QByteArray localTimeZone();
 // True (t) when the suite database brings zdb.session_start().
@@ -24,14 +26,15 @@ const char* sessionStartSql();
 const char* nlsSql();
 // Columns (name, type category N/D/S/...) of one table or view, by its name as one parameter MARK.
 QByteArray columnCategoriesSql(const char* mark);
-// "SET ROLE <role>" with the role quoted as an identifier.
-QByteArray setRoleSql(const QByteArray& role);
+// "SET ROLE <role>" for the role zdb.set_role named, quoted as an identifier. A call that named none (no row,
+// NULL, an empty text) refused the password: DbError.
+QByteArray setRoleSql(const QByteArray& named);
 // What zdb.set_role takes for PASSWORD under CHALLENGE: sha256(challenge || sha256(password)) in lower-case
 // hex. Only this answer travels, so the password stays out of the server's logs.
 std::string roleAnswer(const std::string& challenge, const std::string& password);
 // What zdb.set_role takes for PASSWORD in this session: the answer to a fresh challenge, asked with VALUE (the
-// text of a statement's one value, whatever carries it); the password itself for a suite database made
-// before challenges.
+// text of a statement's one value, whatever carries it). A server without zdb.role_challenge() is not a suite
+// server of this version: DbError, and nothing of the password travels.
 std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password);
 
 // The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's

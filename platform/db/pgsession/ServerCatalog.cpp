@@ -53,7 +53,7 @@ bool ServerCatalog::isUniqueKey(std::string_view object, const std::vector<std::
 std::optional<oracle::RoutineJoin> ServerCatalog::routineJoin(std::string_view routine, std::string_view source,
                                                              std::string_view argument) const {
     if (!joins_) {
-        joins_.emplace();
+        oracle::RoutineJoins joins;
         // as text: drivers spell a boolean differently
         const auto present = rows_("SELECT (to_regclass('zdb.routine_joins') IS NOT NULL)::text", {});
         if (!present.empty() && !present[0].empty() && present[0][0] == "true")
@@ -61,7 +61,8 @@ std::optional<oracle::RoutineJoin> ServerCatalog::routineJoin(std::string_view r
                                        "upper(JOIN_KEY), upper(SOURCE_KEY), upper(VALUE_COLUMN) FROM zdb.routine_joins",
                                        {}))
                 if (r.size() == 7)
-                    (*joins_)[oracle::routineJoinKey(r[0], r[1], r[2])] = oracle::RoutineJoin{r[3], r[4], r[5], r[6]};
+                    joins[oracle::routineJoinKey(r[0], r[1], r[2])] = oracle::RoutineJoin{r[3], r[4], r[5], r[6]};
+        joins_ = std::move(joins);
     }
     return oracle::findRoutineJoin(*joins_, routine, source, argument);
 }

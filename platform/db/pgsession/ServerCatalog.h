@@ -1,7 +1,8 @@
 #pragma once
 // What the PostgreSQL emitter asks of the server, whatever carries the statements (libpq or an ODBC driver):
 // column types of tables and views, their unique keys, the routines the suite declares as joins, and the
-// objects this session keeps private. Each answer is read once per object and kept until clear().
+// objects this session keeps private. Each answer is read once per object and kept until clear(); a look-up
+// that fails raises its error (a translation from a half-known catalog would be wrong, not slower).
 
 #include "oracle/Catalog.h"
 
@@ -15,8 +16,8 @@ namespace zdb::pgsession {
 
 class ServerCatalog : public oracle::Catalog {
 public:
-    // Runs SQL with PARAMS bound to its placeholders and gives its rows as texts (NULL as ""); no rows when
-    // the statement fails.
+    // Runs SQL with PARAMS bound to its placeholders and gives its rows as texts (NULL as ""); raises the
+    // engine's error when the statement fails. A failed look-up is never kept: the next one asks again.
     using Rows = std::function<std::vector<std::vector<std::string>>(const std::string& sql,
                                                                      const std::vector<std::string>& params)>;
     // MARK is how the carrier writes the first placeholder ("$1" for libpq, "?" for ODBC).

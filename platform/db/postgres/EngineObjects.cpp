@@ -5,8 +5,9 @@ namespace zdb::postgres {
 const std::string& engineObjectsSql() {
     static const std::string sql = R"SQL(
 CREATE SCHEMA IF NOT EXISTS zdb;
+-- USER: the login, upper case as Oracle names users; no setting of the session's changes it.
 CREATE OR REPLACE FUNCTION zdb.user() RETURNS text LANGUAGE sql STABLE AS
-$$ SELECT NULLIF(current_setting('zdb.user', true), '') $$;
+$$ SELECT upper(session_user::text) $$;
 
 -- The session's decimal character: the first of zdb.nls_numeric_characters ('.' when unset).
 CREATE OR REPLACE FUNCTION zdb.nls_decimal() RETURNS text LANGUAGE sql STABLE AS

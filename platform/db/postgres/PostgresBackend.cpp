@@ -84,25 +84,24 @@ struct ResultGuard {
 
 class PgStatement;
 
-// The rows of a catalog query, as texts; none when it fails.
+// The rows of a catalog query, as texts; raises the suite's error when it fails.
 std::vector<std::vector<std::string>> catalogRows(PGconn* c, const std::string& sql, const std::vector<std::string>& params) {
     std::vector<const char*> values;
     for (const std::string& p : params) values.push_back(p.c_str());
-    PGresult* r = PQexecParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    ResultGuard r{PQexecParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)};
+    if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, c));
     std::vector<std::vector<std::string>> out;
-    if (PQresultStatus(r) == PGRES_TUPLES_OK)
-        for (int i = 0; i < PQntuples(r); ++i) {
-            auto& row = out.emplace_back();
-            for (int j = 0; j < PQnfields(r); ++j) row.emplace_back(PQgetvalue(r, i, j));
-        }
-    PQclear(r);
+    for (int i = 0; i < PQntuples(r.r); ++i) {
+        auto& row = out.emplace_back();
+        for (int j = 0; j < PQnfields(r.r); ++j) row.emplace_back(PQgetvalue(r.r, i, j));
+    }
     return out;
 }
 
 class PgConnection : public ConnectionBackend {
 public:
-    PgConnection(PGconn* c, QString user)
-        : conn_(c), user_(std::move(user)), catalog_("$1", [c](const std::string& sql, const std::vector<std::string>& params) {
+    explicit PgConnection(PGconn* c)
+        : conn_(c), catalog_("$1", [c](const std::string& sql, const std::vector<std::string>& params) {
               return catalogRows(c, sql, params);
           }),
           cache_(oracle::Target::Postgres) {}
@@ -119,6 +118,7 @@ public:
     PgStatement* streaming() const { return streaming_; }
     // The session's decimal character and date format, as NLS conversions of bound texts need them.
     void nls(char& decimal, bool& slashDates);
+    // Pins the session's settings, learns its login (USER) and creates its private objects.
     void setUp();
     // Runs SQL without parameters; raises the suite's error.
     void exec(const char* sql, int n = 0, const char* const* values = nullptr);
@@ -204,16 +204,19 @@ void PgConnection::nls(char& decimal, bool& slashDates) {
     slashDates = QByteArray(PQgetvalue(r.r, 0, 1)).contains('/');
 }
 
-// What a new session needs before the host's own after-connect statements: local time for SYSDATE, ISO dates
-// on the wire, the user name USER returns, and the suite's session-private objects.
+// What a new session needs before the host's own after-connect statements: the settings the engine's SQL
+// relies on, the login USER returns, and the suite's session-private objects.
 void PgConnection::setUp() {
     const QByteArray zone = pgsession::localTimeZone();
-    const QByteArray user = user_.toUtf8();
-    const char* v[] = {zone.constData(), user.constData()};
-    exec(pgsession::settingsSql("$1", "$2").constData(), 2, v);
+    const char* v[] = {zone.constData()};
+    ResultGuard settings{PQexecParams(conn_, pgsession::settingsSql("$1").constData(), 1, nullptr, v, nullptr, nullptr, 0)};
+    if (PQresultStatus(settings.r) != PGRES_TUPLES_OK || PQntuples(settings.r) != 1)
+        throw DbError(statementMessage(settings.r, conn_));
+    user_ = QString::fromUtf8(PQgetvalue(settings.r, 0, PQnfields(settings.r) - 1));
     ResultGuard has{PQexec(conn_, pgsession::hasSessionStartSql())};
+    if (PQresultStatus(has.r) != PGRES_TUPLES_OK || PQntuples(has.r) != 1) throw DbError(statementMessage(has.r, conn_));
     std::map<std::string, std::string> objects;
-    if (PQresultStatus(has.r) == PGRES_TUPLES_OK && PQgetvalue(has.r, 0, 0)[0] == 't') {
+    if (PQgetvalue(has.r, 0, 0)[0] == 't') {
         ResultGuard r{PQexec(conn_, pgsession::sessionStartSql())};
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
         for (int i = 0; i < PQntuples(r.r); ++i)
@@ -392,15 +395,11 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
         }
         PGresult* r = run(sql, v, false);
         if (usesSecret) {
-            // the password was right: the session now takes the rights of the role the server named
+            // the password was right: the session now takes the rights of the role the server named (naming
+            // none is a refusal)
             const QByteArray role = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
             PQclear(r);
-            if (!role.isEmpty()) {
-                char* quoted = PQescapeIdentifier(conn_.pg(), role.constData(), static_cast<size_t>(role.size()));
-                const QByteArray setRole = QByteArray("SET ROLE ") + (quoted ? quoted : "");
-                PQfreemem(quoted);
-                conn_.exec(setRole.constData());
-            }
+            conn_.exec(pgsession::setRoleSql(role).constData());
             continue;
         }
         PQclear(r);
@@ -526,8 +525,7 @@ std::unique_ptr<ConnectionBackend> PostgresBackend::connect(const ParamList& par
         PQfinish(c);
         throw e;
     }
-    const QString sessionUser = (user.isEmpty() ? QString::fromUtf8(PQuser(c)) : QString::fromUtf8(user)).toUpper();
-    auto conn = std::make_unique<PgConnection>(c, sessionUser);
+    auto conn = std::make_unique<PgConnection>(c);
     conn->setUp();
     return conn;
 }

@@ -105,20 +105,33 @@ std::string postgresDatabase() {
               "CREATE TABLE zepra.numeros (id numeric, n numeric, t varchar(20));"
               "INSERT INTO zepra.numeros VALUES (1,1.5,'10'),(2,-2,'010'),(10,0,'7');"
               "CREATE TABLE zepra.datas (id numeric, d1 timestamp(0), d2 timestamp(0));"
-              "INSERT INTO zepra.datas VALUES (1, '2023-03-15 18:00:00', '2023-03-05 06:00:00');");
+              "INSERT INTO zepra.datas VALUES (1, '2023-03-15 18:00:00', '2023-03-05 06:00:00');"
+              // the engine connects as a plant user, whose login is what USER gives
+              "GRANT USAGE ON SCHEMA zepra TO PUBLIC;"
+              "GRANT ALL ON ALL TABLES IN SCHEMA zepra TO PUBLIC;"
+              "GRANT SELECT ON zdb.server_settings TO PUBLIC;");
     PQfinish(c);
     return uri;
 }
 
+// The same database as the plant user zepra_demo (over the Unix socket, which needs no password).
+std::string asPlantUser(const std::string& uri) {
+    if (uri.empty()) return uri;
+    const auto user = uri.find("user=");
+    if (user == std::string::npos) return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=zepra_demo";
+    const auto end = uri.find('&', user);
+    return uri.substr(0, user) + "user=zepra_demo" + (end == std::string::npos ? "" : uri.substr(end));
+}
+
 std::unique_ptr<zdb::ConnectionBackend> postgresConnection() {
-    const std::string uri = postgresDatabase();
+    const std::string uri = asPlantUser(postgresDatabase());
     if (uri.empty()) return nullptr;
     return zdb::postgres::PostgresBackend().connect(params(QString::fromStdString(uri)));
 }
 
 std::unique_ptr<zdb::ConnectionBackend> odbcPostgresConnection() {
     if (qgetenv("EST_PG_URI").isEmpty() || odbctest::postgresDriver().empty()) return nullptr;
-    const std::string cs = odbctest::postgresConnectionString(postgresDatabase());
+    const std::string cs = odbctest::postgresConnectionString(asPlantUser(postgresDatabase()));
     return zdb::odbc::OdbcBackend().connect(params(QStringLiteral("odbc+postgresql:") + QString::fromStdString(cs)));
 }
 

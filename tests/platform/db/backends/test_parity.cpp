@@ -7,6 +7,7 @@
 #include "SqlSections.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
+#include "PgPlant.h"
 #include "SuiteDb.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,15 @@ protected:
         if (!pgtest::available()) return;
         const QString file = testsupport::demoDatabase(kBoxes);
         sides_[0].handle = testsupport::connectHost(file);
-        sides_[1].handle = testsupport::connectHost(QString::fromStdString(pgtest::demoDatabaseUri(kBoxes)));
+        // on a server only its owner moves the clock, never a plant user
+        const auto pinned = [](const std::string& uri) {
+            pgtest::pinServerClock(pgtest::adminUriFor(pgtest::databaseOf(uri)));
+            return uri;
+        };
+        sides_[1].handle = testsupport::connectHost(QString::fromStdString(pinned(pgtest::demoDatabaseUri(kBoxes))));
         if (!odbctest::postgresDriver().empty())
             sides_[2].handle = testsupport::connectHost(QString::fromStdString(
-                "odbc+postgresql:" + odbctest::postgresConnectionString(pgtest::demoDatabaseUri(kBoxes))));
+                "odbc+postgresql:" + odbctest::postgresConnectionString(pinned(pgtest::demoDatabaseUri(kBoxes)))));
         if (!odbctest::sqliteDriver().empty()) {
             // a copy of its own: the session rows each side adds stay apart
             static QTemporaryDir dir;
@@ -101,7 +107,8 @@ protected:
         }
         for (Side& s : sides_) {
             if (!s.handle) continue;
-            testsupport::pinServerClockToDemoToday(s.handle);
+            if (s.name == std::string("embedded") || s.name == std::string("odbc_sqlite"))
+                testsupport::pinServerClockToDemoToday(s.handle);
             s.db = std::make_unique<zdb::Database>(QStringLiteral("parity_") + QString::fromLatin1(s.name));
             s.db->attach(s.handle);
             // the IN-clause keys the filters read: SIF numbers (2), movement species (3), mix products (4), all

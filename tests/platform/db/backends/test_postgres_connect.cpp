@@ -40,17 +40,19 @@ TEST(PostgresConnect, AWrongPasswordIsRefusedWithoutShowingIt) {
     EXPECT_FALSE(m.contains(QStringLiteral("Wr0ngS3cret"))) << m.toStdString();
 }
 
-TEST(PostgresConnect, TheUrisOwnUserComesBeforeTheSetting) {
+TEST(PostgresConnect, TheUrisOwnUserComesBeforeTheSettingAndIsTheSessionsUser) {
     const QByteArray uri = qgetenv("EST_PG_URI");
     if (uri.isEmpty()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
     ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), QString::fromUtf8(uri));
     p.setValue(QStringLiteral("USER NAME"), QStringLiteral("no_such_login_role"));
-    // no such role exists on the server: connecting at all shows the URI's user was the one used, while the
-    // session's user name (what USER answers) stays the suite's setting
+    // no such role exists on the server: connecting at all shows the URI's user was the one used, and that
+    // login is the session's user (what USER answers), whatever the setting says
     std::unique_ptr<ConnectionBackend> c;
     ASSERT_NO_THROW(c = postgres::PostgresBackend().connect(p));
-    EXPECT_EQ(c->userName(), QStringLiteral("NO_SUCH_LOGIN_ROLE"));
+    const QString login = QString::fromUtf8(uri).section(QStringLiteral("user="), 1).section(u'&', 0, 0).toUpper();
+    ASSERT_FALSE(login.isEmpty());
+    EXPECT_EQ(c->userName(), login);
 }
 
 } // namespace

@@ -1,0 +1,196 @@
+// The server as the README sets it up, followed as a new user would: the DBA's file, the owner's load, a plant
+// user's query and batch run, on the test cluster. And who the report says the user is: the login.
+#include "BatchEnvironment.h"
+#include "OdbcTargets.h"
+#include "PgDemo.h"
+#include "PgPlant.h"
+#include "SuiteDb.h"
+#include "suitedb/postgres/PgConnection.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The fenced blocks of the README's section TITLE, in order, each with its language.
+std::vector<std::pair<QString, QString>> sectionBlocks(const QString& title) {
+    const QString readme = readFile(QStringLiteral(EST_SOURCE_DIR "/README.md"));
+    const qsizetype start = readme.indexOf(QStringLiteral("\n## ") + title + u'\n');
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+    const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+    std::vector<std::pair<QString, QString>> blocks;
+    static const QRegularExpression fence(QStringLiteral("\n```(\\w+)\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = fence.globalMatch(section); it.hasNext();) {
+        const auto m = it.next();
+        blocks.emplace_back(m.captured(1), m.captured(2));
+    }
+    return blocks;
+}
+
+// A URI parameter of EST_PG_URI ("host", "port").
+QString clusterParameter(const QString& key) {
+    const QString uri = QString::fromStdString(pgtest::maintenanceUri());
+    const QRegularExpression re(QStringLiteral("[?&]") + key + QStringLiteral("=([^&]*)"));
+    return re.match(uri).captured(1);
+}
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+// Runs SCRIPT with bash in DIR, in an environment that holds nothing of the suite or of libpq beyond ENV.
+Run bash(const QString& script, const QString& dir, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-euo"), QStringLiteral("pipefail"), QStringLiteral("-c"), script});
+    Run r;
+    if (!p.waitForStarted() || !p.waitForFinished(300000)) return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QProcessEnvironment cleanEnvironment() {
+    QProcessEnvironment env = testsupport::batchEnvironment(QString());
+    for (const QString& k : env.keys())
+        if (k.startsWith(QLatin1String("EST026_")) || k.startsWith(QLatin1String("ZEPRA_")) ||
+            k.startsWith(QLatin1String("PG")) || k.startsWith(QLatin1String("EST_PG")))
+            env.remove(k);
+    return env;
+}
+
+TEST(ReadmeServer, ShowsTheDbaSetupFileAsItIs) {
+    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    const QString file = readFile(QStringLiteral(EST_SOURCE_DIR "/suitedb/postgres/dba-setup.sql"));
+    ASSERT_FALSE(file.isEmpty());
+    int shown = 0;
+    for (const auto& [language, text] : blocks)
+        if (language == QLatin1String("sql")) {
+            EXPECT_EQ(text, file);
+            ++shown;
+        }
+    EXPECT_EQ(shown, 1);
+}
+
+// The section's commands from the first to est026-batch, as written but for where the test cluster listens,
+// its passwords and the build's folder: the DBA's file for a database of its own (the cluster made the roles
+// with the same file), the load by the owner, a plant user's query and batch run.
+TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
+    if (!pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
+    const QString port = qEnvironmentVariable("EST_PG_TCP_PORT");
+    const QString password = qEnvironmentVariable("EST_PG_USER_PASSWORD");
+    if (port.isEmpty() || password.isEmpty()) GTEST_SKIP() << "the cluster gives no TCP port and user password";
+    const QString bindir = qEnvironmentVariable("EST_PG_BINDIR", QStringLiteral("/usr/lib/postgresql/15/bin"));
+    const QString db = QStringLiteral("est_readme_%1").arg(::getpid());
+    {
+        suitedb::pg::Connection admin(pgtest::maintenanceUri());
+        admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
+    }
+    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    ASSERT_GE(blocks.size(), 3u);
+    QTemporaryDir dir;
+    const QProcessEnvironment env = cleanEnvironment();
+
+    // 1. The DBA: the server's superuser is the cluster's administrator, reached over its socket.
+    const QStringList dba = blocks[0].second.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(dba[0].startsWith(QLatin1String("su postgres -c 'psql "))) << dba[0].toStdString();
+    QString first = dba[0];
+    first.replace(QStringLiteral("su postgres -c 'psql "),
+                  QStringLiteral("'%1/psql' -h '%2' -p %3 -U est_admin -d postgres -v dbname=%4 ")
+                      .arg(bindir, clusterParameter(QStringLiteral("host")), clusterParameter(QStringLiteral("port")), db));
+    first.replace(QStringLiteral("ON_ERROR_STOP=1'"), QStringLiteral("ON_ERROR_STOP=1"));
+    Run r = bash(first, QStringLiteral(EST_SOURCE_DIR), env);
+    ASSERT_EQ(r.status, 0) << first.toStdString() << "\n" << r.err.toStdString();
+
+    // 2. The owner loads, a plant user queries and runs the batch (not the window).
+    QString script;
+    for (QString line : blocks[2].second.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String("est026-host"))) continue;
+        line.replace(QStringLiteral("@localhost/zepra"), QStringLiteral("@127.0.0.1:%1/%2").arg(port, db));
+        line.replace(QStringLiteral("owner-secret"), password);
+        line.replace(QStringLiteral("demo-secret"), password);
+        line.replace(QStringLiteral("build/bin/"), QStringLiteral(EST_BIN_DIR "/"));
+        script += line + u'\n';
+    }
+    ASSERT_TRUE(script.contains(QLatin1String("suitedb create")) && script.contains(QLatin1String("est026-batch")))
+        << script.toStdString();
+    r = bash(script, dir.path(), env);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(password) || r.err.contains(password));
+    // the product lines, as CSV after its header
+    EXPECT_GE(r.out.count(u'\n'), 3) << r.out.toStdString();
+    const pgtest::StockTotals got = pgtest::csvTotals(dir.filePath(QStringLiteral("estoque.csv")).toStdString());
+    EXPECT_GT(got.rows, 0);
+    EXPECT_GT(got.caixas, 0);
+    // the database is the owner's, who is no superuser, and the batch's session was the plant user's
+    suitedb::pg::Connection admin(pgtest::maintenanceUri());
+    EXPECT_EQ(admin.query("SELECT r.rolname, r.rolsuper::text FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                          "WHERE d.datname = $1",
+                          {db.toStdString()}),
+              (suitedb::pg::Rows{{std::string("zepra_owner"), std::string("false")}}));
+    admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
+}
+
+// Logged in as zepra_admin while EST026_USER_NAME says ZEPRA_DEMO: the printed report names zepra_admin. On a
+// file, which has no logins, the setting is the user.
+class BatchUser : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BatchUser, TheReportNamesTheLogin) {
+    const std::string kind = GetParam();
+    const bool server = kind == "postgresql" || kind == "odbc_postgresql";
+    if (server && !pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
+    if ((kind == "odbc_postgresql" && odbctest::postgresDriver().empty()) ||
+        (kind == "odbc_sqlite" && odbctest::sqliteDriver().empty()))
+        GTEST_SKIP() << "the " << kind << " driver is not installed";
+    QString target;
+    QProcessEnvironment env = testsupport::batchEnvironment(testsupport::rolePassword());
+    if (server) {
+        const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_admin");
+        pgtest::pinServerClock(pgtest::adminUriFor(pgtest::databaseOf(uri)));
+        target = QString::fromStdString(kind == "postgresql" ? uri
+                                                             : "odbc+postgresql:" + odbctest::postgresConnectionString(uri));
+    } else {
+        target = testsupport::demoDatabase();
+        const zdb::Handle h = testsupport::connectHost(target);
+        testsupport::pinServerClockToDemoToday(h);
+        zdb::Session::defaultSession().closeConnection(h);
+        env.insert(QStringLiteral("EST026_USER_NAME"), QStringLiteral("ZEPRA_ADMIN"));
+        if (kind == "odbc_sqlite")
+            target = QStringLiteral("odbc+sqlite:") + QString::fromStdString(odbctest::sqliteConnectionString(target.toStdString()));
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("estoque.pdf"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), {QStringLiteral("--db"), target, QStringLiteral("--set"),
+                                                          QStringLiteral("edt_empresa=4"), QStringLiteral("--out"), pdf});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForFinished(240000));
+    // company 4 is zepra_admin's alone: zepra_demo could not have run it
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QLatin1String("ZEPRA_ADMIN"))) << pages.left(600).toStdString();
+    EXPECT_FALSE(pages.contains(QLatin1String("ZEPRA_DEMO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BatchUser, ::testing::Values("embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
