@@ -5,7 +5,9 @@
 #   scripts/pg-test-cluster.sh stop [DIR]    stops it and removes DIR
 # DIR defaults to build/pgtest. The server runs as a non-root user (the "postgres" system user when started
 # by root), listens on a Unix socket inside DIR and on 127.0.0.1 only, and trusts the socket while
-# 127.0.0.1 asks for passwords (scram-sha-256), so tests can check wrong passwords.
+# 127.0.0.1 asks for passwords (scram-sha-256), so tests can check wrong passwords. The suite's roles and
+# database are made as the README has a DBA make them (suitedb/postgres/dba-setup.sql): a non-superuser owner
+# zepra_owner, NOINHERIT plant users zepra_demo and zepra_admin, the application role zepra_user.
 #   eval "$(scripts/pg-test-cluster.sh start)"; ...; scripts/pg-test-cluster.sh stop
 set -euo pipefail
 

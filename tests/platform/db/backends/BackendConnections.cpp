@@ -107,7 +107,7 @@ std::string postgresDatabase() {
               "CREATE TABLE zepra.datas (id numeric, d1 timestamp(0), d2 timestamp(0));"
               "INSERT INTO zepra.datas VALUES (1, '2023-03-15 18:00:00', '2023-03-05 06:00:00');"
               // the engine connects as a plant user, whose login is what USER gives
-              "GRANT USAGE ON SCHEMA zepra TO PUBLIC;"
+              "GRANT USAGE ON SCHEMA zepra, zdb TO PUBLIC;"
               "GRANT ALL ON ALL TABLES IN SCHEMA zepra TO PUBLIC;"
               "GRANT SELECT ON zdb.server_settings TO PUBLIC;");
     PQfinish(c);
