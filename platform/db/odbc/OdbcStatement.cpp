@@ -412,7 +412,7 @@ void OdbcStatement::describe(SQLHSTMT h) {
                 fail(h);
             c.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
         }
-        if (upperNames_) c.name = c.name.toUpper();
+        if (upperNames_) c.name = pgsession::oracleColumnName(c.name);
         switch (c.sqlType) {
         case SQL_NUMERIC:
         case SQL_DECIMAL:

@@ -71,6 +71,10 @@ std::string roleAnswer(const std::function<std::string(const char* sql)>& value,
     return roleAnswer(challenge, password);
 }
 
+QString oracleColumnName(const QString& name) {
+    return name == name.toLower() ? name.toUpper() : name;
+}
+
 QString statementMessage(const QString& state, const QString& text) {
     if (text.startsWith(QLatin1String("ORA-"))) return text;
     if (state == QLatin1String("22P02") || state == QLatin1String("22018"))

@@ -37,6 +37,11 @@ std::string roleAnswer(const std::string& challenge, const std::string& password
 // server of this version: DbError, and nothing of the password travels.
 std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password);
 
+// A result column's name as Oracle gives it, from the name the server gave for a statement whose names the
+// translation did not set (SELECT *): one the server folded to lower case was unquoted and is upper case; one
+// with capitals was a quoted alias ("Descrição") and stays as written.
+QString oracleColumnName(const QString& serverName);
+
 // The suite's text for a statement error: the server's own "ORA-" texts pass unchanged, PostgreSQL's
 // SQLSTATEs become the Oracle errors the suite's message routine knows. TEXT is the server's primary message.
 QString statementMessage(const QString& sqlstate, const QString& text);

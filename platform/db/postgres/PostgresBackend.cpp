@@ -353,7 +353,7 @@ void PgStatement::describe(const PGresult* r) {
     types_.clear();
     for (int i = 0; i < PQnfields(r); ++i) {
         QString name = QString::fromUtf8(PQfname(r, i));
-        if (upperNames_) name = name.toUpper();
+        if (upperNames_) name = pgsession::oracleColumnName(name);
         names_.push_back(name);
         types_.push_back(fieldType(PQftype(r, i)));
     }

@@ -45,18 +45,18 @@ QString clusterParameter(const QString& key) {
     return re.match(uri).captured(1);
 }
 
-struct Run {
+struct Ran {
     int status = -1;
     QString out, err;
 };
 
 // Runs SCRIPT with bash in DIR, in an environment that holds nothing of the suite or of libpq beyond ENV.
-Run bash(const QString& script, const QString& dir, const QProcessEnvironment& env) {
+Ran bash(const QString& script, const QString& dir, const QProcessEnvironment& env) {
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("bash"), {QStringLiteral("-euo"), QStringLiteral("pipefail"), QStringLiteral("-c"), script});
-    Run r;
+    Ran r;
     if (!p.waitForStarted() || !p.waitForFinished(300000)) return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
@@ -113,7 +113,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
                   QStringLiteral("'%1/psql' -h '%2' -p %3 -U est_admin -d postgres -v dbname=%4 ")
                       .arg(bindir, clusterParameter(QStringLiteral("host")), clusterParameter(QStringLiteral("port")), db));
     first.replace(QStringLiteral("ON_ERROR_STOP=1'"), QStringLiteral("ON_ERROR_STOP=1"));
-    Run r = bash(first, QStringLiteral(EST_SOURCE_DIR), env);
+    Ran r = bash(first, QStringLiteral(EST_SOURCE_DIR), env);
     ASSERT_EQ(r.status, 0) << first.toStdString() << "\n" << r.err.toStdString();
 
     // 2. The owner loads, a plant user queries and runs the batch (not the window).

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
