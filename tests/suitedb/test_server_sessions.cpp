@@ -1,9 +1,11 @@
 // Who a session's user is and what a plant user may do, through the engine as the suite's hosts connect: the
 // user is the login on a server (the setting only on a file, which has no logins), and the rights the
 // application role does not give are refused, each tried by a plant user.
+#include "Database.h"
 #include "DbError.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
+#include "PgPlant.h"
 #include "Query.h"
 #include "SuiteDb.h"
 #include "suitedb/postgres/PgConnection.h"
@@ -137,7 +139,7 @@ TEST_P(ServerSessions, ARoleTheServerDoesNotGrantIsNotTaken) {
     };
     const Case cases[] = {
         {"no challenge", "DROP FUNCTION zdb.role_challenge()", "not a suite server of this version"},
-        {"NULL", "CREATE OR REPLACE FUNCTION zdb.set_role(r text, a text) RETURNS text LANGUAGE sql AS 'SELECT NULL::text'",
+        {"NULL", "CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text LANGUAGE sql AS 'SELECT NULL::text'",
          "named no role"},
         {"no row",
          "DROP FUNCTION zdb.set_role(text, text); CREATE FUNCTION zdb.set_role(r text, a text) RETURNS SETOF text "
