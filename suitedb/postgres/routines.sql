@@ -36,6 +36,8 @@ DECLARE
 BEGIN
   IF to_regclass('pg_temp.zdb_role_challenge') IS NULL THEN
     CREATE TEMP TABLE zdb_role_challenge (CHALLENGE text NOT NULL, ATTEMPT bigint NOT NULL);
+  END IF;
+  IF to_regclass('pg_temp.zdb_role_attempt') IS NULL THEN
     CREATE TEMP SEQUENCE zdb_role_attempt;
   END IF;
   IF NOT zdb.role_challenge_held() THEN

@@ -215,7 +215,11 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
     c.exec("SET ROLE zepra_user");
     EXPECT_EQ(c.query("SELECT count(*) FROM zepra_pcp.lote_entrada"), (pg::Rows{{std::string("2000")}}));
     EXPECT_NE(error(c, "SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
-    // Read from a log, the answer opens nothing again: not in its session, not in another after a challenge.
+    // Read from a log, the answer opens nothing again: not in its session (where the role, not a member of
+    // itself, may not even call the routine), not in another after a challenge.
+    EXPECT_NE(error(c, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find("permission denied for function set_role"),
+              std::string::npos);
+    c.exec("RESET ROLE");
     EXPECT_NE(error(c, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
     other.query("SELECT zdb.role_challenge()");
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
@@ -348,7 +352,7 @@ TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsA
         EXPECT_NE(r.output.find(k.says), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find(userPassword), std::string::npos) << r.output;
     }
-    pg::Connection check(pgtest::uriFor(db, "zepra_demo"));
+    pg::Connection check(pgtest::uriFor(db, "zepra_owner"));
     EXPECT_EQ(check.query("SELECT count(*), max(data_producao) < '2025-07-01' FROM zepra_pcp.lote_entrada"),
               (pg::Rows{{std::string("300"), std::string("t")}}));
     admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
