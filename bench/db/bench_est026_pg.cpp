@@ -6,7 +6,6 @@
 
 #include "BenchServerDatabase.h"
 #include "Est026EngineRun.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
 
@@ -82,7 +81,6 @@ Result runPlain(const std::string& uri, int warehouse) {
 } // namespace
 
 int main(int argc, char** argv) {
-    suitedb::registerBackends();
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const long long boxes = quick ? 100000 : 1000000;
     const char* cluster = std::getenv("EST_PG_URI");

@@ -5,7 +5,6 @@
 //   bench_est026_query --growth [--quick]   the same stock with nine times as many shipped boxes besides, in
 //                                           $TMPDIR/est026-growth (the larger file is some gigabytes)
 
-#include "suitedb/compose/SuiteBackends.h"
 #include "Est026EngineRun.h"
 #include "Query.h"
 #include "suitedb/demo/DemoGenerator.h"
@@ -172,7 +171,6 @@ int growth(long long boxes, double today, const std::string& password) {
 } // namespace
 
 int main(int argc, char** argv) {
-    suitedb::registerBackends();
     bool quick = false, grow = false;
     for (int i = 1; i < argc; ++i) {
         quick |= std::strcmp(argv[i], "--quick") == 0;

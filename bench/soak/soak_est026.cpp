@@ -4,7 +4,6 @@
 // query, server statement, window or file descriptor is left behind by the cycles.
 //   bench_soak [--quick] [--cycles N] [--boxes N]   (also built as the test soak_est026 with few cycles)
 #include "DbError.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
 #include "ResourceCounters.h"
@@ -115,7 +114,6 @@ void useForm(TF_REstoqueFisicoValorizadoTellari& form, const QString& dir, SoakD
 } // namespace
 
 int main(int argc, char** argv) {
-    suitedb::registerBackends();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

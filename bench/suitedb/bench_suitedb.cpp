@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    zdb::embedded::SessionState session;
+    zdb::sqlite::SessionState session;
     suitedb::installServerRoutines(db, &session);
     double a = 0, b = 0, best = 1e9, bestPlain = 1e9;
     run(db, kReport, a); // warms the page cache

@@ -25,7 +25,7 @@ void unreachable(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_er
 
 // The suite database's schema, session tables and routines, as the embedded engine serves them.
 sqlite3* connection() {
-    static zdb::embedded::SessionState state;
+    static zdb::sqlite::SessionState state;
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
         sqlite3_open(":memory:", &d);

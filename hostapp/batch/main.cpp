@@ -7,7 +7,7 @@
 #include "BatchOptions.h"
 #include "FormDriver.h"
 #include "StderrDialogService.h"
-#include "../PluginLoader.h"
+#include "../HostStartUp.h"
 #include "../QuietRuntimeWarning.h"
 
 #include "export/ExportOperations.h"
@@ -18,17 +18,13 @@
 #include "ui/Errors.h"
 #include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
-#include "backend/ServerName.h"
 #include "suitedb/server/ErrorMessages.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
@@ -66,12 +62,6 @@ private:
     bool open_ = false;
 };
 
-bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> values = {}) {
-    std::vector<const char*> v;
-    for (const QByteArray& b : values) v.push_back(b.constData());
-    return zdb_execute(h, sql, static_cast<int>(v.size()), v.data()) == 0;
-}
-
 // The text the error dialog would show for a raw message. When the server cannot say it (the connection
 // is gone), the suite's own translation, the same function, says it.
 QString userText(const QString& raw) {
@@ -87,50 +77,6 @@ QString userText(const QString& raw) {
         // The server's translation is out of reach.
     }
     return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
-}
-
-// The host's session on the database, as the suite's programs set it up, with the plug-in's connection
-// parameters in the session table. Returns 0 after saying why on failure.
-zdb_handle connect(const QString& dbPath, const BatchOptions& options, const HostSettings& settings) {
-    const QByteArray params = QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\n")
-                                  .arg(dbPath, settings.userName, settings.password)
-                                  .toUtf8();
-    const zdb_handle h = zdb_connect(params.constData());
-    if (!h) {
-        say(QString::fromUtf8(zdb_last_error()));
-        return 0;
-    }
-    auto failed = [h] {
-        say(QString::fromUtf8(zdb_last_error()));
-        zdb_disconnect(h);
-        return 0;
-    };
-    // The password goes into a statement: only a plain word may, so it cannot change what the statement does.
-    if (settings.rolePassword.isEmpty() ||
-        settings.rolePassword.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_#$]")))) {
-        say(QStringLiteral("est026-batch: the role password setting is missing or invalid"));
-        zdb_disconnect(h);
-        return 0;
-    }
-    const QByteArray setRole = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + settings.rolePassword).toUtf8();
-    if (!exec(h, setRole.constData()) || !exec(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;") ||
-        !exec(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;", {QByteArray("1")}))
-        return failed();
-    const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(dbPath)},
-        {QStringLiteral("USER NAME"), settings.userName},
-        {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
-        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
-        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
-    };
-    if (!exec(h, "delete zepra.zepra_session where name like '*BDE*%'")) return failed();
-    int order = 1;
-    for (const auto& [key, value] : rows)
-        if (!exec(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)",
-                  {(QStringLiteral("*BDE*") + key).toUtf8(), value.toUtf8(), QByteArray::number(order++)}))
-            return failed();
-    return h;
 }
 
 void writeCsvFile(zdb::Query& q, const QString& path, long long& rows) {
@@ -225,7 +171,6 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
 } // namespace
 
 int main(int argc, char** argv) {
-    suitedb::registerBackends();
     // Headless unless the caller chose a platform: a scheduled run has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -250,11 +195,15 @@ int main(int argc, char** argv) {
                                       qEnvironmentVariable("LC_NUMERIC"), qEnvironmentVariable("LANG"));
     QLocale::setDefault(locale);
     ui::formatSettings().loadSeparatorsFrom(locale);
-    // a file of the embedded backend, or a server's URI / keyword string as it is
-    const bool file = zdb::serverKind(options->database) == zdb::ServerKind::File;
-    const QString dbPath = file ? QFileInfo(options->database).absoluteFilePath() : options->database;
-    if (file && !QFileInfo::exists(dbPath)) {
-        say(QStringLiteral("est026-batch: no database at %1").arg(dbPath));
+    const HostStartUp startUp;
+    HostStartUp::Failure failure;
+    const auto server = startUp.resolve(options->database, failure);
+    if (!server) {
+        say(failure.message);
+        return kError;
+    }
+    if (server->path && !QFileInfo::exists(server->name)) {
+        say(QStringLiteral("est026-batch: no database at %1").arg(server->name));
         return kError;
     }
 
@@ -262,9 +211,11 @@ int main(int argc, char** argv) {
     clock.start();
     Progress progress;
     progress.step(QStringLiteral("connecting"));
-    const QString libDir = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib")).absolutePath();
-    const zdb_handle h = connect(dbPath, *options, HostSettings::load(libDir));
-    if (!h) return kError;
+    const zdb_handle h = startUp.connect(*server, options->language, failure);
+    if (!h) {
+        say(failure.fromDatabase ? failure.message : QStringLiteral("est026-batch: ") + failure.message);
+        return kError;
+    }
 
     auto dialogs = std::make_shared<StderrDialogService>();
     ui::setDialogService(dialogs);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "backend/BackendRegistry.h"
 
 #include <algorithm>
 
@@ -17,8 +18,17 @@ Session::Session() = default;
 void Session::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
 Handle Session::openConnection(const ParamList& params) {
-    if (!backend_) backend_ = makeDefaultBackend();
-    auto conn = backend_->connect(params);
+    if (!backend_)
+        return openConnection(BackendRegistry::instance().resolve(params.value(QStringLiteral("SERVER NAME"))), params);
+    return adopt(backend_->connect(params));
+}
+
+Handle Session::openConnection(const ServerAddress& server, ParamList params) {
+    params.setValue(QStringLiteral("SERVER NAME"), server.name);
+    return adopt(server.backend->connect(params));
+}
+
+Handle Session::adopt(std::unique_ptr<ConnectionBackend> conn) {
     const Handle h = nextHandle_++;
     connections_.emplace(h, std::move(conn));
     return h;

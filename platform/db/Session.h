@@ -1,6 +1,7 @@
 #pragma once
 #include "ParamList.h"
 #include "backend/Backend.h"
+#include "backend/ServerAddress.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,9 +14,6 @@ namespace zdb {
 class Database;
 using Handle = std::int32_t;
 
-// The backend a session uses unless one is set: in libzdb, the backends registered in BackendRegistry.
-std::unique_ptr<Backend> makeDefaultBackend();
-
 // The process-wide default session "Default": the open connections, each known by a 32-bit handle, and the
 // database components, found by alias in any letter case. Host and plug-in share it through libzdb.so.
 class Session {
@@ -23,14 +21,18 @@ public:
     static Session& defaultSession();
     QString name() const { return QStringLiteral("Default"); }
 
-    // Opens a connection with PARAMS ("SERVER NAME" is the database; "USER NAME", "PASSWORD").
-    // Raises DbError with the server's message when it cannot connect.
+    // Opens a connection with PARAMS ("SERVER NAME" is the database; "USER NAME", "PASSWORD") on the backend
+    // the registry has for its server name. Raises DbError with the server's message when it cannot connect.
     Handle openConnection(const ParamList& params);
+    // The same on the backend SERVER names, its "SERVER NAME" taken from SERVER.
+    Handle openConnection(const ServerAddress& server, ParamList params);
     ConnectionBackend* connection(Handle handle) const; // nullptr for an unknown handle
     void closeConnection(Handle handle);                 // unknown handles are ignored
     int connectionCount() const { return static_cast<int>(connections_.size()); }
 
-    void setBackend(std::unique_ptr<Backend> backend); // the registered backends unless replaced
+    // For tests of the engine against a fake server: BACKEND serves every connection opened by its parameters
+    // instead of the registered backends (nullptr: the registered ones again).
+    void setBackend(std::unique_ptr<Backend> backend);
 
     void registerDatabase(Database* db);
     void unregisterDatabase(Database* db);
@@ -38,6 +40,7 @@ public:
 
 private:
     Session();
+    Handle adopt(std::unique_ptr<ConnectionBackend> conn);
     std::unique_ptr<Backend> backend_;
     std::map<Handle, std::unique_ptr<ConnectionBackend>> connections_;
     Handle nextHandle_ = 1;

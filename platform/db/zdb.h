@@ -1,5 +1,8 @@
 /* Plain C interface of the database engine for host programs. A connection opened here lives in the
- * engine's default session; its handle is what a host passes to a plug-in. Texts are UTF-8. */
+ * engine's default session; its handle is what a host passes to a plug-in. Texts are UTF-8.
+ *
+ * A host links libzdbsuite.so, which serves this interface: loading it registers every backend the build has,
+ * so zdb_connect serves any server name they serve with no call before it. */
 #ifndef ZDB_H
 #define ZDB_H
 
@@ -11,8 +14,9 @@ extern "C" {
 
 typedef int32_t zdb_handle;
 
-/* Opens a connection from PARAMS, "KEY=VALUE" lines ("SERVER NAME", "USER NAME", "PASSWORD", ...).
- * Returns the handle (> 0), or 0 with the reason in zdb_last_error(). */
+/* Opens a connection from PARAMS, "KEY=VALUE" lines ("SERVER NAME", "USER NAME", "PASSWORD", ...). The form
+ * of "SERVER NAME" chooses the backend: a file path, a postgresql:// URI or libpq keyword string, an odbc:
+ * source. Returns the handle (> 0), or 0 with the reason in zdb_last_error(). */
 zdb_handle zdb_connect(const char* params);
 
 /* Runs one statement of the suite's SQL. Its named parameters (:name) are bound, in order of first

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-using zdb::embedded::SessionState;
+using zdb::sqlite::SessionState;
 
 namespace suitedb {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The suite's server-side packages and functions, registered as SQL functions on one connection.
 
-#include "platform/db/embedded/SessionState.h"
+#include "platform/db/sqlite/SessionState.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace suitedb {
 // schema__function in lower case; procedures return NULL; failures are SQL errors with
 // "ORA-nnnnn: ..." texts. session must outlive the connection. Safe to call again on the same
 // connection; usable on a database that has no tables yet.
-void installServerRoutines(sqlite3* db, zdb::embedded::SessionState* session);
+void installServerRoutines(sqlite3* db, zdb::sqlite::SessionState* session);
 
 // The statement that fills the base-date position: ?1 the base date, ?2 the end of its day, ?3 the warehouse
 // (left out when ALL_WAREHOUSES). Three disjoint parts, each read through its own index: the boxes in stock now,

@@ -8,7 +8,6 @@
 #include "DbError.h"
 #include "Query.h"
 #include "QueryCsv.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/postgres/PgConnection.h"
@@ -160,7 +159,6 @@ int usage(std::FILE* out = stderr) {
 } // namespace
 
 int main(int argc, char** argv) {
-    suitedb::registerBackends();
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") return usage(stdout);

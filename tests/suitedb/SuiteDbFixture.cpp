@@ -33,7 +33,7 @@ const std::string& demoFile() {
 }
 
 Connection::Connection(const std::string& path, const std::string& user)
-    : session_(std::make_unique<zdb::embedded::SessionState>()) {
+    : session_(std::make_unique<zdb::sqlite::SessionState>()) {
     session_->userName = user;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         ADD_FAILURE() << "cannot open " << path;

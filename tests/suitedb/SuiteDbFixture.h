@@ -2,7 +2,7 @@
 // Shared helpers of the suite database tests: a demo file made once per run, connections with the
 // server routines installed, and small query helpers over raw sqlite3.
 
-#include "platform/db/embedded/SessionState.h"
+#include "platform/db/sqlite/SessionState.h"
 
 #include <sqlite3.h>
 
@@ -40,7 +40,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* db() const { return db_; }
-    zdb::embedded::SessionState& session() { return *session_; }
+    zdb::sqlite::SessionState& session() { return *session_; }
 
     // Runs statements; fails the test on error.
     void exec(const std::string& sql);
@@ -57,7 +57,7 @@ public:
     std::string text(const std::string& sql);
 
 private:
-    std::unique_ptr<zdb::embedded::SessionState> session_;
+    std::unique_ptr<zdb::sqlite::SessionState> session_;
     sqlite3* db_ = nullptr;
 };
 

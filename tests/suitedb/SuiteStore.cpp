@@ -4,7 +4,8 @@
 
 #include "OdbcTargets.h"
 #include "PgDemo.h"
-#include "embedded/ForeignConnection.h"
+#include "sqlite/Attachment.h"
+#include "sqlite/EngineSession.h"
 #include "suitedb/server/DayNumber.h"
 #include "suitedb/server/ServerRoutines.h"
 
@@ -151,22 +152,26 @@ public:
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
         std::string cs;
-        zdb::embedded::ForeignSetup setup;
         if (sqlite_) {
             cs = odbctest::sqliteConnectionString(target) + ";LoadExt=" EST_LIB_DIR "/libzdbsqliteodbc.so";
             session_.userName = user;
-            setup.state = &session_;
-            setup.modules = &modules_;
-            zdb::embedded::expectForeignConnection(&setup);
         } else {
             cs = odbctest::postgresConnectionString(target);
         }
         const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr,
                                               0, nullptr, SQL_DRIVER_NOPROMPT);
-        zdb::embedded::expectForeignConnection(nullptr);
         if (!SQL_SUCCEEDED(rc)) throw std::runtime_error("cannot connect: " + message(SQL_HANDLE_DBC, dbc_));
         if (sqlite_) {
-            if (!setup.db) throw std::runtime_error("the driver did not load the engine's extension: " + setup.error);
+            // the engine claims the driver's connection through the extension it loaded, as the ODBC backend does
+            zdb::sqlite::Attachment claim;
+            SQLHSTMT h = nullptr;
+            SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h);
+            std::string attach = claim.statement();
+            SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(attach.data()), SQL_NTS);
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+            if (!claim.db()) throw std::runtime_error("the driver did not load the engine's extension");
+            zdb::sqlite::installEngineSession(claim.db(), session_, modules_);
+            claim.done();
             return;
         }
         for (const auto& row : run("SELECT oracle_name, local_name FROM zdb.session_start()", {}))
@@ -280,8 +285,8 @@ private:
     bool sqlite_;
     SQLHENV env_ = nullptr;
     SQLHDBC dbc_ = nullptr;
-    zdb::embedded::SessionState session_;
-    std::vector<zdb::embedded::ServerModule> modules_{&installServerRoutines};
+    zdb::sqlite::SessionState session_;
+    std::vector<zdb::sqlite::ServerModule> modules_{&installServerRoutines};
     std::map<std::string, std::string> local_;
 };
 

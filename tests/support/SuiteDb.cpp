@@ -2,7 +2,6 @@
 
 #include "DbError.h"
 #include "backend/Backend.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 
@@ -16,9 +15,6 @@
 namespace testsupport {
 
 namespace {
-// A program that uses this support connects as the suite's hosts do: with the suite's backends registered
-// before its first connection, however it opens it (the engine's classes or the C interface).
-const bool kBackendsRegistered = (suitedb::registerBackends(), true);
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
     return dir;
@@ -41,7 +37,6 @@ QString rolePassword() {
 }
 
 QString demoDatabase(long long boxes) {
-    suitedb::registerBackends();
     static std::map<long long, QString> made;
     static int copies = 0;
     auto it = made.find(boxes);
@@ -59,7 +54,6 @@ QString demoDatabase(long long boxes) {
 }
 
 zdb::Handle connectOnly(const QString& databasePath, const QString& user) {
-    suitedb::registerBackends();
     zdb::ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), databasePath);
     p.setValue(QStringLiteral("USER NAME"), user);

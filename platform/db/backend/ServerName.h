@@ -3,13 +3,6 @@
 
 namespace zdb {
 
-// What kind of server a connection's "SERVER NAME" names: a file of the embedded backend, a PostgreSQL server
-// (postgresql:// or postgres:// URI, or a libpq keyword string such as "host=/run/pg dbname=zepra"), or an ODBC
-// data source ("odbc:" and its translating forms "odbc+dialect:").
-enum class ServerKind { File, Postgres, Odbc };
-
-ServerKind serverKind(const QString& serverName);
-
 // The server name with any password it carries taken out ("postgresql://u:pw@h/db" -> "postgresql://u@h/db",
 // "password=pw" and "PWD=pw" dropped), for what is shown or stored.
 QString withoutPassword(const QString& serverName);

@@ -6,8 +6,9 @@
 #include "ResourceCounters.h"
 #include "backend/Translating.h"
 #include "oracle/OracleDialect.h"
+#include "sqlite/EngineSession.h"
+#include "sqlite/ServerMessage.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -17,129 +18,15 @@
 
 namespace zdb::embedded {
 
+using sqlite::serverMessage;
+using sqlite::SessionState;
+
 namespace {
 
 // How long a statement waits for another user's write lock on the file before it gives up, unless the
 // connection's "LOCK WAIT" parameter (seconds) says otherwise. Readers never wait on a file in
 // write-ahead-log mode; a writer waits for the one writer before it, whose statements are short.
 constexpr int kDefaultLockWaitSeconds = 60;
-
-int lockWaitSeconds(sqlite3* db) {
-    sqlite3_stmt* s = nullptr;
-    int ms = kDefaultLockWaitSeconds * 1000;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        ms = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    return (ms + 999) / 1000;
-}
-
-// Oracle-like texts for what SQLite says, so that the suite's message function and the user see the
-// messages they know.
-QString serverMessage(sqlite3* db) {
-    const QString m = QString::fromUtf8(sqlite3_errmsg(db));
-    if (m.startsWith(QLatin1String("ORA-"))) return m;
-    switch (sqlite3_errcode(db)) {
-    case SQLITE_BUSY:
-        return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: the "
-                              "database file has been locked by another user for more than %1 s")
-            .arg(lockWaitSeconds(db));
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("ORA-01578: ORACLE data block corrupted: the database file is damaged or truncated (%1)")
-            .arg(m);
-    case SQLITE_READONLY:
-        return QStringLiteral("ORA-16000: database or pluggable database open for read-only access (%1)").arg(m);
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("ORA-01115: IO error reading or writing the database file (%1)").arg(m);
-    default: break;
-    }
-    if (m.startsWith(QLatin1String("no such table")) || m.startsWith(QLatin1String("no such view")))
-        return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(m);
-    if (m.startsWith(QLatin1String("no such column")))
-        return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(m);
-    if (m.startsWith(QLatin1String("no such function")))
-        return QStringLiteral("ORA-00904: invalid identifier (%1)").arg(m);
-    if (m.contains(QLatin1String("syntax error"))) return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(m);
-    if (m.startsWith(QLatin1String("UNIQUE constraint failed")))
-        return QStringLiteral("ORA-00001: unique constraint violated (%1)").arg(m);
-    return QStringLiteral("ORA-20000: %1").arg(m);
-}
-
-[[noreturn]] void raise(sqlite3* db) { throw DbError(serverMessage(db)); }
-
-// The server clock: the system clock plus the offset the database keeps, at one-second resolution.
-double serverClock(sqlite3* db) {
-    qint64 offset = 0;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT VALUE FROM zdb_server_settings WHERE NAME = 'CLOCK_OFFSET_SECONDS'", -1, &s,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        offset = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    QDateTime now = QDateTime::currentDateTime().addSecs(offset);
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return toDayNumber(now);
-}
-
-void sqlSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_double(ctx, static_cast<SessionState*>(sqlite3_user_data(ctx))->statementClock);
-}
-
-void sqlUser(sqlite3_context* ctx, int, sqlite3_value**) {
-    const std::string& u = static_cast<SessionState*>(sqlite3_user_data(ctx))->userName;
-    if (u.empty())
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_text(ctx, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-}
-
-// SET ROLE: the password is compared by its SHA-256 with the role's, and never appears in an error.
-void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* state = static_cast<SessionState*>(sqlite3_user_data(ctx));
-    const QString role = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
-    const QByteArray password(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
-    sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* s = nullptr;
-    QByteArray stored;
-    bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = ?1", -1, &s, nullptr) == SQLITE_OK) {
-        const QByteArray r = role.toUtf8();
-        sqlite3_bind_text(s, 1, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            found = true;
-            stored = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        }
-    }
-    sqlite3_finalize(s);
-    if (!found) {
-        const QByteArray m = QStringLiteral("ORA-01919: role '%1' does not exist").arg(role).toUtf8();
-        sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
-        return;
-    }
-    const QByteArray given = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
-    if (given != stored.toLower()) {
-        const QByteArray m = QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role).toUtf8();
-        sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
-        return;
-    }
-    state->enabledRoles.insert(role.toStdString());
-    sqlite3_result_null(ctx);
-}
-
-FieldType typeFromDeclared(const char* decl) {
-    if (!decl) return FieldType::Unknown;
-    const QString d = QString::fromLatin1(decl).toUpper();
-    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return FieldType::DateTime;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
-        return FieldType::String;
-    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("RAW"))) return FieldType::Blob;
-    if (d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("INT")) || d.contains(QLatin1String("REAL")) ||
-        d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("DEC")))
-        return FieldType::Float;
-    return FieldType::Unknown;
-}
 
 // Text read as a number the way the session's NLS settings say; "ORA-01722: invalid number" otherwise.
 double nlsNumber(const QString& text, const SessionState& s) {
@@ -240,7 +127,6 @@ public:
 
     sqlite3* db() const { return db_; }
     SessionState& state() { return state_; }
-    SessionState* statePtr() { return &state_; }
 
 private:
     sqlite3* db_;
@@ -256,7 +142,7 @@ EmbeddedStatement::EmbeddedStatement(EmbeddedConnection& c, std::string sql, con
         sqlite3_stmt* s = stmts_.back();
         for (int i = 0; i < sqlite3_column_count(s); ++i) {
             names_.push_back(QString::fromUtf8(sqlite3_column_name(s, i)));
-            FieldType ft = typeFromDeclared(sqlite3_column_decltype(s, i));
+            FieldType ft = sqlite::declaredFieldType(sqlite3_column_decltype(s, i));
             if (ft == FieldType::Unknown && static_cast<size_t>(i) < t.resultKinds.size()) {
                 switch (t.resultKinds[static_cast<size_t>(i)]) {
                 case oracle::ValueKind::Date: ft = FieldType::DateTime; break;
@@ -330,14 +216,14 @@ void EmbeddedStatement::bind(sqlite3_stmt* s, const std::vector<BoundValue>& val
             }
             }
         }
-        if (rc != SQLITE_OK) raise(conn_.db());
+        if (rc != SQLITE_OK) sqlite::raise(conn_.db());
     }
 }
 
 void EmbeddedStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
     useShapeOf(values);
-    conn_.state().statementClock = serverClock(conn_.db());
+    sqlite::startStatement(conn_.db(), conn_.state());
     for (sqlite3_stmt* s : stmts_) {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -393,18 +279,6 @@ void EmbeddedStatement::close() {
     for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
     stmts_.clear();
     done_ = true;
-}
-
-void registerEngineFunctions(sqlite3* db, SessionState* state) {
-    const int flags = SQLITE_UTF8;
-    // SYSDATE and USER keep one value through a statement (the clock is read when it starts), which is what
-    // SQLite's "deterministic" promises: it then computes them once per run, not once per row.
-    const int constant = flags | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, constant, state, sqlSysdate, nullptr, nullptr, nullptr) ||
-        sqlite3_create_function_v2(db, "zdb_user", 0, constant, state, sqlUser, nullptr, nullptr, nullptr) ||
-        sqlite3_create_function_v2(db, "zdb_set_role", 2, flags, state, sqlSetRole, nullptr, nullptr, nullptr) ||
-        sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, nullptr))
-        raise(db);
 }
 
 } // namespace
@@ -492,59 +366,9 @@ std::unique_ptr<ConnectionBackend> EmbeddedBackend::connect(const ParamList& par
     sqlite3* db = openSuiteFile(params.value(QStringLiteral("SERVER NAME")),
                                 given && wait >= 0 ? wait : kDefaultLockWaitSeconds);
     auto conn = std::make_unique<EmbeddedConnection>(db, params.value(QStringLiteral("USER NAME")).toUpper().toStdString());
-    try {
-        registerEngineFunctions(db, conn->statePtr());
-        oracle::registerFunctions(db, conn->statePtr());
-        for (ServerModule m : modules_) m(db, conn->statePtr());
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(QStringLiteral("ORA-20000: %1").arg(QString::fromUtf8(e.what())));
-    }
+    sqlite::installEngineSession(db, conn->state(), modules_);
     return conn;
 }
 
 } // namespace zdb::embedded
 
-#include "ForeignConnection.h"
-
-namespace zdb::embedded {
-
-namespace {
-thread_local ForeignSetup* pendingSetup = nullptr;
-}
-
-void expectForeignConnection(ForeignSetup* setup) { pendingSetup = setup; }
-
-int installOnForeignConnection(sqlite3* db, char** error) {
-    ForeignSetup* setup = pendingSetup;
-    auto fail = [error](const std::string& m) {
-        if (error) *error = sqlite3_mprintf("%s", m.c_str());
-        return SQLITE_ERROR;
-    };
-    // loaded by a connection the engine did not ask for: it would run without a session behind it
-    if (!setup || !setup->state) return fail("ORA-12154: this connection was not opened by the engine");
-    pendingSetup = nullptr;
-    try {
-        registerEngineFunctions(db, setup->state);
-        oracle::registerFunctions(db, setup->state);
-        if (setup->modules)
-            for (ServerModule m : *setup->modules) m(db, setup->state);
-    } catch (const DbError& e) {
-        setup->error = e.message().toStdString();
-        return fail(setup->error);
-    } catch (const std::exception& e) {
-        setup->error = std::string("ORA-20000: ") + e.what();
-        return fail(setup->error);
-    }
-    setup->db = db;
-    return SQLITE_OK;
-}
-
-void startStatement(sqlite3* db, SessionState& state) { state.statementClock = serverClock(db); }
-
-QString lastErrorMessage(sqlite3* db) { return serverMessage(db); }
-
-FieldType declaredFieldType(const char* declaredType) { return typeFromDeclared(declaredType); }
-
-} // namespace zdb::embedded

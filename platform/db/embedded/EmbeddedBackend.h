@@ -1,5 +1,5 @@
 #pragma once
-#include "SessionState.h"
+#include "sqlite/SessionState.h"
 #include "backend/Backend.h"
 
 #include <vector>
@@ -10,11 +10,11 @@ namespace zdb::embedded {
 // the dialect adapter and running the server modules' routines in process.
 class EmbeddedBackend : public Backend {
 public:
-    explicit EmbeddedBackend(std::vector<ServerModule> modules = {}) : modules_(std::move(modules)) {}
+    explicit EmbeddedBackend(std::vector<sqlite::ServerModule> modules = {}) : modules_(std::move(modules)) {}
     std::unique_ptr<ConnectionBackend> connect(const ParamList& params) override;
 
 private:
-    std::vector<ServerModule> modules_;
+    std::vector<sqlite::ServerModule> modules_;
 };
 
 } // namespace zdb::embedded

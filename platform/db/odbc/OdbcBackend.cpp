@@ -3,14 +3,14 @@
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "backend/ServerName.h"
-#include "embedded/ForeignConnection.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/Diagnostics.h"
 #include "odbc/OdbcConnection.h"
 #include "pgsession/PgSession.h"
+#include "sqlite/Attachment.h"
+#include "sqlite/EngineSession.h"
 
 #include <QFileInfo>
-#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -20,15 +20,6 @@ namespace {
 
 bool ok(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-
-// The SQLite extension that installs the engine's routines lies beside libzdb.so, whose routines it installs.
-QString sqliteExtensionPath() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&embedded::installOnForeignConnection), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
-           QStringLiteral("/libzdbsqliteodbc.so");
 }
 
 // One message for a refused connection: what the suite's dialog knows, the data source named, no password.
@@ -55,6 +46,24 @@ QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& se
 
 } // namespace
 
+// The SQLite ODBC driver's connection, claimed through the extension it loaded and served as the engine serves
+// its own SQLite connections: the session's functions and the server modules.
+void OdbcBackend::attachSqlite(OdbcConnection& conn, const QString& user, const QString& source) const {
+    sqlite::Attachment claim;
+    try {
+        conn.rows(QString::fromStdString(claim.statement()));
+    } catch (const DbError&) {
+    }
+    if (!claim.db())
+        throw DbError(QStringLiteral("ORA-12154: the SQLite ODBC driver did not load the engine's routines (%1; LoadExt)")
+                          .arg(source));
+    auto state = std::make_unique<sqlite::SessionState>();
+    state->userName = user.toUpper().toStdString();
+    sqlite::installEngineSession(claim.db(), *state, sqliteModules_);
+    claim.done();
+    conn.attachSqlite(std::move(state), claim.db());
+}
+
 std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params) {
     faults::checkpoint();
     const QString server = params.value(QStringLiteral("SERVER NAME"));
@@ -79,8 +88,6 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         if (!hasKey(cs, QStringLiteral("ByteaAsLongVarBinary")))
             cs = withKey(cs, QStringLiteral("ByteaAsLongVarBinary"), "1");
     }
-    std::unique_ptr<embedded::SessionState> state;
-    embedded::ForeignSetup setup;
     if (target->dialect == Dialect::Sqlite) {
         // The driver would create a missing file and serve it empty.
         const QString file = keyValue(cs, QStringLiteral("Database"));
@@ -89,17 +96,14 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
                 QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: no "
                                "database file of that name (%1)")
                     .arg(source));
-        cs = withKey(cs, QStringLiteral("LoadExt"), sqliteExtensionPath());
+        // the driver loads it on its connection, which the engine then claims (sqlite::Attachment)
+        cs = withKey(cs, QStringLiteral("LoadExt"), QString::fromStdString(sqlite::extensionPath()));
         if (!hasKey(cs, QStringLiteral("Timeout"))) {
             bool given = false;
             const int wait = params.value(QStringLiteral("LOCK WAIT")).toInt(&given);
             cs = withKey(cs, QStringLiteral("Timeout"),
                          QString::number((given && wait >= 0 ? wait : 60) * 1000));
         }
-        state = std::make_unique<embedded::SessionState>();
-        state->userName = user.toUpper().toStdString();
-        setup.state = state.get();
-        setup.modules = &sqliteModules_;
     }
 
     SQLHENV env = nullptr;
@@ -112,28 +116,15 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         throw DbError(QStringLiteral("ORA-12154: the ODBC driver manager is not available"));
     }
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
-    if (target->dialect == Dialect::Sqlite) embedded::expectForeignConnection(&setup);
     const SQLRETURN rc =
         SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(cs.utf16()),
                           static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    embedded::expectForeignConnection(nullptr);
     cs.fill(u' '); // the password stays in memory no longer than needed
     if (!ok(rc)) {
         const DbError e(connectMessage(dbc, source, secrets));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw e;
-    }
-    if (target->dialect == Dialect::Sqlite && !setup.db) {
-        SQLDisconnect(dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
-        throw DbError(
-            setup.error.empty()
-                ? QStringLiteral("ORA-12154: the SQLite ODBC driver did not load the engine's routines "
-                                 "(%1; LoadExt)")
-                      .arg(source)
-                : QString::fromStdString(setup.error));
     }
     QString sessionUser = user.isEmpty() ? keyValue(target->connectionString, QStringLiteral("UID")) : user;
     if (sessionUser.isEmpty()) {
@@ -143,7 +134,7 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
             sessionUser = QString::fromUtf16(reinterpret_cast<const char16_t*>(name));
     }
     auto conn = std::make_unique<OdbcConnection>(env, dbc, target->dialect, sessionUser.toUpper(), source);
-    if (state) conn->attachSqlite(std::move(state), setup.db);
+    if (target->dialect == Dialect::Sqlite) attachSqlite(*conn, user, source);
     conn->setUp();
     return conn;
 }

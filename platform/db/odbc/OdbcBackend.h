@@ -1,6 +1,6 @@
 #pragma once
 #include "backend/Backend.h"
-#include "embedded/SessionState.h"
+#include "sqlite/SessionState.h"
 
 #include <vector>
 
@@ -14,12 +14,13 @@ namespace zdb::odbc {
 // PWD unless the connection string has its own.
 class OdbcBackend : public Backend {
 public:
-    explicit OdbcBackend(std::vector<embedded::ServerModule> sqliteModules = {})
+    explicit OdbcBackend(std::vector<sqlite::ServerModule> sqliteModules = {})
         : sqliteModules_(std::move(sqliteModules)) {}
     std::unique_ptr<ConnectionBackend> connect(const ParamList& params) override;
 
 private:
-    std::vector<embedded::ServerModule> sqliteModules_;
+    void attachSqlite(class OdbcConnection& conn, const QString& user, const QString& source) const;
+    std::vector<sqlite::ServerModule> sqliteModules_;
 };
 
 } // namespace zdb::odbc

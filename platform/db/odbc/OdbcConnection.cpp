@@ -81,7 +81,7 @@ OdbcConnection::~OdbcConnection() {
     SQLFreeHandle(SQL_HANDLE_ENV, env_);
 }
 
-void OdbcConnection::attachSqlite(std::unique_ptr<embedded::SessionState> state, sqlite3* db) {
+void OdbcConnection::attachSqlite(std::unique_ptr<sqlite::SessionState> state, sqlite3* db) {
     sqliteState_ = std::move(state);
     sqliteDb_ = db;
     // the driver's connection lives in this process: the emitter reads the file's declared types directly

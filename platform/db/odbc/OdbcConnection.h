@@ -1,6 +1,6 @@
 #pragma once
 #include "backend/Backend.h"
-#include "embedded/SessionState.h"
+#include "sqlite/SessionState.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/OdbcStatement.h"
 #include "pgsession/ServerCatalog.h"
@@ -33,8 +33,8 @@ public:
     // The session's steps after connecting (time zone, user, private objects on PostgreSQL; nothing else).
     void setUp();
     // The SQLite session the extension set up (odbc+sqlite only).
-    void attachSqlite(std::unique_ptr<embedded::SessionState> state, struct sqlite3* db);
-    embedded::SessionState* sqliteState() const { return sqliteState_.get(); }
+    void attachSqlite(std::unique_ptr<sqlite::SessionState> state, struct sqlite3* db);
+    sqlite::SessionState* sqliteState() const { return sqliteState_.get(); }
     struct sqlite3* sqliteDb() const {
         return sqliteDb_;
     }
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<pgsession::ServerCatalog> pgCatalog_;
     std::unique_ptr<oracle::Catalog> sqliteCatalog_;
     std::unique_ptr<oracle::TranslationCache> cache_;
-    std::unique_ptr<embedded::SessionState> sqliteState_;
+    std::unique_ptr<sqlite::SessionState> sqliteState_;
     struct sqlite3* sqliteDb_ = nullptr;
     std::list<std::pair<std::string, SQLHSTMT>> idle_; // most recently used first
 };

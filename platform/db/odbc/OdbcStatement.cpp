@@ -7,7 +7,8 @@
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "ResourceCounters.h"
-#include "embedded/ForeignConnection.h"
+#include "sqlite/EngineSession.h"
+#include "sqlite/ServerMessage.h"
 #include "odbc/Diagnostics.h"
 #include "odbc/OdbcConnection.h"
 #include "pgsession/PgSession.h"
@@ -180,7 +181,7 @@ void OdbcStatement::fail(SQLHSTMT h) const {
         // the SQLite driver appends SQLite's result code: "ORA-01722: invalid number (1)"
         static const QRegularExpression code(QStringLiteral(" \\(\\d+\\)$"));
         m = text.startsWith(QLatin1String("ORA-")) ? QString(text).remove(code)
-                                                   : embedded::lastErrorMessage(conn_.sqliteDb());
+                                                   : sqlite::serverMessage(conn_.sqliteDb());
         break;
     }
     case Dialect::PassThrough:
@@ -332,7 +333,7 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
     faults::checkpoint();
     close();
     useShapeOf(values);
-    if (conn_.dialect() == Dialect::Sqlite) embedded::startStatement(conn_.sqliteDb(), *conn_.sqliteState());
+    if (conn_.dialect() == Dialect::Sqlite) sqlite::startStatement(conn_.sqliteDb(), *conn_.sqliteState());
     std::vector<BoundValue> secretValues;
     if (!secret_.empty()) {
         // the password itself never travels
@@ -482,7 +483,7 @@ void OdbcStatement::describe(SQLHSTMT h) {
                     break;
                 }
             }
-            if (c.type == FieldType::Unknown) c.type = embedded::declaredFieldType(decl[0] ? decl : nullptr);
+            if (c.type == FieldType::Unknown) c.type = sqlite::declaredFieldType(decl[0] ? decl : nullptr);
             c.read = c.type == FieldType::Float      ? Read::Double
                      : c.type == FieldType::DateTime ? Read::DayNumber
                      : c.type == FieldType::Blob     ? Read::Binary

@@ -1,6 +1,6 @@
 #include "oracle/Functions.h"
 
-#include "embedded/SessionState.h"
+#include "sqlite/SessionState.h"
 #include "oracle/Format.h"
 
 #include <sqlite3.h>
@@ -17,8 +17,8 @@ using namespace detail;
 
 namespace {
 
-const embedded::SessionState* session(sqlite3_context* ctx) {
-    return static_cast<const embedded::SessionState*>(sqlite3_user_data(ctx));
+const sqlite::SessionState* session(sqlite3_context* ctx) {
+    return static_cast<const sqlite::SessionState*>(sqlite3_user_data(ctx));
 }
 
 char decimalOf(sqlite3_context* ctx) {
@@ -252,7 +252,7 @@ struct Def {
 
 } // namespace
 
-void registerFunctions(sqlite3* db, const embedded::SessionState* state) {
+void registerFunctions(sqlite3* db, const sqlite::SessionState* state) {
     static const Def defs[] = {
         {"zdb_to_number", 1, guarded<toNumber>},
         {"zdb_to_char", 1, guarded<toChar>},
@@ -282,7 +282,7 @@ void registerFunctions(sqlite3* db, const embedded::SessionState* state) {
     // evaluate a call on bound parameters once per statement instead of once per row.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     for (const Def& d : defs) {
-        if (sqlite3_create_function_v2(db, d.name, d.argc, flags, const_cast<embedded::SessionState*>(state), d.fn,
+        if (sqlite3_create_function_v2(db, d.name, d.argc, flags, const_cast<sqlite::SessionState*>(state), d.fn,
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("cannot register SQL function ") + d.name);
     }

@@ -3,7 +3,7 @@
 
 struct sqlite3;
 
-namespace zdb::embedded {
+namespace zdb::sqlite {
 struct SessionState;
 }
 
@@ -14,6 +14,6 @@ namespace zdb::oracle {
 // SESSION (may be null: '.' and DD-MON-RR) gives the NLS settings; it must outlive the connection.
 // Also sets the options that give Oracle semantics: case-sensitive LIKE and no double-quoted string literals.
 // Throws std::runtime_error if SQLite refuses a registration or option.
-void registerFunctions(sqlite3* db, const zdb::embedded::SessionState* session);
+void registerFunctions(sqlite3* db, const zdb::sqlite::SessionState* session);
 
 } // namespace zdb::oracle

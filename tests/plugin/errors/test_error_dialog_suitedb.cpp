@@ -1,7 +1,6 @@
 // The error dialog on the embedded suite database: the real message function and the real
 // accounting package, through the dialect adapter.
 #include "Database.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "Query.h"
@@ -39,8 +38,7 @@ protected:
         suitedb::DemoOptions options;
         options.boxes = 50;
         suitedb::createDemoDatabase(file.toStdString(), options, "role-password-for-tests");
-        suitedb::registerBackends();
-    zdb::Session::defaultSession().setBackend(zdb::makeDefaultBackend());
+        zdb::Session::defaultSession().setBackend(nullptr);
         db = std::make_unique<zdb::Database>(QStringLiteral("Data_Base"));
         db->params().setValue(QStringLiteral("SERVER NAME"), file);
         db->params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));

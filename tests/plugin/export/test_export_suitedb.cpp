@@ -1,7 +1,6 @@
 // The spreadsheet export of a query on the embedded suite database: Oracle NUMBER and DATE
 // columns arrive as numbers and date-times in the file.
 #include "Database.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "Query.h"
 #include "Session.h"
 #include "XlsxReader.h"
@@ -21,8 +20,7 @@ TEST(ExportSuiteDb, Excel2WritesAServerQueryTypedByItsColumns) {
     suitedb::DemoOptions options;
     options.boxes = 50;
     suitedb::createDemoDatabase(dbFile.toStdString(), options, "role-password-for-tests");
-    suitedb::registerBackends();
-    zdb::Session::defaultSession().setBackend(zdb::makeDefaultBackend());
+    zdb::Session::defaultSession().setBackend(nullptr);
     zdb::Database db(QStringLiteral("Data_Base"));
     db.params().setValue(QStringLiteral("SERVER NAME"), dbFile);
     db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));

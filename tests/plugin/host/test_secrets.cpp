@@ -2,7 +2,6 @@
 // messages shown, the error dialog's texts and what its copy action puts on the clipboard, the host
 // interface's error texts, the files an export writes, and the batch program's output and files.
 #include "DbError.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "FaultInjection.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
@@ -57,7 +56,6 @@ protected:
         suitedb::DemoOptions o;
         o.boxes = 300;
         suitedb::createDemoDatabase(path.toStdString(), o, kRole.toStdString());
-        suitedb::registerBackends();
     }
     void TearDown() override {
         zdb::faults::failNthOperation(0);

@@ -1,35 +1,17 @@
 // The backend a connection's server name chooses, and what happens when none serves it.
 #include "DbError.h"
 #include "backend/BackendRegistry.h"
+#include "backend/ServerName.h"
+#include "backend/UnavailableBackend.h"
+#include "embedded/EmbeddedServerNames.h"
+#include "odbc/OdbcServerNames.h"
+#include "postgres/PostgresServerNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace zdb;
 
 namespace {
-
-TEST(ServerName, KindFollowsTheForm) {
-    const struct {
-        const char* name;
-        ServerKind kind;
-    } cases[] = {
-        {"/var/lib/zepra/suite.db", ServerKind::File},
-        {"suite.db", ServerKind::File},
-        {"file:demo?mode=memory", ServerKind::File},
-        {"/data/a=b.db", ServerKind::File},
-        {"weird=thing", ServerKind::File}, // not a libpq keyword
-        {"postgresql://u:secret@db.local:5432/zepra", ServerKind::Postgres},
-        {"postgres:///zepra?host=/run/pg", ServerKind::Postgres},
-        {"POSTGRESQL://h/db", ServerKind::Postgres},
-        {"host=/run/pg dbname=zepra", ServerKind::Postgres},
-        {"  dbname = zepra", ServerKind::Postgres},
-        {"odbc:DSN=zepra", ServerKind::Odbc},
-        {"ODBC+postgresql:DSN=zepra", ServerKind::Odbc},
-        {"odbc+sqlite:DRIVER=/usr/lib/libsqlite3odbc.so;Database=/data/suite.db", ServerKind::Odbc},
-        {"odbcfile.db", ServerKind::File},
-    };
-    for (const auto& c : cases) EXPECT_EQ(serverKind(QString::fromUtf8(c.name)), c.kind) << c.name;
-}
 
 TEST(ServerName, PasswordsAreTakenOutOfWhatIsShown) {
     const struct {
@@ -65,42 +47,100 @@ struct Recorder : Backend {
 class Registry : public ::testing::Test {
 protected:
     void TearDown() override { BackendRegistry::instance().clear(); }
+    // Which backend answered SERVER, or the refusal's message.
     static QString connectWith(const QString& server) {
-        ParamList p;
-        p.setValue(QStringLiteral("SERVER NAME"), server);
         try {
-            RegistryBackend().connect(p);
+            const ServerAddress a = BackendRegistry::instance().resolve(server);
+            ParamList p;
+            p.setValue(QStringLiteral("SERVER NAME"), a.name);
+            a.backend->connect(p);
         } catch (const DbError& e) {
             return e.message();
         }
         return QStringLiteral("connected");
     }
+    // Every backend's server names, each answered by a recorder of its own.
+    void registerRecorders() {
+        embedded::registerServerNames(BackendRegistry::instance(), file);
+        postgres::registerServerNames(BackendRegistry::instance(), pg);
+        odbc::registerServerNames(BackendRegistry::instance(), odbc);
+    }
+    std::shared_ptr<Recorder> file = std::make_shared<Recorder>(QStringLiteral("file"));
+    std::shared_ptr<Recorder> pg = std::make_shared<Recorder>(QStringLiteral("pg"));
+    std::shared_ptr<Recorder> odbc = std::make_shared<Recorder>(QStringLiteral("odbc"));
 };
 
-TEST_F(Registry, EachServerNameReachesItsBackend) {
-    auto file = std::make_shared<Recorder>(QStringLiteral("file"));
-    auto pg = std::make_shared<Recorder>(QStringLiteral("pg"));
-    BackendRegistry::instance().set(ServerKind::File, file);
-    BackendRegistry::instance().set(ServerKind::Postgres, pg);
-    EXPECT_EQ(connectWith(QStringLiteral("/tmp/x.db")), QStringLiteral("file"));
-    EXPECT_EQ(connectWith(QStringLiteral("postgresql://h/db")), QStringLiteral("pg"));
-    EXPECT_EQ(file->seen, QStringList{QStringLiteral("/tmp/x.db")});
-    EXPECT_EQ(pg->seen, QStringList{QStringLiteral("postgresql://h/db")});
+TEST_F(Registry, EachServerNameReachesTheBackendThatServesItsForm) {
+    registerRecorders();
+    const struct {
+        const char* name;
+        const char* backend;
+    } cases[] = {
+        {"/var/lib/zepra/suite.db", "file"},
+        {"suite.db", "file"},
+        {"file:demo?mode=memory", "file"},
+        {"/data/a=b.db", "file"},
+        {"weird=thing", "file"}, // not a libpq keyword
+        {"data:1.db", "file"},   // a relative path with a colon, no scheme anyone serves
+        {"odbcfile.db", "file"},
+        {"postgresql://u:secret@db.local:5432/zepra", "pg"},
+        {"postgres:///zepra?host=/run/pg", "pg"},
+        {"POSTGRESQL://h/db", "pg"},
+        {"host=/run/pg dbname=zepra", "pg"},
+        {"  dbname = zepra", "pg"},
+        {"odbc:DSN=zepra", "odbc"},
+        {"ODBC+postgresql:DSN=zepra", "odbc"},
+        {"odbc+sqlite:DRIVER=/usr/lib/libsqlite3odbc.so;Database=/data/suite.db", "odbc"},
+        {"odbc+oracle:DSN=zepra;PWD=x", "odbc"}, // a form the ODBC backend refuses itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(connectWith(QString::fromUtf8(c.name)).toStdString(), c.backend) << c.name;
+    EXPECT_EQ(file->seen.value(0), QStringLiteral("/var/lib/zepra/suite.db"));
+    EXPECT_EQ(pg->seen.value(0), QStringLiteral("postgresql://u:secret@db.local:5432/zepra"));
 }
 
-TEST_F(Registry, AnUnservedKindFailsWithoutQuotingTheServerName) {
-    BackendRegistry::instance().set(ServerKind::File, std::make_shared<Recorder>(QStringLiteral("file")));
-    const QString m = connectWith(QStringLiteral("postgresql://zepra:S3cr3tPw@db.local/zepra"));
-    EXPECT_TRUE(m.startsWith(QStringLiteral("ORA-12154"))) << m.toStdString();
-    EXPECT_FALSE(m.contains(QStringLiteral("S3cr3tPw")));
-    EXPECT_FALSE(m.contains(QStringLiteral("db.local")));
+TEST_F(Registry, OnlyPathsAreMarkedAsPaths) {
+    registerRecorders();
+    EXPECT_TRUE(BackendRegistry::instance().resolve(QStringLiteral("demo.db")).path);
+    EXPECT_FALSE(BackendRegistry::instance().resolve(QStringLiteral("file:demo?mode=memory")).path);
+    EXPECT_FALSE(BackendRegistry::instance().resolve(QStringLiteral("host=/run/pg")).path);
+    EXPECT_FALSE(BackendRegistry::instance().resolve(QStringLiteral("odbc:DSN=zepra")).path);
 }
 
-TEST_F(Registry, SettingNothingRemovesABackend) {
-    BackendRegistry::instance().set(ServerKind::File, std::make_shared<Recorder>(QStringLiteral("file")));
-    BackendRegistry::instance().set(ServerKind::File, nullptr);
-    EXPECT_EQ(BackendRegistry::instance().find(ServerKind::File), nullptr);
-    EXPECT_TRUE(connectWith(QStringLiteral("/tmp/x.db")).startsWith(QStringLiteral("ORA-12154")));
+// A kind of server the build has no backend for is named, never taken for a name nobody knows.
+TEST_F(Registry, AKindTheBuildLacksIsNamedWithoutQuotingTheServerName) {
+    embedded::registerServerNames(BackendRegistry::instance(), file);
+    postgres::registerServerNames(BackendRegistry::instance(), std::make_shared<UnavailableBackend>(QStringLiteral("PostgreSQL")));
+    odbc::registerServerNames(BackendRegistry::instance(), std::make_shared<UnavailableBackend>(QStringLiteral("ODBC")));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"postgresql://zepra:S3cr3tPw@db.local/zepra", "this build has no PostgreSQL backend"},
+        {"host=db.local password=S3cr3tPw dbname=zepra", "this build has no PostgreSQL backend"},
+        {"odbc:DSN=db.local;PWD=S3cr3tPw", "this build has no ODBC backend"},
+        {"odbc+sqlite:Database=/db.local/x.db;PWD=S3cr3tPw", "this build has no ODBC backend"},
+        {"mysql://zepra:S3cr3tPw@db.local/zepra", "no backend for mysql: server names"},
+    };
+    for (const auto& c : cases) {
+        const QString m = connectWith(QString::fromUtf8(c.name));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.says))) << c.name << ": " << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("ORA-12154"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("S3cr3tPw"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("db.local"))) << m.toStdString();
+    }
+    EXPECT_TRUE(file->seen.isEmpty());
+}
+
+TEST_F(Registry, WithdrawnSchemesAndMissingPathsAreRefused) {
+    registerRecorders();
+    BackendRegistry::instance().addScheme(QStringLiteral("postgresql"), nullptr);
+    EXPECT_TRUE(connectWith(QStringLiteral("postgresql://h/db")).contains(QStringLiteral("no backend for postgresql:")));
+    EXPECT_EQ(connectWith(QStringLiteral("postgres://h/db")), QStringLiteral("pg"));
+    BackendRegistry::instance().setPaths(nullptr);
+    EXPECT_TRUE(connectWith(QStringLiteral("/tmp/x.db")).contains(QStringLiteral("no backend for database files")));
+    BackendRegistry::instance().clear();
+    EXPECT_TRUE(connectWith(QStringLiteral("odbc:DSN=x")).startsWith(QStringLiteral("ORA-12538")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "backend/BackendRegistry.h"
 #include "odbc/OdbcBackend.h"
+#include "odbc/OdbcServerNames.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,7 @@ using namespace zdb;
 namespace {
 
 void useOdbcBackend() {
-    BackendRegistry::instance().set(ServerKind::Odbc, std::make_shared<odbc::OdbcBackend>());
+    odbc::registerServerNames(BackendRegistry::instance(), std::make_shared<odbc::OdbcBackend>());
 }
 
 // A connection of the engine to the test cluster's maintenance database through psqlODBC, as given.

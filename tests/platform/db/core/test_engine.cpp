@@ -11,8 +11,6 @@
 
 using namespace zdb;
 
-std::unique_ptr<Backend> zdb::makeDefaultBackend() { return nullptr; }
-
 namespace {
 
 struct ScanCase {

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory SQLite connection prepared as the embedded engine prepares one, for the dialect tests.
 
-#include "embedded/SessionState.h"
+#include "sqlite/SessionState.h"
 #include "oracle/OracleDialect.h"
 
 #include <sqlite3.h>
@@ -31,7 +31,7 @@ public:
     TestDb& operator=(const TestDb&) = delete;
 
     sqlite3* db() const { return db_; }
-    zdb::embedded::SessionState& session() { return session_; }
+    zdb::sqlite::SessionState& session() { return session_; }
     const zdb::oracle::Catalog& catalog() { return catalog_; }
 
     // Plain SQLite script (schema and data); throws on error.
@@ -47,7 +47,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    zdb::embedded::SessionState session_;
+    zdb::sqlite::SessionState session_;
     zdb::oracle::SqliteCatalog catalog_{nullptr};
 };
 

@@ -70,7 +70,7 @@ QDialog* visiblePreview() {
 std::vector<std::vector<QVariant>> rows(const QString& dbFile, const QString& sql, const QDate& baseDate) {
     Db d(dbFile);
     // The base-date position belongs to the session that generates it: this connection makes its own.
-    zdb::embedded::SessionState session;
+    zdb::sqlite::SessionState session;
     if (baseDate.isValid()) {
         suitedb::installServerRoutines(d.db, &session);
         const QByteArray generate = QStringLiteral("SELECT zepra_pcp__pkg_lote_entrada_dtbase__gerar_estoque_data_base(0, %1)")

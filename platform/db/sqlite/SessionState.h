@@ -1,6 +1,7 @@
 #pragma once
-// Server-side state of one embedded connection: what an Oracle session keeps on the server.
-// Plain C++ so that server routines (suitedb) and the dialect layer need no Qt.
+// Server-side state of one engine connection to a SQLite file (the embedded backend's, or one the SQLite ODBC
+// driver opened): what an Oracle session keeps on the server. Plain C++ so that server routines (suitedb) and
+// the dialect layer need no Qt.
 
 #include <map>
 #include <set>
@@ -8,7 +9,7 @@
 
 struct sqlite3;
 
-namespace zdb::embedded {
+namespace zdb::sqlite {
 
 struct SessionState {
     std::string userName;                 // what USER returns
@@ -24,4 +25,4 @@ struct SessionState {
 // Routines are SQL functions named schema__package__member or schema__function, in lower case.
 using ServerModule = void (*)(sqlite3* db, SessionState* session);
 
-} // namespace zdb::embedded
+} // namespace zdb::sqlite
