@@ -436,15 +436,20 @@ std::string EmitterBase::betweenSubject(const Expr& e, const Scope* sc) {
     return toNum ? numberOf(*e.args[0], sc) : operand(*e.args[0], sc);
 }
 
+// A text compared with the numbers of a subquery's column is compared as a number, as in any comparison.
 std::string EmitterBase::inQuery(const Expr& e, const Scope* sc) {
-    if (e.args[0]->kind == EK::Param) {
-        const Select& core = *e.sub->cores.front();
-        if (!core.items.empty() && !core.items[0].star) {
-            Scope inner = resolver_.scopeOf(core, sc);
-            noteBind(*e.args[0], kindOf(*core.items[0].expr, &inner));
-        }
+    const Expr& subject = *e.args[0];
+    const Select& core = *e.sub->cores.front();
+    ValueKind itemKind = ValueKind::Unknown;
+    if (!core.items.empty() && !core.items[0].star) {
+        Scope inner = resolver_.scopeOf(core, sc);
+        itemKind = kindOf(*core.items[0].expr, &inner);
     }
-    return operand(*e.args[0], sc) + (e.negated ? " NOT IN (" : " IN (") + query(*e.sub, sc, false) + ")";
+    if (subject.kind == EK::Param) noteBind(subject, itemKind);
+    const bool asNumber = subject.kind != EK::Param && subject.kind != EK::Null &&
+                          kindOf(subject, sc) == ValueKind::Text && itemKind == ValueKind::Number;
+    return (asNumber ? numberOf(subject, sc) : operand(subject, sc)) + (e.negated ? " NOT IN (" : " IN (") +
+           query(*e.sub, sc, false) + ")";
 }
 
 std::string EmitterBase::caseExpr(const Expr& e, const Scope* sc) {
@@ -532,21 +537,28 @@ std::string EmitterBase::aggregate(const std::string& f, const Expr& e, const Sc
     return filter.empty() ? call : call + " FILTER (WHERE " + filter + ")";
 }
 
-// DECODE as an inline CASE: NULL matches NULL, and a numeric first search value makes the comparison numeric.
+// DECODE as an inline CASE: NULL matches NULL, and the subject and every search value are converted to the
+// type of the first search value before they are compared: a number one makes the comparison numeric, a text
+// one makes numbers and dates texts (as TO_CHAR writes them).
 std::string EmitterBase::decode(const Expr& e, const Scope* sc) {
     if (e.args.size() < 3) throw TranslationError("wrong number of arguments to DECODE");
     const Expr& subject = *e.args[0];
     const Expr& first = *e.args[1];
-    const bool numeric = first.kind != EK::Null && kindOf(first, sc) == ValueKind::Number;
+    const ValueKind firstKind = first.kind == EK::Null ? ValueKind::Unknown : kindOf(first, sc);
+    const bool numeric = firstKind == ValueKind::Number;
+    const bool textual = firstKind == ValueKind::Text;
     // every result takes the type of the first one, as Oracle converts them
     const ValueKind resultKind = kindOf(*e.args[2], sc);
     auto result = [&](const Expr& x) { return convertedTo(x, resultKind, sc); };
-    if (numeric)
-        noteBind(subject, ValueKind::Number);
-    else if (first.kind != EK::Null)
-        noteComparison(subject, first, sc);
-    auto search = [&](const Expr& x) { return numeric ? toNumber(x, sc) : expr(x, sc); };
-    const std::string subj = numeric ? toNumber(subject, sc) : expr(subject, sc);
+    if (numeric) noteBind(subject, ValueKind::Number);
+    else if (first.kind != EK::Null) noteComparison(subject, first, sc);
+    auto search = [&](const Expr& x) {
+        return numeric ? toNumber(x, sc) : textual ? convertedTo(x, ValueKind::Text, sc) : expr(x, sc);
+    };
+    const ValueKind subjectKind = kindOf(subject, sc);
+    const bool subjectToText = textual && (subjectKind == ValueKind::Number || subjectKind == ValueKind::Date);
+    const std::string subj = numeric ? toNumber(subject, sc) : subjectToText ? asText(subject, sc) : expr(subject, sc);
+    const bool bare = subjectToText || (isAtomic(subject) && !numeric);
     const std::size_t pairsEnd = e.args.size() - ((e.args.size() - 1) % 2);
     bool allLiterals = true;
     for (std::size_t i = 1; i < pairsEnd; i += 2)
@@ -554,12 +566,12 @@ std::string EmitterBase::decode(const Expr& e, const Scope* sc) {
     std::string s;
     if (allLiterals) {
         // subject evaluated once; literals are never NULL
-        s = "CASE " + (isAtomic(subject) && !numeric ? subj : "(" + subj + ")");
+        s = "CASE " + (bare ? subj : "(" + subj + ")");
         for (std::size_t i = 1; i < pairsEnd; i += 2)
             s += " WHEN " + search(*e.args[i]) + " THEN " + result(*e.args[i + 1]);
     } else {
         s = "CASE";
-        const std::string lhs = isAtomic(subject) && !numeric ? subj : "(" + subj + ")";
+        const std::string lhs = bare ? subj : "(" + subj + ")";
         for (std::size_t i = 1; i < pairsEnd; i += 2) {
             if (e.args[i]->kind == EK::Null)
                 s += " WHEN " + lhs + " IS NULL";

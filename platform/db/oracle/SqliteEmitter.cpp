@@ -8,12 +8,29 @@
 
 namespace zdb::oracle::detail {
 
+namespace {
+
+// NAME as SQLite reads it: bare when it is a plain name there, quoted otherwise (Oracle lets '#' and any
+// quoted character into a name; SQLite does not read them bare).
+std::string sqliteName(const std::string& name) {
+    bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
+                !sqlite3_keyword_check(name.data(), int(name.size()));
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        bare = bare && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+                        u == '$' || u >= 0x80);
+    }
+    return bare ? name : quoted(name);
+}
+
+} // namespace
+
 std::string SqliteEmitter::objectName(const std::vector<Ident>& name) const {
     if (name.size() == 2) {
         if (!isSuiteSchema(name[0])) throw TranslationError("unsupported schema: " + name[0].key());
-        return lower(name[0].text) + "__" + lower(name[1].text);
+        return sqliteName(lower(name[0].text) + "__" + lower(name[1].text));
     }
-    return name[0].quoted ? name[0].text : lower(name[0].text);
+    return sqliteName(name[0].quoted ? name[0].text : lower(name[0].text));
 }
 
 // Quoted names keep their case; unquoted ones that SQLite reserves get quoted in upper case (SQLite compares
