@@ -501,8 +501,11 @@ std::string EmitterBase::routine(const std::vector<Ident>& names,
             n += (i ? "." : "") + names[i].key();
         throw TranslationError(call ? "unsupported procedure: " + n : "unsupported function: " + n);
     }
-    for (const Ident& part : names)
+    for (const Ident& part : names) {
         if (part.quoted) unsupported("quoted routine name");
+        // the suite's routines have plain names; neither dialect reads '#' in a bare function name
+        if (part.text.find('#') != std::string::npos) unsupported("routine name with '#'");
+    }
     Scope empty;
     return routineName(names) + "(" + list(args, 0, sc ? sc : &empty) + ")";
 }

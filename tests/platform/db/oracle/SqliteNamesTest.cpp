@@ -48,4 +48,18 @@ TEST(SqliteNames, ANulIsRefusedWhereverItStands) {
     }
 }
 
+TEST(SqliteNames, ARoutineNameWithAHashIsRefused) {
+    const MapCatalog catalog = suiteCatalog();
+    for (const char* sql : {"BEGIN ZEPRA_FIS.PKG_X.ZERA#INCONSISTENCIA; END;", "SELECT ZEPRA.PKG#X.F(1) V FROM DUAL",
+                            "SELECT ZEPRA.F#(1) V FROM DUAL"}) {
+        SCOPED_TRACE(sql);
+        try {
+            translate(sql, catalog);
+            ADD_FAILURE() << "translated";
+        } catch (const TranslationError& e) {
+            EXPECT_STREQ(e.what(), "unsupported Oracle construct: routine name with '#'");
+        }
+    }
+}
+
 } // namespace
