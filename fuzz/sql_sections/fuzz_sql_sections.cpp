@@ -112,6 +112,19 @@ void checkBuiltText(const QString& t, const QStringList& names) {
 
     const QString allOn = writeOut(pieces, plainNames);
     const QString allOff = writeOut(pieces, {});
+    // Pieces may form markers with the markers around them: a section ending in "/*" reads, switched off, as
+    // "/*N(R)" + "*/" at its end. The switch replaces every marker inside a section, as the suite's routine
+    // does, so such a text has no single right answer and is left to checkRawText.
+    for (const QString& n : plainNames) {
+        qsizetype sections = 0;
+        for (const Piece& p : pieces) sections += p.name == n ? 1 : 0;
+        const QString off[] = {QStringLiteral("/*") + n + QStringLiteral("(R)"), n + QStringLiteral("(R)*/")};
+        const QString on[] = {QStringLiteral("/*") + n + QStringLiteral("(I)*/"), QStringLiteral("/*") + n + QStringLiteral("(F)*/")};
+        for (const QString& m : off)
+            if (allOff.count(m) != sections) return;
+        for (const QString& m : on)
+            if (allOn.count(m) != sections) return;
+    }
     check(AlternaSecoesTexto(allOn, plainNames, false) == allOff, "every section switches off");
     check(AlternaSecoesTexto(allOff, plainNames, true) == allOn, "every section switches back on");
     for (const QString& n : plainNames) {

@@ -28,6 +28,9 @@ bool identPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'
 } // namespace
 
 std::vector<Token> tokenize(std::string_view sql) {
+    // SQLite ends a statement's text at a NUL, wherever it stands (a literal, a quoted name): what followed it
+    // would be lost from the translation.
+    if (sql.find('\0') != std::string_view::npos) throw TranslationError("NUL character in statement");
     std::vector<Token> out;
     std::size_t i = 0;
     const std::size_t n = sql.size();

@@ -17,8 +17,8 @@ struct Token {
 };
 
 // Splits SQL into tokens, dropping comments. "(+)" (blanks allowed inside) is one OuterMark token.
-// Throws TranslationError for an unterminated literal or comment and for characters outside the dialect;
-// messages never quote the statement.
+// Throws TranslationError for an unterminated literal or comment, for a NUL anywhere and for characters outside
+// the dialect; messages never quote the statement.
 std::vector<Token> tokenize(std::string_view sql);
 
 // ASCII upper case.

@@ -1,5 +1,5 @@
 #pragma once
-// The Oracle dialect adapter of the embedded backend: everything a backend needs in one include.
+// The Oracle dialect adapter: everything a backend that translates the suite's SQL needs in one include.
 
 #include "oracle/Catalog.h"
 #include "oracle/Functions.h"

@@ -29,6 +29,8 @@ class Parser {
 public:
     explicit Parser(const std::vector<Token>& t) : t_(t) {}
 
+    // The whole token list: an anonymous block (BEGIN ... END, its statements procedure calls and DML, NULL;
+    // skipped) or one statement with an optional ';'. Anything after it is an error.
     Parsed parseAll() {
         Parsed p;
         if (isWord("BEGIN")) {
@@ -133,6 +135,8 @@ private:
         if (w == "FOR" && isWord("UPDATE", 1)) unsupported("FOR UPDATE");
     }
 
+    // A name, quoted or not; WHAT names the expected thing in the error. An unquoted word that introduces a
+    // construct without translation (CONNECT BY, PIVOT, ...) is refused here, by that word.
     Ident ident(const char* what) {
         const Token& t = peek();
         if (t.kind == Tok::Ident) {
@@ -147,6 +151,8 @@ private:
         fail(std::string("expected ") + what);
     }
 
+    // An alias after a table or a select item: AS name (when ALLOW_AS), a quoted name, or an unquoted word that
+    // cannot continue the statement (not in kReserved); nullopt when the next token is none of these.
     std::optional<Ident> optionalAlias(bool allowAs) {
         if (allowAs && acceptWord("AS")) return ident("alias");
         const Token& t = peek();
@@ -162,6 +168,7 @@ private:
         return std::nullopt;
     }
 
+    // name(.name)*: a dot followed by something other than a name (".*") is left for the caller.
     std::vector<Ident> dottedName(const char* what) {
         std::vector<Ident> parts{ident(what)};
         while (isOp(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
@@ -188,6 +195,8 @@ private:
         fail("expected a statement");
     }
 
+    // One statement of an anonymous block: DML, or a procedure call SCHEMA.[PACKAGE.]NAME[(args)] kept as SK::Call
+    // with its name parts in table and its arguments in values. Control flow and assignments are refused.
     Statement blockStatement() {
         if (isWord("INSERT")) return insert();
         if (isWord("UPDATE")) return update();
@@ -272,6 +281,8 @@ private:
 
     // ---- queries ----
 
+    // [WITH ...] select {UNION [ALL] | INTERSECT | MINUS select} [ORDER BY ...]. MINUS is kept as EXCEPT; the
+    // ORDER BY belongs to the whole query.
     std::unique_ptr<Query> query() {
         Nest nest(depth_);
         auto q = std::make_unique<Query>();
@@ -330,6 +341,8 @@ private:
         return q;
     }
 
+    // The name Oracle gives a select item without an alias: its tokens FROM..TO as written, without blanks,
+    // unquoted words in upper case, literals with their quotes ("NVL(A,0)", "'X'||B").
     std::string oracleNameOf(std::size_t from, std::size_t to) const {
         std::string s;
         for (std::size_t k = from; k < to; ++k) {
@@ -393,6 +406,8 @@ private:
         return s;
     }
 
+    // A table ([schema.]object) or a derived table in parentheses, with its alias; one of more than two parts,
+    // LATERAL and TABLE() are refused.
     FromItem fromItem() {
         FromItem f;
         if (acceptOp("(")) {
@@ -408,6 +423,8 @@ private:
         return f;
     }
 
+    // FROM's items into S: comma-separated, or joined by [INNER] JOIN / LEFT [OUTER] JOIN ... ON (each joined
+    // item carries its kind and condition); RIGHT, FULL, CROSS, NATURAL and USING are refused.
     void fromList(Select& s) {
         s.from.push_back(fromItem());
         for (;;) {
@@ -472,6 +489,8 @@ private:
         return predicate();
     }
 
+    // A condition below NOT: EXISTS, or an additive expression followed by a comparison, [NOT] BETWEEN,
+    // [NOT] IN (list or query), [NOT] LIKE [ESCAPE], IS [NOT] NULL; a bare expression otherwise.
     ExprPtr predicate() {
         if (isWord("EXISTS")) {
             ++i_;

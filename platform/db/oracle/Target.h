@@ -4,7 +4,8 @@
 namespace zdb::oracle {
 
 enum class Target {
-    Sqlite,   // the embedded backend: suite objects as schema__object in one file, routines as SQLite functions
+    Sqlite,   // a SQLite connection (embedded, odbc+sqlite:): suite objects as schema__object in one file, routines
+              // as SQLite functions
     Postgres, // a PostgreSQL server: real schemas, routines as server functions, engine helpers in schema zdb
 };
 

@@ -145,6 +145,47 @@ TEST_P(OnEveryBackend, DecodeTakesTheTypesOfItsFirstSearchAndResult) {
               QStringLiteral("ORA-01722: invalid number"));
 }
 
+// Oracle converts before it compares: DECODE's subject and search values to the type of the first search
+// value, and a text to a number where the other side is one, the column of a subquery included.
+TEST_P(OnEveryBackend, ComparisonsConvertAsOracleConverts) {
+    const struct {
+        const char* sql;
+        QVariant expected;
+    } cases[] = {
+        // a number subject with a text search value: compared as the texts TO_CHAR writes
+        {"select decode(10, '10', 'sim', 'nao') x from dual", text("sim")},
+        {"select decode(10, '010', 'sim', 'nao') x from dual", text("nao")},
+        {"select decode(0.5, '.5', 'sim', 'nao') x from dual", text("sim")},
+        {"select decode(0.5, '0.5', 'sim', 'nao') x from dual", text("nao")},
+        {"select decode(id, '2', 'dois', 'outro') x from zepra.numeros where id = 2", text("dois")},
+        {"select count(*) n from zepra.numeros where decode(n, '-2.0', 1, 0) = 1", 0},
+        {"select count(*) n from zepra.numeros where decode(n, '1.5', 1, 0) = 1", 1},
+        // a later search value takes the type of the first one too
+        {"select decode('5', 'b', 1, 5, 2, 0) x from dual", 2},
+        {"select decode(5, 'b', 1, 5, 2, 0) x from dual", 2},
+        // a number search value still makes the comparison numeric
+        {"select decode('7', 7.0, 'sim', 'nao') x from dual", text("sim")},
+        {"select decode(t, 10, 'dez', 'outro') x from zepra.numeros where id = 2", text("dez")},
+        // a text against the numbers of a subquery is compared as a number
+        {"select count(*) n from dual where '2' in (select 2 from dual)", 1},
+        {"select count(*) n from dual where '2.0' in (select 2 from dual)", 1},
+        {"select count(*) n from dual where '02' not in (select 2 from dual)", 0},
+        {"select count(*) n from zepra.numeros where t in (select 10 from dual)", 2},
+        {"select count(*) n from zepra.numeros where t in (select id from zepra.numeros)", 2},
+        {"select count(*) n from zepra.numeros where t not in (select id from zepra.numeros)", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Result r;
+        ASSERT_NO_THROW(r = run(c.sql)) << error(c.sql).toStdString();
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_TRUE(same(r.rows[0][0], c.expected));
+    }
+    // a text that is no number, against numbers
+    EXPECT_EQ(error("select count(*) n from dual where 'x' in (select 2 from dual)"),
+              QStringLiteral("ORA-01722: invalid number"));
+}
+
 TEST_P(OnEveryBackend, TextsSortAsBytesWithNullsLast) {
     const Result asc = run("select s from zepra.texto order by s");
     ASSERT_EQ(asc.rows.size(), 3u);
