@@ -175,10 +175,10 @@ std::string pad(long long v, int width) {
 } // namespace
 
 std::string formatDate(double dayNumber, std::string_view fmtIn) {
-    const zcommon::DayAndTicks at = zcommon::splitDayNumber(dayNumber, zcommon::kSecondsPerDay);
-    const zcommon::CivilDate date = zcommon::civilFromDay(at.day);
+    const zcommon::DayAndTicks split = zcommon::splitDayNumber(dayNumber, zcommon::kSecondsPerDay);
+    const zcommon::CivilDate date = zcommon::civilFromDay(split.day);
     const int y = date.year, mo = date.month, d = date.day;
-    const long long secs = at.ticks;
+    const long long secs = split.ticks;
     const int hh = int(secs / 3600), mi = int(secs / 60 % 60), ss = int(secs % 60);
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
