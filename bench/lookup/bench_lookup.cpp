@@ -1,6 +1,6 @@
 // Prints "<name> ms=M target=200" for: the single-choice lookup over 1,000,000 rows from Open to a painted
 // grid, and a prefix search on an indexed column of the same rows (slowest of five runs each).
-#include "C_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5.h"
 #include "Database.h"
 #include "SqliteServer.h"
 #include "SuiteDb.h"

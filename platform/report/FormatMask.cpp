@@ -1,5 +1,7 @@
 #include "report/FormatMask.h"
 
+#include "common/QtDayNumber.h"
+
 #include <QDateTime>
 #include <charconv>
 #include <cmath>
@@ -308,16 +310,10 @@ QDateTime toDateTime(const QVariant& v) {
     case QMetaType::QDate:
         return QDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return QDateTime(zcommon::dayZero(), v.toTime());
     default:
         return v.toDateTime();
     }
-}
-
-// A day number (days since 1899-12-30, time as the fraction) as a date and time.
-QDateTime fromDayNumber(double days) {
-    const qint64 ms = qint64(std::llround(days * 86400000.0));
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
 }
 
 bool looksLikeDateMask(const QString& mask) {
@@ -371,7 +367,7 @@ QString formatMask(const QString& mask, const QVariant& v, const QLocale& locale
         return plain.toString(number, 'g', 15);
     }
     if (looksLikeDateMask(mask)) {
-        if (std::fabs(number) < 3.0e6) return formatDateTime(mask, fromDayNumber(number), locale);
+        if (std::fabs(number) < 3.0e6) return formatDateTime(mask, zcommon::fromDayNumber(number), locale);
         return v.toString(); // a text holding a number far from any day is kept as written
     }
     return formatNumeric(mask, number, locale);

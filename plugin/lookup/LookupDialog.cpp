@@ -1,8 +1,11 @@
 #include "LookupDialog.h"
 
+#include "Query.h"
 #include "grid/DataGrid.h"
+#include "grid/QueryModel.h"
 #include "grid/TableView.h"
 
+#include "ui/Errors.h"
 #include "ui/Guard.h"
 
 #include <QAction>
@@ -50,8 +53,33 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
 }
 } // namespace
 
-LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
-    : QDialog(parent), panelEnterSearches_(layout.panelEnterSearches) {
+LookupDialog::Layout LookupDialog::Layout::localiza() {
+    Layout l;
+    l.operators = QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    l.searchButtonName = QStringLiteral("B_Localiza");
+    l.searchButtonCaption = QStringLiteral("&Localizar");
+    l.searchNeedsText = true;
+    l.rowidSearchable = false;
+    l.tagMarksSearch = true;
+    return l;
+}
+
+LookupDialog::Layout LookupDialog::Layout::pesquisa(const QStringList& operators) {
+    Layout l;
+    l.operators = operators;
+    l.searchButtonName = QStringLiteral("B_Pesquisa");
+    l.searchButtonCaption = QStringLiteral("&Pesquisar");
+    l.searchButtonOnToolBar = false;
+    l.pesquisar1Caption = QStringLiteral("&Pesquisar");
+    l.localizar1Caption = QStringLiteral("&Localizar");
+    l.separatorBeforeTabela = true;
+    l.panelEnterSearches = true;
+    return l;
+}
+
+LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
     setWindowTitle(QStringLiteral("Pesquisa "));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +141,7 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
         searchButton->setAutoRaise(true);
         row2->addWidget(searchButton);
     }
+    if (layout.searchNeedsText) searchButton->setEnabled(false);
     if (layout.separatorBeforeTabela) {
         ToolButtonSeparator = ToolBar2->addSeparator();
         ToolButtonSeparator->setObjectName(QStringLiteral("ToolButton1"));
@@ -137,6 +166,11 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
     Word_Search->installEventFilter(this);
+    if (layout.panelEnterSearches) {
+        Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Panel1, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { PopupMenu2->popup(Panel1->mapToGlobal(p)); });
+    }
 
     ui::connectGuarded0(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     ui::connectGuarded0(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
@@ -145,6 +179,9 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent)
     ui::connectGuarded0(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
     ui::connectGuarded0(Pesquisar1, &QAction::triggered, this, [this] { searchClick(); });
     ui::connectGuarded0(Localizar1, &QAction::triggered, this, [this] { searchBoxEnter(); });
+    if (layout.searchNeedsText)
+        ui::connectGuarded0(Word_Search, &QLineEdit::textChanged, this,
+                            [this] { searchButton->setEnabled(!Word_Search->text().isEmpty()); });
 }
 
 void LookupDialog::setGridWidget(QWidget* grid) {
@@ -168,6 +205,31 @@ void LookupDialog::setToolButtonVisible(QToolButton* button, bool visible) {
             return;
         }
     button->setVisible(visible);
+}
+
+void LookupDialog::addSearchCondition(QStringList& lines) const {
+    insertCondition(lines, ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseMode());
+}
+
+void LookupDialog::acceptTheOnlyRow(zdb::Query& query, grid::QueryModel* model, const std::function<void()>& markIt) {
+    if (query.isEmpty()) return;
+    query.first();
+    query.next();
+    const bool several = !query.eof();
+    query.first();
+    model->syncFromQuery();
+    if (several) ui::abort();
+    if (markIt) markIt();
+    B_OK->click();
+}
+
+void LookupDialog::focusSearchOrGrid() {
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        gridWidget()->setFocus();
+    }
 }
 
 CaseMode LookupDialog::caseMode() const {
@@ -218,7 +280,7 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
 void LookupDialog::keyPressEvent(QKeyEvent* event) {
     // A key the panel's control left alone (a combo box, a case or mode button) travels up here.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (panelEnterSearches_ && enter && Panel1->isAncestorOf(focusWidget())) {
+    if (layout_.panelEnterSearches && enter && Panel1->isAncestorOf(focusWidget())) {
         ui::guard([this] { searchBoxEnter(); });
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -13,6 +15,13 @@ class QMenu;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+
+namespace grid {
+class QueryModel;
+}
+namespace zdb {
+class Query;
+}
 
 namespace lookup {
 
@@ -31,7 +40,21 @@ public:
         // carries the search menu, so Enter on any of its controls searches.
         bool separatorBeforeTabela = false;
         bool panelEnterSearches = false;
+        // The newer dialogs: the search button waits for a text in the search box, ROWID is no search
+        // column, and Tag says whether the search panel is offered (1) or not (0).
+        bool searchNeedsText = false;
+        bool rowidSearchable = true;
+        bool tagMarksSearch = false;
+
+        // The newer dialogs: "Iniciado" first among the operators, B_Localiza on the tool band.
+        static Layout localiza();
+        // The older dialogs: B_Pesquisa on the search panel, "&Pesquisar" in the grid's menu; OPERATORS
+        // fill ComboBox2.
+        static Layout pesquisa(const QStringList& operators);
     };
+
+    // The search condition for an operator and a value, as the dialogs write it (see LookupSql.h).
+    static QString Predicado(const QString& operador, const QString& valor) { return lookup::Predicado(operador, valor); }
 
     int Tag = 0;
 
@@ -64,6 +87,15 @@ protected:
     CaseMode caseMode() const;
     // Shows or hides a button of the tool band (a tool bar decides its widgets' visibility itself).
     void setToolButtonVisible(QToolButton* button, bool visible);
+    // Adds the search the panel describes (column, operator, typed value, letter case) to the statement.
+    void addSearchCondition(QStringList& lines) const;
+    // After a search of QUERY shown through MODEL: nothing found, the dialog stays; several rows, the first
+    // becomes current and the user's action ends here; exactly one, MARKIT (when given) marks it and the
+    // dialog closes with OK.
+    void acceptTheOnlyRow(zdb::Query& query, grid::QueryModel* model, const std::function<void()>& markIt = {});
+    // Where the newer dialogs put the focus on showing: the search box, all selected, when the panel is
+    // offered (Tag 1), else the grid.
+    void focusSearchOrGrid();
 
     // Handlers every dialog has; all run through the ui guard when reached by the user.
     virtual void B_OKClick();
@@ -79,9 +111,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    const Layout& layoutOptions() const { return layout_; }
+
 private:
+    Layout layout_;
     QWidget* grid_ = nullptr;
-    bool panelEnterSearches_ = false;
 };
 
 // Shows the hourglass until the end of the scope, whatever way it is left.

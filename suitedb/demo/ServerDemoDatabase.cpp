@@ -1,8 +1,10 @@
 #include "suitedb/demo/ServerDemoDatabase.h"
 
+#include "suitedb/demo/DemoRows.h"
 #include "suitedb/postgres/PgConnection.h"
 #include "suitedb/postgres/PgSchema.h"
 #include "postgres/EngineObjects.h"
+#include "common/DayNumber.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,19 +34,9 @@ void appendTwo(std::string& out, long long v) {
 
 // A day number as timestamp text, to the second (the server's DATE keeps no fraction).
 void appendDay(std::string& out, double day) {
-    const long long seconds = std::llround(day * 86400.0);
-    long long days = seconds / 86400, rest = seconds % 86400;
-    if (rest < 0) rest += 86400, --days;
-    // Civil date from days since 1970-01-01 (1899-12-30 is day -25569).
-    long long z = days - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long d = doy - (153 * mp + 2) / 5 + 1;
-    const long long m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = yoe + era * 400 + (m <= 2);
+    const zcommon::DayAndTicks at = zcommon::splitDayNumber(day, zcommon::kSecondsPerDay);
+    const zcommon::CivilDate date = zcommon::civilFromDay(at.day);
+    const long long y = date.year, m = date.month, d = date.day, rest = at.ticks;
     appendNumber(out, y);
     out += '-';
     appendTwo(out, m);

@@ -1,7 +1,7 @@
 #pragma once
 // The demo plant on a PostgreSQL server: the same rows as the embedded file for the same options.
 
-#include "suitedb/demo/DemoGenerator.h"
+#include "suitedb/demo/DemoOptions.h"
 
 #include <string>
 

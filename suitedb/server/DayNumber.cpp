@@ -1,29 +1,12 @@
 #include "suitedb/server/DayNumber.h"
 
+#include "common/DayNumber.h"
+
 #include <cctype>
 #include <string>
 
 namespace suitedb {
 namespace {
-
-// Days from 1970-01-01 to y-m-d (H. Hinnant's algorithm).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-constexpr long long kEpochShift = 25569; // 1899-12-30 .. 1970-01-01
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
-}
 
 // Reads exactly n digits at pos.
 bool readDigits(std::string_view s, size_t& pos, size_t n, int& out) {
@@ -49,10 +32,7 @@ bool expect(std::string_view s, size_t& pos, char c) {
 
 } // namespace
 
-double dayNumber(int year, int month, int day) {
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                               kEpochShift);
-}
+double dayNumber(int year, int month, int day) { return static_cast<double>(zcommon::dayFromCivil(year, month, day)); }
 
 double dayNumber(int year, int month, int day, int hour, int minute, int second) {
     return dayNumber(year, month, day) + (hour * 3600 + minute * 60 + second) / 86400.0;
@@ -73,7 +53,7 @@ std::optional<double> parseDayNumber(std::string_view text) {
             !expect(text, pos, '/') || !readDigits(text, pos, 4, y))
             return std::nullopt;
     }
-    if (m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return std::nullopt;
+    if (m < 1 || m > 12 || d < 1 || d > zcommon::daysInMonth(y, m)) return std::nullopt;
     int hh = 0, mi = 0, ss = 0;
     if (pos < text.size()) {
         if (!expect(text, pos, ' ') && !expect(text, pos, 'T')) return std::nullopt;

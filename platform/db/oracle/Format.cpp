@@ -2,6 +2,8 @@
 
 #include "oracle/Lexer.h"
 
+#include "common/DayNumber.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -164,20 +166,6 @@ std::string formatNumber(double v, std::string_view fmtIn, char decimal, char gr
 
 namespace {
 
-void civil(long long days, int& y, int& m, int& d) {
-    // days since 1970-01-01 -> proleptic Gregorian date
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned doe = unsigned(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long yy = (long long)yoe + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yy + (m <= 2));
-}
-
 std::string pad(long long v, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", width, v);
@@ -187,15 +175,10 @@ std::string pad(long long v, int width) {
 } // namespace
 
 std::string formatDate(double dayNumber, std::string_view fmtIn) {
-    const double whole = std::floor(dayNumber);
-    long long secs = std::llround((dayNumber - whole) * 86400.0);
-    long long days = (long long)whole;
-    if (secs >= 86400) {
-        secs -= 86400;
-        ++days;
-    }
-    int y, mo, d;
-    civil(days - 25569, y, mo, d);
+    const zcommon::DayAndTicks split = zcommon::splitDayNumber(dayNumber, zcommon::kSecondsPerDay);
+    const zcommon::CivilDate date = zcommon::civilFromDay(split.day);
+    const int y = date.year, mo = date.month, d = date.day;
+    const long long secs = split.ticks;
     const int hh = int(secs / 3600), mi = int(secs / 60 % 60), ss = int(secs % 60);
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};

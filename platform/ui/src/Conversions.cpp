@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/QtDayNumber.h"
 #include "ui/Errors.h"
 #include "ui/FormatSettings.h"
 
@@ -192,7 +193,7 @@ bool parseDateTime(const QString& text, QDateTime& out) {
         if (!t.contains(fs.dateSeparator) && t.contains(fs.timeSeparator)) {
             // A time alone stands on the day zero of the date-time scale.
             if (!parseTime(t, time)) return false;
-            out = QDateTime(QDate(1899, 12, 30), time);
+            out = QDateTime(zcommon::dayZero(), time);
             return true;
         }
         if (!parseDate(t, date)) return false;
@@ -457,7 +458,7 @@ QString dateToStr(const QDate& date) {
 
 QString timeToStr(const QTime& time) {
     if (!time.isValid()) return QString();
-    return formatDateTime(formatSettings().longTimeFormat, QDateTime(QDate(1899, 12, 30), time));
+    return formatDateTime(formatSettings().longTimeFormat, QDateTime(zcommon::dayZero(), time));
 }
 
 QString dateTimeToStr(const QDateTime& dt) {

@@ -3,9 +3,9 @@
 
 #include "AllowedCharsValidator.h"
 
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "C_PesquisaMultiplaSelecao5.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaMultiplaSelecao5.h"
 #include "LibraryObjects.h"
 #include "SharedRoutines.h"
 #include "StockValuedLayout.h"

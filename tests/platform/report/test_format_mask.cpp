@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using report::formatMask;
 
 namespace {
@@ -134,6 +136,26 @@ TEST(NumberMask, OddMasksGiveTextWithoutFailing) {
             EXPECT_LT(s.size(), 500) << m;
         }
     EXPECT_EQ(formatMask("0.00000000000000000000000000", 1.5, ptBR), "1,500000000000000000");
+}
+
+// A day number under a date mask shows its own date and time on any machine: neither summer time nor a
+// zone's old local mean time at day zero may move it.
+TEST(DateMask, DayNumbersShowTheSameWallClockInEveryTimeZone) {
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray savedZone = qgetenv("TZ");
+    for (const char* zone : {"UTC", "America/Sao_Paulo", "Europe/Berlin", "Pacific/Auckland"}) {
+        qputenv("TZ", zone);
+        tzset();
+        // 15/01/2018: summer time in Sao Paulo; 10/07/2024: summer time in Berlin.
+        EXPECT_EQ(formatMask("dd/mm/yyyy hh:nn:ss", 43115.5, ptBR), "15/01/2018 12:00:00") << zone;
+        EXPECT_EQ(formatMask("dd/mm/yyyy hh:nn:ss", 45483.25, ptBR), "10/07/2024 06:00:00") << zone;
+        EXPECT_EQ(formatMask("dd/mm/yyyy hh:nn", -0.25, ptBR), "29/12/1899 18:00") << zone;
+    }
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The library's start, handover, report opening and end, on the same core the plug-in is built from.
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
+#include "TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal2.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "LibraryLifecycle.h"

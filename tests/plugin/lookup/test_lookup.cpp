@@ -1,12 +1,12 @@
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
+#include "TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal2.h"
 #include <QToolBar>
 #include <QHeaderView>
 #include "ScratchPath.h"
 #include "grid/DataGrid.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "C_PesquisaMultiplaSelecao5.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaMultiplaSelecao5.h"
 #include "Database.h"
 #include "LookupSql.h"
 #include "LookupTestSupport.h"

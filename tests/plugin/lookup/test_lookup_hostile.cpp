@@ -3,11 +3,11 @@
 // with the text inside a longer one), so a search must find exactly the rows whose description really
 // holds the text, counted here without the dialog. Whatever is typed, the dialog stays usable, its working
 // statement keeps its shape, and no table changes.
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "C_PesquisaMultiplaSelecao5.h"
+#include "TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal2.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaMultiplaSelecao5.h"
 #include "Database.h"
 #include "HostileValues.h"
 #include "LookupSql.h"

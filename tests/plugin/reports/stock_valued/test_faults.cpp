@@ -1,7 +1,7 @@
 // A database that fails at any point: every failure of a run, a preview or a lookup ends with the server's
 // error (or, for a list value the database refuses, its own message), no window, query or server statement
 // is left behind, and the next attempt gives what an attempt that never failed gives.
-#include "C_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5.h"
 #include "DbError.h"
 #include "Est026Fixture.h"
 #include "FaultInjection.h"

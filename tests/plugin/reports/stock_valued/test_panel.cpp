@@ -2,9 +2,9 @@
 #include "Est026Fixture.h"
 #include "ScratchPath.h"
 
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
-#include "C_PesquisaMultiplaSelecao5.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaMultiplaSelecao5.h"
 #include "LibraryObjects.h"
 #include "ui/DateEdit.h"
 #include "ui/Guard.h"

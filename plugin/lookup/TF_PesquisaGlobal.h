@@ -1,18 +1,16 @@
 #pragma once
 // The oldest lookup: the caller's own statement, searched through its parameter WordSearch, re-sorted by
 // rewriting the statement's WHERE and ORDER BY on a title click.
-#include "LookupDialog.h"
+#include "GridLookupDialog.h"
 
 #include "Query.h"
-#include "grid/DataGrid.h"
-#include "grid/QueryModel.h"
 
 #include <QVariant>
 #include <vector>
 
 class QLabel;
 
-class TF_PesquisaGlobal : public lookup::LookupDialog {
+class TF_PesquisaGlobal : public lookup::GridLookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -34,17 +32,16 @@ public:
     QRadioButton* RadioIniciado = nullptr;
     QRadioButton* RadioFinalizado = nullptr;
     QToolButton* B_Pesquisa = nullptr;
-    grid::DataGrid* DBGrid1 = nullptr;
-    grid::QueryModel* DataSource1 = nullptr;
     QAction* Pesquisar2 = nullptr;
 
     void B_PesquisaClick();
 
 protected:
     void searchClick() override { B_PesquisaClick(); }
-    QWidget* gridWidget() const override { return DBGrid1; }
     bool keysOnlyInGridAndPanel() const override { return true; }
     void showEvent(QShowEvent* event) override;
+    // The caller's own statement has no clause markers: its WHERE and ORDER BY are rewritten.
+    void titleClicked(const QString& fieldName, int column) override;
 
 private:
     void setSearchParameter();

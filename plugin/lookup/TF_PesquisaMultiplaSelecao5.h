@@ -1,17 +1,15 @@
 #pragma once
 // The multi-selection lookup: the user marks any number of rows and gets one text per marked row. Made
 // for one call: the caller creates it, calls Open once and releases it.
-#include "LookupDialog.h"
+#include "GridLookupDialog.h"
 
 #include "Query.h"
-#include "grid/DataGrid.h"
-#include "grid/QueryModel.h"
 
 #include <optional>
 
 enum pgStyleMultiplaSelecao : unsigned char { pgSingleMultiplaSelecao, pgWordSearchMultiplaSelecao };
 
-class TF_PesquisaMultiplaSelecao5 : public lookup::LookupDialog {
+class TF_PesquisaMultiplaSelecao5 : public lookup::GridLookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaMultiplaSelecao5(QWidget* parent = nullptr);
@@ -21,20 +19,16 @@ public:
     // single row accepts with that row. Cancel gives no list. An error opening SQL leaves before showing.
     std::optional<QStringList> Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                     pgStyleMultiplaSelecao Style, const QString& OrderField);
-    static QString Predicado(const QString& operador, const QString& valor) { return lookup::Predicado(operador, valor); }
 
     QToolButton* B_Localiza = nullptr;
     QToolButton* B_SelecionarTudo = nullptr;
-    grid::DataGrid* DBGrid1 = nullptr;
     zdb::Query QueryConsulta;
-    grid::QueryModel* DataSource1 = nullptr;
 
     void B_LocalizaClick();
     void B_SelecionarTudoClick();
-    void DBGrid1TitleClick(const QString& fieldName);
+    void DBGrid1TitleClick(const QString& fieldName) { sortBy(fieldName); }
 
 protected:
     void searchClick() override { B_LocalizaClick(); }
-    QWidget* gridWidget() const override { return DBGrid1; }
     void showEvent(QShowEvent* event) override;
 };

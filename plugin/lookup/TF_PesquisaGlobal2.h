@@ -1,11 +1,9 @@
 #pragma once
 // The older single-choice lookup: Open without an ordering column, "Contendo" first among the operators,
 // a search that never closes the dialog, ROWID shown like any column.
-#include "LookupDialog.h"
+#include "GridLookupDialog.h"
 
 #include "Query.h"
-#include "grid/DataGrid.h"
-#include "grid/QueryModel.h"
 
 #include <QVariant>
 
@@ -13,7 +11,7 @@ namespace C_PesquisaGlobal2 {
 enum pgStyle : unsigned char { pgSingle, pgWordSearch };
 }
 
-class TF_PesquisaGlobal2 : public lookup::LookupDialog {
+class TF_PesquisaGlobal2 : public lookup::GridLookupDialog {
     Q_OBJECT
 public:
     using pgStyle = C_PesquisaGlobal2::pgStyle;
@@ -21,7 +19,6 @@ public:
 
     // Shows the rows of SQL modally; on OK field RESULTFIELD (1-based) of the chosen row, else Null.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
-    static QString Predicado(const QString& operador, const QString& valor) { return lookup::Predicado(operador, valor); }
 
     // Kept for callers written against this dialog; Open takes its values as arguments.
     int ResultField = 0;
@@ -29,15 +26,12 @@ public:
     QWidget* TableForm = nullptr;
 
     QToolButton* B_Pesquisa = nullptr;
-    grid::DataGrid* DBGrid1 = nullptr;
     zdb::Query Query;
-    grid::QueryModel* DataSource1 = nullptr;
 
-    void B_PesquisaClick();
-    void DBGrid1TitleClick(const QString& fieldName);
+    void B_PesquisaClick() { runSearch(); }
+    void DBGrid1TitleClick(const QString& fieldName) { sortBy(fieldName); }
 
 protected:
     void searchClick() override { B_PesquisaClick(); }
-    QWidget* gridWidget() const override { return DBGrid1; }
     void showEvent(QShowEvent* event) override;
 };

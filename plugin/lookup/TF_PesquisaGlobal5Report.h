@@ -1,8 +1,8 @@
 #pragma once
 // The report lookup: one row or a set of ticked rows, with an optional active/inactive filter. The
 // caller fills parametrosPesquisa before each Open.
-#include "C_PesquisaGlobal5.h"
 #include "LookupDialog.h"
+#include "TParametrosPesquisa.h"
 
 #include "Query.h"
 #include "grid/QueryModel.h"
@@ -12,16 +12,6 @@
 #include <optional>
 
 class QCheckBox;
-
-struct TParametrosPesquisa {
-    QString Sql;
-    QVariant ResultField = 1;      // check-mark mode: 0-based field returned per ticked row (SEL is 0)
-    QVariant DefaultField = 2;     // 1-based search column
-    QVariant DefaultOperator = 3;  // 1-based operator ("Contendo")
-    QString nomeCampoAtivo;        // upper-case active-flag column; empty: none unless detected
-    pgStyle Style = pgWordSearch;  // carried for the calling convention only
-    bool utilizaMultiplasSelecao = false;
-};
 
 class TF_PesquisaGlobal5Report : public lookup::LookupDialog {
     Q_OBJECT
@@ -35,7 +25,6 @@ public:
     // Cancel gives no list. Any failure inside is swallowed (no list, or the list as far as filled). The
     // parameters go back to their defaults afterwards.
     std::optional<QStringList> Open();
-    static QString Predicado(const QString& operador, const QString& valor) { return lookup::Predicado(operador, valor); }
 
     QToolButton* B_Localiza = nullptr;
     QFrame* pnlAtivo = nullptr;

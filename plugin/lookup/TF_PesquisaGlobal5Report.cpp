@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal5Report.h"
+#include "TF_PesquisaGlobal5Report.h"
 
 #include "DbError.h"
 #include "ValueFormat.h"
@@ -16,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-lookup::LookupDialog::Layout layoutReport() {
-    lookup::LookupDialog::Layout l;
-    l.operators = QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                              QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                              QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
-    l.searchButtonName = QStringLiteral("B_Localiza");
-    l.searchButtonCaption = QStringLiteral("&Localizar");
-    return l;
-}
-
 int asIndex(const QVariant& v) {
     bool ok = false;
     const int i = v.toInt(&ok);
@@ -44,11 +34,10 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& hin
 }
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDialog(layoutReport(), parent) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDialog(Layout::localiza(), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(526, 380);
     B_Localiza = searchButton;
-    B_Localiza->setEnabled(false);
 
     pnlAtivo = new QFrame(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -101,8 +90,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDial
     ui::connectGuarded0(chkInativos, &QCheckBox::toggled, this, [this] { B_LocalizaClick(); });
     ui::connectGuarded0(cxGrid1DBTableView1->grid(), &grid::DataGrid::gridDoubleClicked, this,
                         [this] { cxGrid1DBTableView1DblClick(); });
-    ui::connectGuarded0(Word_Search, &QLineEdit::textChanged, this,
-                        [this] { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); });
     LimpaParametros();
 }
 
@@ -213,12 +200,7 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        cxGrid1DBTableView1->grid()->setFocus();
-    }
+    focusSearchOrGrid();
     {
         const QSignalBlocker b1(chkAtivos);
         const QSignalBlocker b2(chkInativos);
@@ -238,8 +220,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     {
         lookup::Hourglass wait;
         QStringList lines = Query.sql();
-        lookup::insertCondition(lines, ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
-                                caseMode());
+        addSearchCondition(lines);
         if (ativoShown_) {
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
                 lines << QStringLiteral(" AND ") + ativoName_ + QStringLiteral(" = 1 ");
@@ -252,14 +233,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
         Query.setSql(lines);
         DataSource1->openQuery();
     }
-    if (Query.isEmpty()) return;
-    Query.first();
-    Query.next();
-    const bool several = !Query.eof();
-    Query.first();
-    DataSource1->syncFromQuery();
-    if (several) ui::abort();
-    B_OK->click();
+    acceptTheOnlyRow(Query, DataSource1);
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {

@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal.h"
 
 #include "DbError.h"
 #include "ui/DialogService.h"
@@ -16,18 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-lookup::LookupDialog::Layout layout1() {
-    lookup::LookupDialog::Layout l;
-    l.searchButtonName = QStringLiteral("B_Pesquisa");
-    l.searchButtonCaption = QStringLiteral("&Pesquisar");
-    l.searchButtonOnToolBar = false;
-    l.pesquisar1Caption = QStringLiteral("&Pesquisar");
-    l.localizar1Caption = QStringLiteral("&Localizar");
-    l.separatorBeforeTabela = true;
-    l.panelEnterSearches = true;
-    return l;
-}
-
 QRadioButton* modeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(name);
@@ -48,7 +36,7 @@ QString searchText(const QString& typed) {
 }
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(layout1(), parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : GridLookupDialog(Layout::pesquisa({}), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(426, 336);
     B_Pesquisa = searchButton;
@@ -64,9 +52,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(layout1(), 
     Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
     Pesquisar2->setShortcut(Qt::Key_Return);
     Pesquisar2->setShortcutContext(Qt::WidgetShortcut);
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu2->popup(Panel1->mapToGlobal(p)); });
     ui::connectGuarded0(Pesquisar2, &QAction::triggered, this, [this] { searchBoxEnter(); });
 
     auto* modes = new QHBoxLayout;
@@ -85,22 +70,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog(layout1(), 
     modes->addStretch();
     static_cast<QVBoxLayout*>(Panel1->layout())->insertLayout(0, modes);
 
-    DBGrid1 = new grid::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DataSource1 = new grid::QueryModel(this);
-    DataSource1->setQuery(&Query);
-    DBGrid1->setQueryModel(DataSource1);
-    setGridWidget(DBGrid1);
-    ui::connectGuarded(DBGrid1, &grid::DataGrid::titleClicked, this,
-                       [this](const QString&, int column) { OrdenaGridPorColuna(DBGrid1, column); });
-    ui::connectGuarded0(DBGrid1, &grid::DataGrid::gridDoubleClicked, this, [this] { B_OK->click(); });
+    showInGrid(Query);
 }
 
+void TF_PesquisaGlobal::titleClicked(const QString&, int column) { OrdenaGridPorColuna(DBGrid1, column); }
+
 QVariant TF_PesquisaGlobal::Open() {
-    struct CloseAtEnd {
-        TF_PesquisaGlobal* f;
-        ~CloseAtEnd() { f->DataSource1->closeQuery(); }
-    } closeAtEnd{this};
+    const QueryClosedAtEnd closeAtEnd(*this);
     if (exec() != QDialog::Accepted) return {};
     if (!Query.active()) return {};
     std::vector<QVariant> row;
@@ -134,7 +110,7 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
-    LookupDialog::showEvent(event);
+    GridLookupDialog::showEvent(event);
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     ui::guard([this] {

@@ -1,0 +1,57 @@
+#include "TF_PesquisaMultiplaSelecao5.h"
+
+#include "ui/Guard.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
+    : GridLookupDialog(Layout::localiza(), parent) {
+    setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao5"));
+    resize(506, 360);
+    B_Localiza = searchButton;
+    // Between B_Cancela and the divider.
+    B_SelecionarTudo = new QToolButton(ToolBar2);
+    B_SelecionarTudo->setObjectName(QStringLiteral("B_SelecionarTudo"));
+    B_SelecionarTudo->setText(QStringLiteral("Selecionar &Tudo"));
+    B_SelecionarTudo->setMinimumWidth(120);
+    B_SelecionarTudo->setFont(B_OK->font());
+    B_SelecionarTudo->setStyleSheet(B_OK->styleSheet());
+    QAction* before = ToolBar2->actions().size() > 2 ? ToolBar2->actions().at(2) : nullptr;
+    ToolBar2->insertWidget(before, B_SelecionarTudo);
+    ToolBar2->insertSeparator(before);
+
+    showInGrid(QueryConsulta);
+    DBGrid1->setMultiSelect(true);
+    ui::connectGuarded0(B_SelecionarTudo, &QToolButton::clicked, this, [this] { B_SelecionarTudoClick(); });
+}
+
+std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL, int ResultField, int DefaultField,
+                                                             int DefaultOperator, pgStyleMultiplaSelecao Style,
+                                                             const QString& OrderField) {
+    const QueryClosedAtEnd closeAtEnd(*this);
+    openSelect(SQL, OrderField);
+    offerSearch(Style == pgWordSearchMultiplaSelecao, DefaultField, DefaultOperator);
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    QStringList result;
+    if (!QueryConsulta.active()) return result;
+    // With one mark the marked row is returned, wherever the cursor rests.
+    for (int row : DBGrid1->markedRows()) {
+        QueryConsulta.moveTo(row);
+        result << QueryConsulta.field(ResultField - 1).asString();
+    }
+    return result;
+}
+
+void TF_PesquisaMultiplaSelecao5::showEvent(QShowEvent* event) {
+    GridLookupDialog::showEvent(event);
+    focusSearchOrGrid();
+}
+
+void TF_PesquisaMultiplaSelecao5::B_LocalizaClick() {
+    runSearch();
+    // The one row found is the answer.
+    acceptTheOnlyRow(QueryConsulta, DataSource1, [this] { DBGrid1->markRow(0); });
+}
+
+void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick() { DBGrid1->markAll(); }
