@@ -7,7 +7,8 @@ GRANT SELECT ON zdb.server_settings, zdb.session_objects, zdb.routine_joins TO P
 GRANT SELECT ON ALL TABLES IN SCHEMA zepra, zepra_fis, zepra_ven, zepra_mat, zepra_pcp, zepra_cst TO zepra_user;
 GRANT INSERT, UPDATE, DELETE ON zepra_pcp.lote_entrada, zepra_fis.erro_contabilizacao TO zepra_user;
 -- Taking the role is for its members: each one that exists now (a plant user added later gets the same
--- grant, see the README).
+-- grant, see the README), and the role itself, so that a session that took it may answer again.
+GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text) TO zepra_user;
 DO $$
 DECLARE
   member text;

@@ -215,11 +215,7 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
     c.exec("SET ROLE zepra_user");
     EXPECT_EQ(c.query("SELECT count(*) FROM zepra_pcp.lote_entrada"), (pg::Rows{{std::string("2000")}}));
     EXPECT_NE(error(c, "SELECT * FROM zdb.roles").find("permission denied"), std::string::npos);
-    // Read from a log, the answer opens nothing again: not in its session (where the role, not a member of
-    // itself, may not even call the routine), not in another after a challenge.
-    EXPECT_NE(error(c, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find("permission denied for function set_role"),
-              std::string::npos);
-    c.exec("RESET ROLE");
+    // Read from a log, the answer opens nothing again: not in its session, not in another after a challenge.
     EXPECT_NE(error(c, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);
     other.query("SELECT zdb.role_challenge()");
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {right}).find(invalid), std::string::npos);

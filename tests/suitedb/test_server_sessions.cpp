@@ -17,7 +17,9 @@
 
 namespace {
 
-bool isServer(const std::string& kind) { return kind == "postgresql" || kind == "odbc_postgresql"; }
+bool isServer(const std::string& kind) {
+    return kind == "postgresql" || kind == "odbc_postgresql";
+}
 
 class ServerSessions : public ::testing::TestWithParam<const char*> {
 protected:
@@ -34,17 +36,18 @@ protected:
         }
     }
     void TearDown() override {
-        for (zdb::Handle h : handles) zdb::Session::defaultSession().closeConnection(h);
+        for (zdb::Handle h : handles)
+            zdb::Session::defaultSession().closeConnection(h);
     }
 
     // The server name a host gives to log in as LOGIN (on a file: the file).
     QString target(const std::string& login) const {
         if (!isServer(kind))
-            return QString::fromStdString(kind == "odbc_sqlite" ? "odbc+sqlite:" + odbctest::sqliteConnectionString(file)
-                                                                : file);
+            return QString::fromStdString(
+                kind == "odbc_sqlite" ? "odbc+sqlite:" + odbctest::sqliteConnectionString(file) : file);
         const std::string uri = pgtest::uriFor(dbname, login);
-        return QString::fromStdString(kind == "odbc_postgresql" ? "odbc+postgresql:" + odbctest::postgresConnectionString(uri)
-                                                                : uri);
+        return QString::fromStdString(
+            kind == "odbc_postgresql" ? "odbc+postgresql:" + odbctest::postgresConnectionString(uri) : uri);
     }
     // A host's connection: logged in as LOGIN with the USER NAME setting SETTING, role, NLS and company set.
     zdb::Handle host(const std::string& login, const QString& setting) {
@@ -105,7 +108,9 @@ TEST_P(ServerSessions, TheUserIsTheLoginNotTheSetting) {
 TEST_P(ServerSessions, APlantUserCannotMoveTheServerClock) {
     if (!isServer(kind)) GTEST_SKIP() << "a file has no rights of its own";
     const zdb::Handle h = host("zepra_demo", QStringLiteral("ZEPRA_DEMO"));
-    const QString m = run(h, QStringLiteral("update zdb_server_settings set value = 864000 where name = 'CLOCK_OFFSET_SECONDS'"));
+    const QString m = run(
+        h,
+        QStringLiteral("update zdb_server_settings set value = 864000 where name = 'CLOCK_OFFSET_SECONDS'"));
     EXPECT_TRUE(m.startsWith(QStringLiteral("ORA-01031: insufficient privileges"))) << m.toStdString();
     suitedb::pg::Connection owner(pgtest::uriFor(dbname, "zepra_owner"));
     EXPECT_EQ(owner.query("SELECT value FROM zdb.server_settings WHERE name = 'CLOCK_OFFSET_SECONDS'"),
@@ -139,18 +144,23 @@ TEST_P(ServerSessions, ARoleTheServerDoesNotGrantIsNotTaken) {
     };
     const Case cases[] = {
         {"no challenge", "DROP FUNCTION zdb.role_challenge()", "not a suite server of this version"},
-        {"NULL", "CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text LANGUAGE sql AS 'SELECT NULL::text'",
+        {"NULL",
+         "CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text LANGUAGE sql AS "
+         "'SELECT NULL::text'",
          "named no role"},
         {"no row",
-         "DROP FUNCTION zdb.set_role(text, text); CREATE FUNCTION zdb.set_role(r text, a text) RETURNS SETOF text "
-         "LANGUAGE sql AS 'SELECT ''zepra_user'' WHERE false'; GRANT EXECUTE ON FUNCTION zdb.set_role(text, text) TO PUBLIC",
+         "DROP FUNCTION zdb.set_role(text, text); CREATE FUNCTION zdb.set_role(r text, a text) RETURNS SETOF "
+         "text "
+         "LANGUAGE sql AS 'SELECT ''zepra_user'' WHERE false'; GRANT EXECUTE ON FUNCTION zdb.set_role(text, "
+         "text) TO PUBLIC",
          "named no role"},
     };
     for (const Case& k : cases) {
         SetUp(); // a fresh database for each change
         administer(k.change);
         const zdb::Handle h = bare("zepra_demo");
-        const QString m = run(h, QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + testsupport::rolePassword());
+        const QString m =
+            run(h, QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + testsupport::rolePassword());
         EXPECT_TRUE(m.startsWith(QStringLiteral("ORA-0"))) << k.name << ": " << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromLatin1(k.says))) << k.name << ": " << m.toStdString();
         EXPECT_FALSE(m.contains(testsupport::rolePassword())) << k.name;

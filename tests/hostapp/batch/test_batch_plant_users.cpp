@@ -1,5 +1,5 @@
-// The server as the README sets it up, followed as a new user would: the DBA's file, the owner's load, a plant
-// user's query and batch run, on the test cluster. And who the report says the user is: the login.
+// The server as the README sets it up, followed as a new user would: the DBA's file, the owner's load, a
+// plant user's query and batch run, on the test cluster. And who the report says the user is: the login.
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -55,7 +55,8 @@ Ran bash(const QString& script, const QString& dir, const QProcessEnvironment& e
     QProcess p;
     p.setWorkingDirectory(dir);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {QStringLiteral("-euo"), QStringLiteral("pipefail"), QStringLiteral("-c"), script});
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral("-euo"), QStringLiteral("pipefail"), QStringLiteral("-c"), script});
     Ran r;
     if (!p.waitForStarted() || !p.waitForFinished(300000)) return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -93,8 +94,10 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
     if (!pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
     const QString port = qEnvironmentVariable("EST_PG_TCP_PORT");
     const QString password = qEnvironmentVariable("EST_PG_USER_PASSWORD");
-    if (port.isEmpty() || password.isEmpty()) GTEST_SKIP() << "the cluster gives no TCP port and user password";
-    const QString bindir = qEnvironmentVariable("EST_PG_BINDIR", QStringLiteral("/usr/lib/postgresql/15/bin"));
+    if (port.isEmpty() || password.isEmpty())
+        GTEST_SKIP() << "the cluster gives no TCP port and user password";
+    const QString bindir =
+        qEnvironmentVariable("EST_PG_BINDIR", QStringLiteral("/usr/lib/postgresql/15/bin"));
     const QString db = QStringLiteral("est_readme_%1").arg(::getpid());
     {
         suitedb::pg::Connection admin(pgtest::maintenanceUri());
@@ -111,7 +114,8 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
     QString first = dba[0];
     first.replace(QStringLiteral("su postgres -c 'psql "),
                   QStringLiteral("'%1/psql' -h '%2' -p %3 -U est_admin -d postgres -v dbname=%4 ")
-                      .arg(bindir, clusterParameter(QStringLiteral("host")), clusterParameter(QStringLiteral("port")), db));
+                      .arg(bindir, clusterParameter(QStringLiteral("host")),
+                           clusterParameter(QStringLiteral("port")), db));
     first.replace(QStringLiteral("ON_ERROR_STOP=1'"), QStringLiteral("ON_ERROR_STOP=1"));
     Ran r = bash(first, QStringLiteral(EST_SOURCE_DIR), env);
     ASSERT_EQ(r.status, 0) << first.toStdString() << "\n" << r.err.toStdString();
@@ -126,21 +130,24 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
         line.replace(QStringLiteral("build/bin/"), QStringLiteral(EST_BIN_DIR "/"));
         script += line + u'\n';
     }
-    ASSERT_TRUE(script.contains(QLatin1String("suitedb create")) && script.contains(QLatin1String("est026-batch")))
+    ASSERT_TRUE(script.contains(QLatin1String("suitedb create")) &&
+                script.contains(QLatin1String("est026-batch")))
         << script.toStdString();
     r = bash(script, dir.path(), env);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(password) || r.err.contains(password));
     // the product lines, as CSV after its header
     EXPECT_GE(r.out.count(u'\n'), 3) << r.out.toStdString();
-    const pgtest::StockTotals got = pgtest::csvTotals(dir.filePath(QStringLiteral("estoque.csv")).toStdString());
+    const pgtest::StockTotals got =
+        pgtest::csvTotals(dir.filePath(QStringLiteral("estoque.csv")).toStdString());
     EXPECT_GT(got.rows, 0);
     EXPECT_GT(got.caixas, 0);
     // the database is the owner's, who is no superuser, and the batch's session was the plant user's
     suitedb::pg::Connection admin(pgtest::maintenanceUri());
-    EXPECT_EQ(admin.query("SELECT r.rolname, r.rolsuper::text FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
-                          "WHERE d.datname = $1",
-                          {db.toStdString()}),
+    EXPECT_EQ(admin.query(
+                  "SELECT r.rolname, r.rolsuper::text FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                  "WHERE d.datname = $1",
+                  {db.toStdString()}),
               (suitedb::pg::Rows{{std::string("zepra_owner"), std::string("false")}}));
     admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
 }
@@ -161,8 +168,8 @@ TEST_P(BatchUser, TheReportNamesTheLogin) {
     if (server) {
         const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_admin");
         pgtest::pinServerClock(pgtest::adminUriFor(pgtest::databaseOf(uri)));
-        target = QString::fromStdString(kind == "postgresql" ? uri
-                                                             : "odbc+postgresql:" + odbctest::postgresConnectionString(uri));
+        target = QString::fromStdString(
+            kind == "postgresql" ? uri : "odbc+postgresql:" + odbctest::postgresConnectionString(uri));
     } else {
         target = testsupport::demoDatabase();
         const zdb::Handle h = testsupport::connectHost(target);
@@ -170,14 +177,16 @@ TEST_P(BatchUser, TheReportNamesTheLogin) {
         zdb::Session::defaultSession().closeConnection(h);
         env.insert(QStringLiteral("EST026_USER_NAME"), QStringLiteral("ZEPRA_ADMIN"));
         if (kind == "odbc_sqlite")
-            target = QStringLiteral("odbc+sqlite:") + QString::fromStdString(odbctest::sqliteConnectionString(target.toStdString()));
+            target = QStringLiteral("odbc+sqlite:") +
+                     QString::fromStdString(odbctest::sqliteConnectionString(target.toStdString()));
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("estoque.pdf"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), {QStringLiteral("--db"), target, QStringLiteral("--set"),
-                                                          QStringLiteral("edt_empresa=4"), QStringLiteral("--out"), pdf});
+    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"),
+            {QStringLiteral("--db"), target, QStringLiteral("--set"), QStringLiteral("edt_empresa=4"),
+             QStringLiteral("--out"), pdf});
     ASSERT_TRUE(p.waitForStarted());
     ASSERT_TRUE(p.waitForFinished(240000));
     // company 4 is zepra_admin's alone: zepra_demo could not have run it
@@ -190,7 +199,8 @@ TEST_P(BatchUser, TheReportNamesTheLogin) {
     EXPECT_FALSE(pages.contains(QLatin1String("ZEPRA_DEMO")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BatchUser, ::testing::Values("embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"),
+INSTANTIATE_TEST_SUITE_P(Backends, BatchUser,
+                         ::testing::Values("embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -13,8 +13,8 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,8 +24,9 @@ using lookuptest::app;
 using lookuptest::loadedRows;
 using lookuptest::whenShown;
 
-const QString kEspecies = QStringLiteral("SELECT E.CODIGO_ESPECIE \"Espécie\",        E.DESCRICAO \"Descrição\"   FROM "
-                                         "ZEPRA_MAT.ESPECIE E ORDER BY E.CODIGO_ESPECIE");
+const QString kEspecies =
+    QStringLiteral("SELECT E.CODIGO_ESPECIE \"Espécie\",        E.DESCRICAO \"Descrição\"   FROM "
+                   "ZEPRA_MAT.ESPECIE E ORDER BY E.CODIGO_ESPECIE");
 
 // Species whose descriptions hold the searched texts; the search must find exactly the one that holds it.
 struct Planted {
@@ -56,15 +57,17 @@ protected:
             for (const Planted& p : kPlanted)
                 owner.query("INSERT INTO zepra_mat.especie (codigo_especie, descricao) VALUES ($1, $2)",
                             {std::string(p.code), std::string(p.description)});
-            if (kind == "odbc_postgresql") target = "odbc+postgresql:" + odbctest::postgresConnectionString(target);
+            if (kind == "odbc_postgresql")
+                target = "odbc+postgresql:" + odbctest::postgresConnectionString(target);
         } else {
             target = testsupport::demoDatabase().toStdString();
             sqlite3* db = nullptr;
             sqlite3_open(target.c_str(), &db);
             for (const Planted& p : kPlanted) {
                 sqlite3_stmt* s = nullptr;
-                sqlite3_prepare_v2(db, "INSERT INTO zepra_mat__especie (codigo_especie, descricao) VALUES (?, ?)", -1, &s,
-                                   nullptr);
+                sqlite3_prepare_v2(db,
+                                   "INSERT INTO zepra_mat__especie (codigo_especie, descricao) VALUES (?, ?)",
+                                   -1, &s, nullptr);
                 sqlite3_bind_text(s, 1, p.code, -1, SQLITE_STATIC);
                 sqlite3_bind_text(s, 2, p.description, -1, SQLITE_STATIC);
                 ASSERT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
@@ -83,7 +86,8 @@ protected:
 
     zdb::Handle handle = 0;
     zdb::Database db{QStringLiteral("Data_Base")};
-    std::shared_ptr<ui::testing::RecordingDialogService> dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+    std::shared_ptr<ui::testing::RecordingDialogService> dialogs =
+        std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped{dialogs};
 };
 
@@ -113,7 +117,8 @@ TEST_P(LookupOnServer, ABackslashInASearchIsTextAndNothingElse) {
         const QVariant chosen = d.Open(kEspecies, 1, 2, 3, pgWordSearch, {});
         EXPECT_EQ(rows, -1) << k.typed.toStdString() << ": the search showed " << rows << " rows";
         EXPECT_EQ(chosen.toString(), k.code) << k.typed.toStdString();
-        EXPECT_TRUE(dialogs->messages.empty()) << k.typed.toStdString() << ": " << dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(dialogs->messages.empty())
+            << k.typed.toStdString() << ": " << dialogs->lastMessage().toStdString();
     }
 }
 

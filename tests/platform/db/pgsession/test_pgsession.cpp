@@ -1,5 +1,5 @@
-// The PostgreSQL session's shared steps, with the server's answers scripted: a catalog look-up that fails raises
-// and is asked again next time (never kept as "nothing known"); a server that names no role, or has no
+// The PostgreSQL session's shared steps, with the server's answers scripted: a catalog look-up that fails
+// raises and is asked again next time (never kept as "nothing known"); a server that names no role, or has no
 // challenge, refuses the role password before anything of it travels.
 #include "DbError.h"
 #include "pgsession/PgSession.h"
@@ -28,9 +28,12 @@ struct ScriptedServer {
                 throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
             }
             std::vector<std::vector<std::string>> out;
-            if (sql.find("typcategory") != std::string::npos) out = {{"codigo", "N"}, {"nome", "S"}, {"quando", "D"}};
-            else if (sql.find("indexrelid") != std::string::npos) out = {{"1", "codigo"}};
-            else if (sql.find("to_regclass('zdb.routine_joins')") != std::string::npos) out = {{"true"}};
+            if (sql.find("typcategory") != std::string::npos)
+                out = {{"codigo", "N"}, {"nome", "S"}, {"quando", "D"}};
+            else if (sql.find("indexrelid") != std::string::npos)
+                out = {{"1", "codigo"}};
+            else if (sql.find("to_regclass('zdb.routine_joins')") != std::string::npos)
+                out = {{"true"}};
             else if (sql.find("FROM zdb.routine_joins") != std::string::npos)
                 out = {{"ZEPRA.F", "ZEPRA.T", "CODIGO", "ZEPRA.C", "CODIGO", "CODIGO", "VALOR"}};
             return out;
@@ -49,9 +52,12 @@ TEST(ServerCatalog, AFailedLookUpRaisesAndIsAskedAgain) {
              return c.columnKind("zepra.t", "CODIGO") == oracle::ValueKind::Number &&
                     c.columnKind("zepra.t", "QUANDO") == oracle::ValueKind::Date;
          }},
-        {"unique key", [](const pgsession::ServerCatalog& c) { return c.isUniqueKey("zepra.t", {"CODIGO"}); }},
+        {"unique key",
+         [](const pgsession::ServerCatalog& c) { return c.isUniqueKey("zepra.t", {"CODIGO"}); }},
         {"routine join",
-         [](const pgsession::ServerCatalog& c) { return c.routineJoin("ZEPRA.F", "ZEPRA.T", "CODIGO").has_value(); }},
+         [](const pgsession::ServerCatalog& c) {
+             return c.routineJoin("ZEPRA.F", "ZEPRA.T", "CODIGO").has_value();
+         }},
     };
     for (const Case& k : cases) {
         ScriptedServer server;
@@ -81,7 +87,7 @@ TEST(RoleSteps, AServerWithoutTheChallengeGetsNothingOfThePassword) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> answers; // statement -> its value
-        std::optional<QString> refusal;            // the message's part, or an answer is given
+        std::optional<QString> refusal;             // the message's part, or an answer is given
     };
     const std::string has = "SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL";
     const std::string ask = "SELECT zdb.role_challenge()";
@@ -108,9 +114,11 @@ TEST(RoleSteps, AServerWithoutTheChallengeGetsNothingOfThePassword) {
                 EXPECT_FALSE(e.message().contains(QString::fromStdString(password))) << k.name;
             }
         } else {
-            EXPECT_EQ(pgsession::roleAnswer(value, password), pgsession::roleAnswer("abc", password)) << k.name;
+            EXPECT_EQ(pgsession::roleAnswer(value, password), pgsession::roleAnswer("abc", password))
+                << k.name;
         }
-        for (const std::string& s : sent) EXPECT_EQ(s.find(password), std::string::npos) << k.name;
+        for (const std::string& s : sent)
+            EXPECT_EQ(s.find(password), std::string::npos) << k.name;
     }
 }
 
