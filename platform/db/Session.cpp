@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "TrackedConnection.h"
 
 #include <algorithm>
 
@@ -18,7 +19,8 @@ void Session::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::mov
 
 Handle Session::openConnection(const ParamList& params) {
     if (!backend_) backend_ = makeDefaultBackend();
-    auto conn = backend_->connect(params);
+    // Held tracked: closing the connection then releases the statements still prepared on it.
+    auto conn = std::make_unique<TrackedConnection>(backend_->connect(params));
     const Handle h = nextHandle_++;
     connections_.emplace(h, std::move(conn));
     return h;

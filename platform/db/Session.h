@@ -27,7 +27,9 @@ public:
     // Raises DbError with the server's message when it cannot connect.
     Handle openConnection(const ParamList& params);
     ConnectionBackend* connection(Handle handle) const; // nullptr for an unknown handle
-    void closeConnection(Handle handle);                 // unknown handles are ignored
+    // Unknown handles are ignored. Statements still prepared on the connection are released first and fail
+    // with "ORA-03114" from then on.
+    void closeConnection(Handle handle);
     int connectionCount() const { return static_cast<int>(connections_.size()); }
 
     void setBackend(std::unique_ptr<Backend> backend); // the registered backends unless replaced

@@ -6,6 +6,7 @@
 #include "embedded/ForeignConnection.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/Diagnostics.h"
+#include "odbc/DriverLog.h"
 #include "odbc/OdbcConnection.h"
 #include "pgsession/PgSession.h"
 
@@ -79,6 +80,10 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         if (!hasKey(cs, QStringLiteral("ByteaAsLongVarBinary")))
             cs = withKey(cs, QStringLiteral("ByteaAsLongVarBinary"), "1");
     }
+    // psqlODBC logs to /tmp by the default Debian's odbcinst.ini gives it, unless the string asks otherwise.
+    const bool driverLogWanted = DriverLog::asksForLogging(cs);
+    if (!driverLogWanted && (target->dialect == Dialect::Postgres || DriverLog::namesPsqlodbc(cs)))
+        cs = DriverLog::quiet(cs);
     std::unique_ptr<embedded::SessionState> state;
     embedded::ForeignSetup setup;
     if (target->dialect == Dialect::Sqlite) {
@@ -143,6 +148,7 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
             sessionUser = QString::fromUtf16(reinterpret_cast<const char16_t*>(name));
     }
     auto conn = std::make_unique<OdbcConnection>(env, dbc, target->dialect, sessionUser.toUpper(), source);
+    if (!driverLogWanted) DriverLog::cleanAtExit();
     if (state) conn->attachSqlite(std::move(state), setup.db);
     conn->setUp();
     return conn;
