@@ -3,9 +3,12 @@
 // result as PDF (the report's own pages), xlsx and CSV files.
 //
 // Exit status: 0 done; 1 an error (its text on stderr); 2 a wrong command line, a filter the form
-// refused, or a check of the run that stopped it (its message on stderr).
+// refused, or any message the form showed during the run (its text on stderr). Only a run that ends in 0
+// leaves its files; the others leave none, not even a part of one.
 #include "BatchOptions.h"
 #include "FormDriver.h"
+#include "HandlerFailure.h"
+#include "StagedOutputs.h"
 #include "StderrDialogService.h"
 #include "../PluginLoader.h"
 #include "../QuietRuntimeWarning.h"
@@ -100,8 +103,9 @@ zdb_handle connect(const QString& dbPath, const BatchOptions& options, const Hos
         say(QString::fromUtf8(zdb_last_error()));
         return 0;
     }
+    // Connected: what fails now is said as the suite says it (a session the server ended as a lost connection).
     auto failed = [h] {
-        say(QString::fromUtf8(zdb_last_error()));
+        say(QString::fromStdString(suitedb::userMessage(zdb_last_error())));
         zdb_disconnect(h);
         return 0;
     };
@@ -133,10 +137,10 @@ zdb_handle connect(const QString& dbPath, const BatchOptions& options, const Hos
     return h;
 }
 
-void writeCsvFile(zdb::Query& q, const QString& path, long long& rows) {
+void writeCsvFile(zdb::Query& q, const QString& path, const QString& destination, long long& rows) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
     {
         QTextStream out(&f);
         out.setEncoding(QStringConverter::Utf8);
@@ -144,7 +148,7 @@ void writeCsvFile(zdb::Query& q, const QString& path, long long& rows) {
         out.flush();
     }
     if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
 }
 
 struct RunResult {
@@ -155,7 +159,9 @@ struct RunResult {
     double queryMs = 0;
 };
 
-RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& handlerFailed, Progress& progress) {
+// Every message the form shows in a run is a warning or an error nobody is there to weigh: the run stops
+// there (exit 2, the message already on stderr) and writes nothing.
+RunResult run(const BatchOptions& options, StderrDialogService& dialogs, HandlerFailure& failure, Progress& progress) {
     RunResult r;
     auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
     ui::LibraryApplication::instance()->adopt(form);
@@ -169,13 +175,16 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
     progress.step(QStringLiteral("opening the form"));
     form->show(); // FormShow fills the company and its default warehouse
     FormDriver::activate(*form);
-    if (handlerFailed) return {kError};
+    if (failure.failed) throw ShownError(failure.text.toStdString());
+    if (!dialogs.shown.isEmpty()) return {kStopped};
 
     FormDriver driver(*form);
     for (const auto& [name, value] : options.settings) {
         const qsizetype before = dialogs.shown.size();
         driver.apply(name, value); // SettingError: refused before anything runs
-        if (handlerFailed) return {kError};
+        if (failure.failed && failure.conversion)
+            throw SettingError(QStringLiteral("--set %1=%2: %3").arg(name, value, failure.text).toStdString());
+        if (failure.failed) throw ShownError(failure.text.toStdString());
         if (dialogs.shown.size() > before)
             throw SettingError(QStringLiteral("--set %1=%2: refused by the form's check").arg(name, value).toStdString());
     }
@@ -183,18 +192,24 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
     progress.step(QStringLiteral("running the query"));
     QElapsedTimer queryClock;
     queryClock.start();
+    const qsizetype beforeRun = dialogs.shown.size();
     form->PreparaConsulta();
+    if (failure.failed) throw ShownError(failure.text.toStdString());
+    if (dialogs.shown.size() > beforeRun) return {kStopped}; // a list value the form refused, say
     zdb::Query& q = form->Q_Linha;
     r.rows = q.recordCount();
     r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
 
+    StagedOutputs staged;
     for (const QString& out : options.outputs) {
-        const QString path = QFileInfo(out).absoluteFilePath();
+        const QString destination = QFileInfo(out).absoluteFilePath();
+        const QString path = staged.stage(destination);
         const QString suffix = QFileInfo(out).suffix().toLower();
         progress.step(QStringLiteral("writing %1").arg(out));
+        const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, path, written);
+            writeCsvFile(q, path, destination, written);
         } else if (suffix == u"xlsx") {
             // The export tells its success only by its closing question (answered No, so nothing opens);
             // anything else it shows is its error message, already on stderr.
@@ -217,8 +232,12 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
             QObject::disconnect(&rep, &report::Report::pageAdded, nullptr, nullptr);
             r.pages = rep.pages().count();
         }
+        if (failure.failed) throw ShownError(failure.text.toStdString());
+        if (suffix != u"xlsx" && dialogs.shown.size() > before) return {kStopped};
         ++r.files;
     }
+    QString error;
+    if (!staged.commit(error)) throw std::runtime_error(error.toStdString());
     return r;
 }
 
@@ -269,18 +288,17 @@ int main(int argc, char** argv) {
     auto dialogs = std::make_shared<StderrDialogService>();
     ui::setDialogService(dialogs);
     est026::LibraryStartUp();
-    est026::DBSync(h);
-    // An error inside a control's handler would open the error window: here its text goes to stderr.
-    bool handlerFailed = false;
-    ui::LibraryApplication::instance()->setExceptionHandler([&handlerFailed](const std::exception& e) {
-        handlerFailed = true;
-        say(userText(QString::fromUtf8(e.what())));
-    });
+    HandlerFailure failure;
 
     int status = kDone;
     RunResult result;
     try {
-        result = run(*options, *dialogs, handlerFailed, progress);
+        est026::DBSync(h); // reads the session's rows: the server may have ended the session by now
+        // An error inside a control's handler would open the error window: the run reads it and says it.
+        ui::LibraryApplication::instance()->setExceptionHandler([&failure](const std::exception& e) {
+            failure.record(e, userText(QString::fromUtf8(e.what())));
+        });
+        result = run(*options, *dialogs, failure, progress);
         status = result.status;
     } catch (const SettingError& e) {
         progress.done();
@@ -288,9 +306,17 @@ int main(int argc, char** argv) {
         status = kStopped;
     } catch (const ui::Abort&) {
         status = kStopped; // a check of the run stopped it; its message is already on stderr
+    } catch (const ShownError& e) {
+        progress.done();
+        say(QString::fromUtf8(e.what()));
+        status = kError;
     } catch (const std::exception& e) {
         progress.done();
         say(userText(QString::fromUtf8(e.what())));
+        status = kError;
+    } catch (...) {
+        progress.done();
+        say(QStringLiteral("est026-batch: unexpected failure"));
         status = kError;
     }
     progress.done();
@@ -298,7 +324,11 @@ int main(int argc, char** argv) {
         std::printf("est026-batch: %lld rows, %d pages, %d files written, %.1f s (query %.1f s)\n", result.rows,
                     result.pages, result.files, double(clock.elapsed()) / 1000.0, result.queryMs / 1000.0);
 
-    est026::LibExit();
+    try {
+        est026::LibExit();
+    } catch (...) {
+        // Releasing what the library holds on a lost connection has nothing to add to what was said.
+    }
     ui::setDialogService(nullptr);
     zdb_disconnect(h);
     est026::LibraryUnload();
