@@ -274,7 +274,7 @@ TEST_P(SessionKillSweep, EveryStatementOfARunMeetsARealKillAndEndsInTheSuitesMes
     EXPECT_LE(n, kMostOperations) << "the sweep did not reach the end of a run";
     EXPECT_GT(ended, 5) << "the kills were not met";
     RecordProperty("operations", n - 1);
-    std::printf("%s: %d operations swept, %d runs ended by the kill, %d complete\n", form.empty() ? "postgresql" : form.c_str(),
+    std::printf("%s: %d operations swept, %d runs ended by the kill, %d complete\n", form.empty() ? "postgresql" : "odbc+postgresql",
                 n - 1, ended, completed);
 }
 
