@@ -3,7 +3,7 @@
 #include "ui/Errors.h"
 
 #include <QString>
-#include <stdexcept>
+#include <exception>
 
 // What the last failing event handler of the form raised, recorded by the batch's exception handler (in a
 // window it would open the error dialog). A value a control could not convert is the setting's fault; any
@@ -24,15 +24,10 @@ struct HandlerFailure {
         if (dynamic_cast<const ui::ConvertError*>(&e)) return true;
         const auto* db = dynamic_cast<const zdb::DbError*>(&e);
         if (!db) return false;
-        static const char* const codes[] = {"ORA-01722", "ORA-01858", "ORA-01861", "ORA-01843", "ORA-01847", "ORA-01840"};
+        static const char* const codes[] = {"ORA-01722", "ORA-01858", "ORA-01861",
+                                            "ORA-01843", "ORA-01847", "ORA-01840"};
         for (const char* code : codes)
             if (db->message().startsWith(QLatin1String(code))) return true;
         return db->kind() == zdb::DbError::Kind::Conversion;
     }
-};
-
-// An error whose text is already the one the user reads: said as it stands, exit 1.
-class ShownError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };

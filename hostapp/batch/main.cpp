@@ -8,6 +8,7 @@
 #include "BatchOptions.h"
 #include "FormDriver.h"
 #include "HandlerFailure.h"
+#include "ShownError.h"
 #include "StagedOutputs.h"
 #include "StderrDialogService.h"
 #include "../PluginLoader.h"

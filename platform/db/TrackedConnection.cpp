@@ -32,7 +32,9 @@ public:
         return statement_->fetch();
     }
     int columnCount() const override { return statement_ ? statement_->columnCount() : 0; }
-    QString columnName(int column) const override { return statement_ ? statement_->columnName(column) : QString(); }
+    QString columnName(int column) const override {
+        return statement_ ? statement_->columnName(column) : QString();
+    }
     FieldType columnType(int column) const override {
         return statement_ ? statement_->columnType(column) : FieldType::Unknown;
     }
@@ -66,7 +68,8 @@ TrackedConnection::TrackedConnection(std::unique_ptr<ConnectionBackend> connecti
 TrackedConnection::~TrackedConnection() {
     // Releasing never unregisters (the set stays as it is while walked); the statements' later destruction
     // finds the set gone with this connection.
-    for (Statement* s : *live_) s->release();
+    for (Statement* s : *live_)
+        s->release();
     live_.reset();
     connection_.reset();
 }

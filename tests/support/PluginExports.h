@@ -6,7 +6,9 @@
 
 namespace testsupport {
 
-inline QString pluginLibrary() { return QStringLiteral(EST_LIB_DIR "/libest026.so"); }
+inline QString pluginLibrary() {
+    return QStringLiteral(EST_LIB_DIR "/libest026.so");
+}
 
 struct PluginExports {
     void* lib = nullptr;

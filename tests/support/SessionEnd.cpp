@@ -13,7 +13,8 @@ bool endOtherSessions(const std::string& adminUri) {
     PGconn* c = PQconnectdb(adminUri.c_str());
     const bool connected = PQstatus(c) == CONNECTION_OK;
     if (connected) {
-        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
         PQclear(PQexec(c, ("SELECT pg_terminate_backend(pid) " + others).c_str()));
         // The signal is sent at once; the backend is gone a moment later.
         for (int i = 0; i < 500; ++i) {

@@ -14,7 +14,8 @@ const QString kLogFolder = QStringLiteral("/tmp");
 } // namespace
 
 bool DriverLog::namesPsqlodbc(const QString& connectionString) {
-    return keyValue(connectionString, QStringLiteral("DRIVER")).contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
+    return keyValue(connectionString, QStringLiteral("DRIVER"))
+        .contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -42,8 +43,9 @@ QStringList DriverLog::processLogFiles() {
     // psqlodbc_<program>_<user><pid>.log: the pid right after the user name, which ends in a non-digit
     const QString pid = QString::number(::getpid());
     QStringList out;
-    const QStringList names = QDir(kLogFolder).entryList({QStringLiteral("psqlodbc_*") + pid + QStringLiteral(".log")},
-                                                         QDir::Files | QDir::Hidden);
+    const QStringList names = QDir(kLogFolder)
+                                  .entryList({QStringLiteral("psqlodbc_*") + pid + QStringLiteral(".log")},
+                                             QDir::Files | QDir::Hidden);
     for (const QString& n : names) {
         const qsizetype at = n.size() - pid.size() - 4;
         if (at > 0 && !n[at - 1].isDigit()) out << QDir(kLogFolder).filePath(n);

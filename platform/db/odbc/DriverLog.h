@@ -1,10 +1,10 @@
 #pragma once
 // psqlODBC's communication log. Debian's odbcinst.ini ships the driver's entries with "CommLog=1", which
 // psqlODBC takes as its default whenever no open connection of the process says otherwise: a connection that
-// does not set CommLog is logged whole (statement texts included) into /tmp/psqlodbc_<program>_<user><pid>.log,
-// and even one that sets CommLog=0 leaves a "PQfinish" line there when it closes as the process's last. The
-// engine's connections keep the driver quiet unless the connection string itself asks for its logs, and take
-// the closing lines' file away when the process ends.
+// does not set CommLog is logged whole (statement texts included) into
+// /tmp/psqlodbc_<program>_<user><pid>.log, and even one that sets CommLog=0 leaves a "PQfinish" line there
+// when it closes as the process's last. The engine's connections keep the driver quiet unless the connection
+// string itself asks for its logs, and take the closing lines' file away when the process ends.
 
 #include <QString>
 #include <QStringList>

@@ -19,10 +19,11 @@ struct ArmFromEnvironment {
         const char* admin = std::getenv("EST_KILL_ADMIN");
         if (!at || !admin) return;
         const char* mark = std::getenv("EST_KILL_MARK");
-        zdb::faults::actAtNthOperation(std::atoi(at), [adminUri = std::string(admin), markFile = std::string(mark ? mark : "")] {
-            pgtest::endOtherSessions(adminUri);
-            if (!markFile.empty()) std::ofstream(markFile) << "killed\n";
-        });
+        zdb::faults::actAtNthOperation(
+            std::atoi(at), [adminUri = std::string(admin), markFile = std::string(mark ? mark : "")] {
+                pgtest::endOtherSessions(adminUri);
+                if (!markFile.empty()) std::ofstream(markFile) << "killed\n";
+            });
     }
 } armed;
 

@@ -1,8 +1,8 @@
-// A Qt host on a PostgreSQL server whose session the server ends (pg_terminate_backend from an administrator's
-// connection) at each statement operation of a report preview in turn, from the handover through the opening
-// of the window to the preview's query and its rows: every time the user reads that the connection was lost
-// or sees the preview, nothing crashes, and the library ends and unloads cleanly. Driven through the
-// plug-in's three exports in this process, as est026-host drives them.
+// A Qt host on a PostgreSQL server whose session the server ends (pg_terminate_backend from an
+// administrator's connection) at each statement operation of a report preview in turn, from the handover
+// through the opening of the window to the preview's query and its rows: every time the user reads that the
+// connection was lost or sees the preview, nothing crashes, and the library ends and unloads cleanly. Driven
+// through the plug-in's three exports in this process, as est026-host drives them.
 #include "FaultInjection.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
@@ -22,11 +22,13 @@
 
 namespace {
 
-const QString kLost = QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
+const QString kLost =
+    QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
 
 // The host's session as est026-host sets it up; 0 when a step failed.
 zdb_handle hostSession(const std::string& uri) {
-    const QByteArray params = ("SERVER NAME=" + QString::fromStdString(uri) + "\nUSER NAME=ZEPRA_DEMO\n").toUtf8();
+    const QByteArray params =
+        ("SERVER NAME=" + QString::fromStdString(uri) + "\nUSER NAME=ZEPRA_DEMO\n").toUtf8();
     const zdb_handle h = zdb_connect(params.constData());
     if (h <= 0) return 0;
     const QByteArray role = QByteArray("SET ROLE ZEPRA_USER IDENTIFIED BY ") + pgtest::rolePassword().c_str();
@@ -35,7 +37,8 @@ zdb_handle hostSession(const std::string& uri) {
     if (zdb_execute(h, role.constData(), 0, nullptr) == 0 &&
         zdb_execute(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", 0, nullptr) == 0 &&
         zdb_execute(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:e); END;", 1, company) == 0 &&
-        zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3, row) == 0)
+        zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3,
+                    row) == 0)
         return h;
     zdb_disconnect(h);
     return 0;
@@ -45,8 +48,10 @@ zdb_handle hostSession(const std::string& uri) {
 QString windowText(QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
     QStringList parts;
-    for (auto* l : w->findChildren<QLabel*>()) parts << l->text();
-    for (auto* t : w->findChildren<QPlainTextEdit*>()) parts << t->toPlainText();
+    for (auto* l : w->findChildren<QLabel*>())
+        parts << l->text();
+    for (auto* t : w->findChildren<QPlainTextEdit*>())
+        parts << t->toPlainText();
     return parts.join(u'\n');
 }
 
@@ -75,8 +80,10 @@ TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheS
     QObject::connect(&closer, &QTimer::timeout, [&] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w) return;
-        if (w->objectName() == QLatin1String("F_Preview")) previewed = true;
-        else shown << windowText(w);
+        if (w->objectName() == QLatin1String("F_Preview"))
+            previewed = true;
+        else
+            shown << windowText(w);
         w->close();
     });
     closer.start();
@@ -98,7 +105,8 @@ TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheS
         plugin.dbSync(0, h, 0);
         plugin.open(0, 0); // modeless: the window stays for the user
         if (QWidget* form = reportWindow()) {
-            if (auto* button = form->findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"))) button->click();
+            if (auto* button = form->findChild<QAbstractButton*>(QStringLiteral("B_Visualiza")))
+                button->click();
             QApplication::processEvents();
             form->close();
         }
@@ -107,7 +115,8 @@ TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheS
 
         // The error window translates through the server's message function; when the session is gone it
         // shows the lost connection's own code instead.
-        const std::string what = "kill at operation " + std::to_string(n) + ": " + shown.join(" | ").toStdString();
+        const std::string what =
+            "kill at operation " + std::to_string(n) + ": " + shown.join(" | ").toStdString();
         for (const QString& text : shown)
             EXPECT_TRUE(text.contains(kLost) || text.startsWith(QLatin1String("ORA-03113")) ||
                         text.startsWith(QLatin1String("ORA-03114")))

@@ -16,7 +16,8 @@ namespace {
 // Hands the session the connection a case made, as a registered backend hands it one.
 class CaseBackend : public Backend {
 public:
-    explicit CaseBackend(std::unique_ptr<ConnectionBackend> connection) : connection_(std::move(connection)) {}
+    explicit CaseBackend(std::unique_ptr<ConnectionBackend> connection)
+        : connection_(std::move(connection)) {}
     std::unique_ptr<ConnectionBackend> connect(const ParamList&) override {
         if (!connection_) throw DbError(QStringLiteral("the case's connection was taken already"));
         return std::move(connection_);
@@ -30,7 +31,8 @@ class EngineOnEveryBackend : public ::testing::TestWithParam<backends::BackendCa
 protected:
     void SetUp() override {
         auto connection = GetParam().connect();
-        if (!connection) GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
+        if (!connection)
+            GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
         Session::defaultSession().setBackend(std::make_unique<CaseBackend>(std::move(connection)));
         handle = Session::defaultSession().openConnection({});
         db = std::make_unique<Database>(QStringLiteral("engine_case"));
@@ -121,11 +123,13 @@ TEST_P(EngineOnEveryBackend, CommentsAndQuotedTextsDeclareNoParameters) {
 TEST_P(EngineOnEveryBackend, ANumberThatIsNoneIsAnErrorNeverAValue) {
     for (const char* text : {"NaN", "abc", "Infinity"}) {
         Query insert(QStringLiteral("engine_case"));
-        insert.setSql({QStringLiteral("insert into zepra.numeros (id, n, t) values (77, '%1', 'x')").arg(QLatin1String(text))});
+        insert.setSql({QStringLiteral("insert into zepra.numeros (id, n, t) values (77, '%1', 'x')")
+                           .arg(QLatin1String(text))});
         try {
             insert.execSql();
         } catch (const DbError& e) {
-            EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01722"))) << text << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01722")))
+                << text << ": " << e.message().toStdString();
             continue;
         }
         Query q(QStringLiteral("engine_case"));
@@ -137,7 +141,8 @@ TEST_P(EngineOnEveryBackend, ANumberThatIsNoneIsAnErrorNeverAValue) {
         } catch (const std::exception& e) {
             const QString m = QString::fromUtf8(e.what());
             // the server's error names the column; the engine's own conversion error quotes the value
-            EXPECT_TRUE((m.startsWith(QLatin1String("ORA-01722")) && m.contains(QLatin1String("column N"), Qt::CaseInsensitive)) ||
+            EXPECT_TRUE((m.startsWith(QLatin1String("ORA-01722")) &&
+                         m.contains(QLatin1String("column N"), Qt::CaseInsensitive)) ||
                         m.contains(QStringLiteral("'%1'").arg(QLatin1String(text))))
                 << text << ": " << m.toStdString();
         }

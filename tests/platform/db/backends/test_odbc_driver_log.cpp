@@ -26,13 +26,15 @@ namespace {
 class RemoveLogsAtEnd : public ::testing::Environment {
 public:
     void TearDown() override {
-        for (const QString& f : odbc::DriverLog::processLogFiles()) QFile::remove(f);
+        for (const QString& f : odbc::DriverLog::processLogFiles())
+            QFile::remove(f);
     }
 };
 const auto* const kRemoveLogs = ::testing::AddGlobalTestEnvironment(new RemoveLogsAtEnd);
 
 QString serverName(const char* prefix, const std::string& extra = {}) {
-    return QString::fromStdString(prefix + odbctest::postgresConnectionString(pgtest::maintenanceUri()) + extra);
+    return QString::fromStdString(prefix + odbctest::postgresConnectionString(pgtest::maintenanceUri()) +
+                                  extra);
 }
 
 // Connects, runs a statement and disconnects.
@@ -56,7 +58,8 @@ void runOnce(const QString& server, const QString& sql) {
 QStringList logFilesOf(qint64 pid) {
     QStringList out;
     const QString tail = QString::number(pid) + QStringLiteral(".log");
-    for (const QString& n : QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*") + tail}, QDir::Files))
+    for (const QString& n :
+         QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*") + tail}, QDir::Files))
         if (!n[n.size() - tail.size() - 1].isDigit()) out << n;
     return out;
 }
@@ -84,7 +87,8 @@ TEST_F(Psqlodbc, AProgramOfTheEngineLeavesNoLogFile) {
     const std::string uri = pgtest::demoDatabaseUri(300, "zepra_demo");
     QProcess p;
     p.start(QStringLiteral(EST_BIN_DIR "/suitedb"),
-            {QStringLiteral("query"), QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri)),
+            {QStringLiteral("query"),
+             QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri)),
              QStringLiteral("select 1 x from dual /* :p */")});
     ASSERT_TRUE(p.waitForStarted());
     const qint64 pid = p.processId();
@@ -93,7 +97,8 @@ TEST_F(Psqlodbc, AProgramOfTheEngineLeavesNoLogFile) {
     EXPECT_TRUE(p.readAllStandardOutput().startsWith("X")) << "no rows of the statement";
     const QStringList left = logFilesOf(pid);
     EXPECT_EQ(left, QStringList()) << contentsOf(left).left(300).toStdString();
-    for (const QString& f : left) QFile::remove(QStringLiteral("/tmp/") + f);
+    for (const QString& f : left)
+        QFile::remove(QStringLiteral("/tmp/") + f);
 }
 
 // While a process runs, its quiet connections log no statement; a connection string that asks for the log
@@ -119,9 +124,11 @@ TEST(DriverLog, QuietUnlessTheStringSetsTheLogging) {
         {"DSN=zepra;debug=1;B3=1", "DSN=zepra;debug=1;B3=1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(odbc::DriverLog::quiet(QString::fromLatin1(c.given)), QString::fromLatin1(c.sent)) << c.given;
+        EXPECT_EQ(odbc::DriverLog::quiet(QString::fromLatin1(c.given)), QString::fromLatin1(c.sent))
+            << c.given;
     }
-    EXPECT_TRUE(odbc::DriverLog::namesPsqlodbc(QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;X=1")));
+    EXPECT_TRUE(odbc::DriverLog::namesPsqlodbc(
+        QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so;X=1")));
     EXPECT_FALSE(odbc::DriverLog::namesPsqlodbc(QStringLiteral("DSN=zepra")));
 }
 
@@ -134,7 +141,8 @@ TEST_F(Psqlodbc, ANumericThatIsNoNumberIsAnErrorNamingTheColumn) {
     {
         Database db(QStringLiteral("odbc_nan"));
         db.attach(h);
-        for (const char* sql : {"select cast('NaN' as numeric) as valor_total", "select cast('NaN' as numeric(10,2)) as valor_total"}) {
+        for (const char* sql : {"select cast('NaN' as numeric) as valor_total",
+                                "select cast('NaN' as numeric(10,2)) as valor_total"}) {
             Query q(QStringLiteral("odbc_nan"));
             q.setSql({QString::fromLatin1(sql)});
             try {
