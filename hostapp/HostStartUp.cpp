@@ -58,7 +58,7 @@ zdb_handle HostStartUp::connect(const zdb::ServerAddress& server, int language, 
         zdb_disconnect(h);
         return 0;
     };
-    const auto databaseFailed = [&] { return failed({QString::fromUtf8(zdb_last_error()), true}); };
+    const auto databaseFailed = [&] { return failed({QString::fromUtf8(zdb_last_error()), true, true}); };
 
     // The password goes into a statement: only a plain word may, so it cannot change what the statement does.
     if (settings_.rolePassword.isEmpty() ||

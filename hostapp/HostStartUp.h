@@ -23,6 +23,7 @@ public:
     struct Failure {
         QString message;
         bool fromDatabase = true;
+        bool connected = false; // the connection was made: the session's set-up failed on it
     };
 
     // The backend that serves DATABASE (a path made absolute); nullopt with FAILURE when none of this program does.

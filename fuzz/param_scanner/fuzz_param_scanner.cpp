@@ -40,11 +40,12 @@ void checkAsItStands(const QString& in) {
     }
 }
 
-// Text without colons or quotes, so it can stand anywhere; a colon becomes a lone colon.
+// Text without colons, quotes or comment openings, so it can stand anywhere; a colon becomes a lone colon.
 QString plain(const QString& s) {
     QString out;
     for (QChar c : s) {
         if (c == u'\'' || c == u'"') continue;
+        if (!out.isEmpty() && ((c == u'-' && out.back() == u'-') || (c == u'*' && out.back() == u'/'))) continue;
         out += c;
         if (c == u':') out += u' ';
     }

@@ -3,9 +3,13 @@
 // result as PDF (the report's own pages), xlsx and CSV files.
 //
 // Exit status: 0 done; 1 an error (its text on stderr); 2 a wrong command line, a filter the form
-// refused, or a check of the run that stopped it (its message on stderr).
+// refused, or any message the form showed during the run (its text on stderr). Only a run that ends in 0
+// leaves its files; the others leave none, not even a part of one.
 #include "BatchOptions.h"
 #include "FormDriver.h"
+#include "HandlerFailure.h"
+#include "ShownError.h"
+#include "StagedOutputs.h"
 #include "StderrDialogService.h"
 #include "../HostStartUp.h"
 #include "../QuietRuntimeWarning.h"
@@ -79,10 +83,10 @@ QString userText(const QString& raw) {
     return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
 }
 
-void writeCsvFile(zdb::Query& q, const QString& path, long long& rows) {
+void writeCsvFile(zdb::Query& q, const QString& path, const QString& destination, long long& rows) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
     {
         QTextStream out(&f);
         out.setEncoding(QStringConverter::Utf8);
@@ -90,7 +94,7 @@ void writeCsvFile(zdb::Query& q, const QString& path, long long& rows) {
         out.flush();
     }
     if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
 }
 
 struct RunResult {
@@ -101,7 +105,9 @@ struct RunResult {
     double queryMs = 0;
 };
 
-RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& handlerFailed, Progress& progress) {
+// Every message the form shows in a run is a warning or an error nobody is there to weigh: the run stops
+// there (exit 2, the message already on stderr) and writes nothing.
+RunResult run(const BatchOptions& options, StderrDialogService& dialogs, HandlerFailure& failure, Progress& progress) {
     RunResult r;
     auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
     ui::LibraryApplication::instance()->adopt(form);
@@ -115,13 +121,16 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
     progress.step(QStringLiteral("opening the form"));
     form->show(); // FormShow fills the company and its default warehouse
     FormDriver::activate(*form);
-    if (handlerFailed) return {kError};
+    if (failure.failed) throw ShownError(failure.text.toStdString());
+    if (!dialogs.shown.isEmpty()) return {kStopped};
 
     FormDriver driver(*form);
     for (const auto& [name, value] : options.settings) {
         const qsizetype before = dialogs.shown.size();
         driver.apply(name, value); // SettingError: refused before anything runs
-        if (handlerFailed) return {kError};
+        if (failure.failed && failure.conversion)
+            throw SettingError(QStringLiteral("--set %1=%2: %3").arg(name, value, failure.text).toStdString());
+        if (failure.failed) throw ShownError(failure.text.toStdString());
         if (dialogs.shown.size() > before)
             throw SettingError(QStringLiteral("--set %1=%2: refused by the form's check").arg(name, value).toStdString());
     }
@@ -129,18 +138,24 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
     progress.step(QStringLiteral("running the query"));
     QElapsedTimer queryClock;
     queryClock.start();
+    const qsizetype beforeRun = dialogs.shown.size();
     form->PreparaConsulta();
+    if (failure.failed) throw ShownError(failure.text.toStdString());
+    if (dialogs.shown.size() > beforeRun) return {kStopped}; // a list value the form refused, say
     zdb::Query& q = form->Q_Linha;
     r.rows = q.recordCount();
     r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
 
+    StagedOutputs staged;
     for (const QString& out : options.outputs) {
-        const QString path = QFileInfo(out).absoluteFilePath();
+        const QString destination = QFileInfo(out).absoluteFilePath();
+        const QString path = staged.stage(destination);
         const QString suffix = QFileInfo(out).suffix().toLower();
         progress.step(QStringLiteral("writing %1").arg(out));
+        const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, path, written);
+            writeCsvFile(q, path, destination, written);
         } else if (suffix == u"xlsx") {
             // The export tells its success only by its closing question (answered No, so nothing opens);
             // anything else it shows is its error message, already on stderr.
@@ -163,8 +178,12 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
             QObject::disconnect(&rep, &report::Report::pageAdded, nullptr, nullptr);
             r.pages = rep.pages().count();
         }
+        if (failure.failed) throw ShownError(failure.text.toStdString());
+        if (suffix != u"xlsx" && dialogs.shown.size() > before) return {kStopped};
         ++r.files;
     }
+    QString error;
+    if (!staged.commit(error)) throw std::runtime_error(error.toStdString());
     return r;
 }
 
@@ -213,25 +232,28 @@ int main(int argc, char** argv) {
     progress.step(QStringLiteral("connecting"));
     const zdb_handle h = startUp.connect(*server, options->language, failure);
     if (!h) {
-        say(failure.fromDatabase ? failure.message : QStringLiteral("est026-batch: ") + failure.message);
+        // Once connected, a failure of the session's set-up is said as the suite says it (a session the server
+        // ended as a lost connection).
+        say(failure.connected      ? QString::fromStdString(suitedb::userMessage(failure.message.toStdString()))
+            : failure.fromDatabase ? failure.message
+                                   : QStringLiteral("est026-batch: ") + failure.message);
         return kError;
     }
 
     auto dialogs = std::make_shared<StderrDialogService>();
     ui::setDialogService(dialogs);
     est026::LibraryStartUp();
-    est026::DBSync(h);
-    // An error inside a control's handler would open the error window: here its text goes to stderr.
-    bool handlerFailed = false;
-    ui::LibraryApplication::instance()->setExceptionHandler([&handlerFailed](const std::exception& e) {
-        handlerFailed = true;
-        say(userText(QString::fromUtf8(e.what())));
-    });
+    HandlerFailure handlerFailure;
 
     int status = kDone;
     RunResult result;
     try {
-        result = run(*options, *dialogs, handlerFailed, progress);
+        est026::DBSync(h); // reads the session's rows: the server may have ended the session by now
+        // An error inside a control's handler would open the error window: the run reads it and says it.
+        ui::LibraryApplication::instance()->setExceptionHandler([&handlerFailure](const std::exception& e) {
+            handlerFailure.record(e, userText(QString::fromUtf8(e.what())));
+        });
+        result = run(*options, *dialogs, handlerFailure, progress);
         status = result.status;
     } catch (const SettingError& e) {
         progress.done();
@@ -239,9 +261,17 @@ int main(int argc, char** argv) {
         status = kStopped;
     } catch (const ui::Abort&) {
         status = kStopped; // a check of the run stopped it; its message is already on stderr
+    } catch (const ShownError& e) {
+        progress.done();
+        say(QString::fromUtf8(e.what()));
+        status = kError;
     } catch (const std::exception& e) {
         progress.done();
         say(userText(QString::fromUtf8(e.what())));
+        status = kError;
+    } catch (...) {
+        progress.done();
+        say(QStringLiteral("est026-batch: unexpected failure"));
         status = kError;
     }
     progress.done();
@@ -249,7 +279,11 @@ int main(int argc, char** argv) {
         std::printf("est026-batch: %lld rows, %d pages, %d files written, %.1f s (query %.1f s)\n", result.rows,
                     result.pages, result.files, double(clock.elapsed()) / 1000.0, result.queryMs / 1000.0);
 
-    est026::LibExit();
+    try {
+        est026::LibExit();
+    } catch (...) {
+        // Releasing what the library holds on a lost connection has nothing to add to what was said.
+    }
     ui::setDialogService(nullptr);
     zdb_disconnect(h);
     est026::LibraryUnload();

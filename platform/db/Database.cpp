@@ -62,7 +62,8 @@ void Database::closeDatasets() {
 ConnectionBackend& Database::connection() {
     if (!connected()) open();
     ConnectionBackend* c = Session::defaultSession().connection(handle_);
-    if (!c) throw DbError(QStringLiteral("Invalid database handle %1").arg(handle_), DbError::Kind::Engine);
+    // The handle was valid when attached or opened: whoever owned it has closed the connection since.
+    if (!c) throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     return *c;
 }
 

@@ -35,6 +35,21 @@ ScannedSql scanParameters(const QString& text) {
             i = end;
             continue;
         }
+        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            // A line comment is copied to its end: a colon in a remark declares nothing.
+            qsizetype j = text.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            out.sql += QStringView(text).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype close = text.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 2;
+            out.sql += QStringView(text).mid(i, end - i);
+            i = end;
+            continue;
+        }
         if (c == u':') {
             if (i + 1 < n && text[i + 1] == u':') {
                 out.sql += u':';

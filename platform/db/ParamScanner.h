@@ -12,8 +12,8 @@ struct ScannedSql {
 
 // A colon followed by a name ([A-Za-z0-9_$#]+) declares the parameter; names match in any letter case, and
 // one name used several times is one parameter. A doubled colon is a literal colon. Text inside '...' and
-// "..." is copied as it stands. Comments are scanned like any other text: a disabled SQL section hides its
-// parameters by doubling their colons.
+// "..." and comments (-- to the end of the line, /* ... */) are copied as they stand: a colon there declares
+// nothing and a doubled one stays doubled.
 ScannedSql scanParameters(const QString& text);
 
 } // namespace zdb

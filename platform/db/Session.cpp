@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "TrackedConnection.h"
 #include "backend/BackendRegistry.h"
 
 #include <algorithm>
@@ -28,7 +29,9 @@ Handle Session::openConnection(const ServerAddress& server, ParamList params) {
     return adopt(server.backend->connect(params));
 }
 
-Handle Session::adopt(std::unique_ptr<ConnectionBackend> conn) {
+Handle Session::adopt(std::unique_ptr<ConnectionBackend> backendConnection) {
+    // Held tracked: closing the connection then releases the statements still prepared on it.
+    auto conn = std::make_unique<TrackedConnection>(std::move(backendConnection));
     const Handle h = nextHandle_++;
     connections_.emplace(h, std::move(conn));
     return h;

@@ -27,7 +27,9 @@ public:
     // The same on the backend SERVER names, its "SERVER NAME" taken from SERVER.
     Handle openConnection(const ServerAddress& server, ParamList params);
     ConnectionBackend* connection(Handle handle) const; // nullptr for an unknown handle
-    void closeConnection(Handle handle);                 // unknown handles are ignored
+    // Unknown handles are ignored. Statements still prepared on the connection are released first and fail
+    // with "ORA-03114" from then on.
+    void closeConnection(Handle handle);
     int connectionCount() const { return static_cast<int>(connections_.size()); }
 
     // For tests of the engine against a fake server: BACKEND serves every connection opened by its parameters

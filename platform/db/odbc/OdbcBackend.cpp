@@ -5,6 +5,7 @@
 #include "backend/ServerName.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/Diagnostics.h"
+#include "odbc/DriverLog.h"
 #include "odbc/OdbcConnection.h"
 #include "pgsession/PgSession.h"
 #include "sqlite/Attachment.h"
@@ -88,6 +89,10 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
         if (!hasKey(cs, QStringLiteral("ByteaAsLongVarBinary")))
             cs = withKey(cs, QStringLiteral("ByteaAsLongVarBinary"), "1");
     }
+    // psqlODBC logs to /tmp by the default Debian's odbcinst.ini gives it, unless the string asks otherwise.
+    const bool driverLogWanted = DriverLog::asksForLogging(cs);
+    if (!driverLogWanted && (target->dialect == Dialect::Postgres || DriverLog::namesPsqlodbc(cs)))
+        cs = DriverLog::quiet(cs);
     if (target->dialect == Dialect::Sqlite) {
         // The driver would create a missing file and serve it empty.
         const QString file = keyValue(cs, QStringLiteral("Database"));
@@ -134,6 +139,7 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
             sessionUser = QString::fromUtf16(reinterpret_cast<const char16_t*>(name));
     }
     auto conn = std::make_unique<OdbcConnection>(env, dbc, target->dialect, sessionUser.toUpper(), source);
+    if (!driverLogWanted) DriverLog::cleanAtExit();
     if (target->dialect == Dialect::Sqlite) attachSqlite(*conn, user, source);
     conn->setUp();
     return conn;

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zdb::odbc {
@@ -47,6 +48,18 @@ SQL_TIMESTAMP_STRUCT toStruct(const QDateTime& d) {
     t.minute = static_cast<SQLUSMALLINT>(d.time().minute());
     t.second = static_cast<SQLUSMALLINT>(d.time().second());
     return t; // whole seconds, as the server's DATE keeps them
+}
+
+// A number the driver handed as text. A text that is no finite number would be a zero or NaN in a sum of
+// values: it is the column's error instead.
+double numberText(const char* p, std::size_t room, const QString& column) {
+    const QByteArray text(p, static_cast<qsizetype>(qstrnlen(p, static_cast<uint>(room))));
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        throw DbError(QStringLiteral("ORA-01722: invalid number (column %1: '%2')")
+                          .arg(column, QString::fromUtf8(text.left(40))));
+    return d;
 }
 
 QString wideText(const char* p, SQLLEN bytes) {
@@ -484,7 +497,9 @@ void OdbcStatement::describe(SQLHSTMT h) {
                 }
             }
             if (c.type == FieldType::Unknown) c.type = sqlite::declaredFieldType(decl[0] ? decl : nullptr);
-            c.read = c.type == FieldType::Float      ? Read::Double
+            // Numbers as the driver's text, read with a check: asked for a double, the driver makes a text
+            // that is no number (a column of numbers may hold one in SQLite) a silent 0.
+            c.read = c.type == FieldType::Float      ? Read::Numeric
                      : c.type == FieldType::DateTime ? Read::DayNumber
                      : c.type == FieldType::Blob     ? Read::Binary
                                                      : Read::Utf8Text;
@@ -579,7 +594,7 @@ QVariant OdbcStatement::boundValue(const Column& c, SQLULEN row) const {
         return fromDayNumber(d);
     }
     case Read::Numeric:
-        return QByteArray(p, static_cast<qsizetype>(qstrnlen(p, static_cast<uint>(c.width)))).toDouble();
+        return numberText(p, static_cast<std::size_t>(c.width), c.name);
     case Read::Timestamp: {
         SQL_TIMESTAMP_STRUCT t;
         std::memcpy(&t, p, sizeof t);
@@ -613,7 +628,7 @@ QVariant OdbcStatement::readLong(SQLHSTMT h, SQLUSMALLINT position, const Column
         char buf[128];
         if (!ok(SQLGetData(h, position, SQL_C_CHAR, buf, sizeof buf, &ind))) fail(h);
         if (ind == SQL_NULL_DATA) return {};
-        return QByteArray(buf, static_cast<qsizetype>(qstrnlen(buf, sizeof buf))).toDouble();
+        return numberText(buf, sizeof buf, c.name);
     }
     case Read::Timestamp: {
         SQL_TIMESTAMP_STRUCT t{};

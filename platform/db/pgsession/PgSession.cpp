@@ -85,6 +85,11 @@ QString statementMessage(const QString& state, const QString& text) {
     if (state == QLatin1String("23502"))
         return QStringLiteral("ORA-01400: cannot insert NULL (%1)").arg(text);
     if (connectionLost(state)) return QStringLiteral("ORA-03113: end-of-file on communication channel");
+    // psqlODBC reports a session the server ended under a general state, with libpq's or the server's text
+    for (const char* lost : {"terminating connection", "server closed the connection", "no connection to the server",
+                             "could not send data to server", "could not receive data from server"})
+        if (text.contains(QLatin1String(lost), Qt::CaseInsensitive))
+            return QStringLiteral("ORA-03113: end-of-file on communication channel");
     // PostgreSQL's own text stays inside: the suite's message routine names the missing object from it
     if (state == QLatin1String("42P01"))
         return QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(text);

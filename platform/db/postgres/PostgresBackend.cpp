@@ -16,6 +16,8 @@
 #include <QTimeZone>
 #include <libpq-fe.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <deque>
 #include <set>
@@ -59,7 +61,14 @@ QVariant valueOf(const PGresult* r, int row, int col) {
     if (PQgetisnull(r, row, col)) return {};
     const char* v = PQgetvalue(r, row, col);
     switch (PQftype(r, col)) {
-    case 20: case 21: case 23: case 700: case 701: case 1700: return std::strtod(v, nullptr);
+    case 20: case 21: case 23: case 700: case 701: case 1700: {
+        // numeric and the floating types also hold NaN and infinities, which no report may sum
+        const double d = std::strtod(v, nullptr);
+        if (!std::isfinite(d))
+            throw DbError(QStringLiteral("ORA-01722: invalid number (column %1: '%2')")
+                              .arg(QString::fromUtf8(PQfname(r, col)), QString::fromUtf8(v)));
+        return d;
+    }
     case 16: return v[0] == 't' ? 1.0 : 0.0;
     case 1082: case 1114: case 1184: return parseTimestamp(v);
     case 17: {
@@ -525,6 +534,9 @@ std::unique_ptr<ConnectionBackend> PostgresBackend::connect(const ParamList& par
         PQfinish(c);
         throw e;
     }
+    // libpq prints what the server says outside a statement (a session ended by the server says FATAL while
+    // idle) straight to stderr; the engine's errors already carry what the user must read.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     auto conn = std::make_unique<PgConnection>(c);
     conn->setUp();
     return conn;

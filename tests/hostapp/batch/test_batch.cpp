@@ -272,16 +272,64 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
     }
 }
 
-TEST_F(BatchTest, ABadSifLineIsReportedAndTheFilesAreStillWritten) {
+// Every file in the folder, hidden ones included: a stopped run leaves neither its files nor parts of them.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A scheduled run has nobody to weigh what the form says: any message of the form stops it (exit 2, the
+// message on stderr) and no file is written, even where the form itself would go on with the rest.
+TEST_F(BatchTest, AMessageOfTheFormStopsTheRunWithExitTwoAndWritesNoFile) {
     const QString db = pinnedDemo();
-    const BatchRun r = runBatch({"--db", db, "--set", "MemoSIF=12x\\n", "--out", file("s.csv"), "--out", file("s.xlsx")});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Campo Inválido: 12x"))) << r.err.toStdString();
-    EXPECT_TRUE(QFile::exists(file("s.csv")));
-    QFile x(file("s.xlsx"));
-    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(x.read(2) == "PK") << "not an xlsx (zip) file";
-    EXPECT_TRUE(r.out.contains(QStringLiteral("2 files"))) << r.out.toStdString();
+    const struct {
+        const char* setting;
+        QStringList says;
+    } cases[] = {
+        {"MemoSIF=abc", {"Campo Inválido: abc"}},
+        {"MemoSIF=1\\nabc", {"Campo Inválido: abc"}},
+        {"MemoSIF=12x\\n", {"Campo Inválido: 12x"}},
+        {"MemoSIF=1234\\n2546", {}},
+        // letters in a number field: the control named, as any setting the form refused
+        {"edt_empresa=abc", {"--set edt_empresa=abc", "Número inválido"}},
+        {"EdtProduto=12a", {"--set EdtProduto=12a"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir out;
+        const BatchRun r = runBatch({"--db", db, "--set", QString::fromUtf8(c.setting), "--out",
+                                     out.filePath("s.csv"), "--out", out.filePath("s.xlsx"), "--out", out.filePath("s.pdf")});
+        if (c.says.isEmpty()) { // a list the form takes whole runs as ever
+            EXPECT_EQ(r.status, 0) << c.setting << ": " << r.err.toStdString();
+            EXPECT_EQ(filesIn(out.path()).size(), 3) << c.setting;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << c.setting << ": " << r.err.toStdString();
+        for (const QString& text : c.says)
+            EXPECT_TRUE(r.err.contains(text)) << c.setting << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.setting << ": " << r.out.toStdString();
+        EXPECT_EQ(filesIn(out.path()), QStringList()) << c.setting;
+    }
+}
+
+// One output that cannot be written fails the run, and the others of the set are not left behind either.
+TEST_F(BatchTest, AnOutputThatCannotBeWrittenLeavesNoneOfTheOthers) {
+    const QString db = pinnedDemo();
+    const BatchRun r = runBatch({"--db", db, "--out", file("a.csv"), "--out", file("a.pdf"), "--out",
+                                 file("falta/a.xlsx")});
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+
+    // and a run that writes them all leaves exactly its files, an older file of the same name replaced
+    QFile old(file("b.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const BatchRun ok = runBatch({"--db", db, "--out", file("b.csv"), "--out", file("b.xlsx")});
+    ASSERT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"b.csv", "b.xlsx"}));
+    QFile csv(file("b.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_NE(csv.readAll(), QByteArray("old")) << "the older file was not replaced";
 }
 
 TEST(Programs, HelpPrintsTheUsageOnStdoutAndExitsZero) {

@@ -4,10 +4,13 @@
 // working again.
 
 #include "BatchEnvironment.h"
+#include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
 #include "suitedb/postgres/PgConnection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -207,5 +210,75 @@ TEST_F(ServerBatch, SessionKilledMidRunSaysTheConnectionWasLostAndTheNextRunWork
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
     expectTotals(pgtest::csvTotals(file(QStringLiteral("k2.csv")).toStdString()), pgtest::expectedStock(admin), "next");
 }
+
+// The server ends the run's session (pg_terminate_backend from an administrator's connection) at each statement
+// operation of a run in turn, from the connection's set-up through the role, the handover, the query and its
+// rows to the outputs: every run ends in the suite's message and exit 1 without a file, or, when the kill
+// came after the last word with the server, in exit 0 with every file whole; never an abort, never a driver's
+// raw line. Through libpq and through psqlODBC.
+class SessionKillSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SessionKillSweep, EveryStatementOfARunMeetsARealKillAndEndsInTheSuitesMessageOrWholeFiles) {
+    if (!pgtest::available()) GTEST_SKIP() << "no test cluster: EST_PG_URI is not set";
+    const std::string form = GetParam();
+    if (form == "odbc+postgresql:" && odbctest::postgresDriver().empty()) GTEST_SKIP() << "psqlODBC is not installed";
+    const std::string uri = pgtest::demoDatabaseUri(600, "zepra_demo");
+    const std::string admin = pgtest::adminUriFor(pgtest::databaseOf(uri));
+    pgtest::pinServerClock(admin);
+    const pgtest::StockTotals want = pgtest::expectedStock(admin);
+    ASSERT_GT(want.rows, 0);
+    const QString server = QString::fromStdString(form.empty() ? uri : form + odbctest::postgresConnectionString(uri));
+    const QString kLost =
+        QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
+    const QString password = QString::fromStdString(pgtest::rolePassword());
+
+    // Bounded: a run of this plant has fewer operations; the sweep ends at the first N no run reaches.
+    constexpr int kMostOperations = 400;
+    int n = 1;
+    int ended = 0, completed = 0;
+    for (; n <= kMostOperations; ++n) {
+        QTemporaryDir out;
+        const QString mark = out.filePath(QStringLiteral("killed"));
+        QProcessEnvironment env = testsupport::batchEnvironment(password);
+        env.insert(QStringLiteral("EST_KILL_AT"), QString::number(n));
+        env.insert(QStringLiteral("EST_KILL_ADMIN"), QString::fromStdString(admin));
+        env.insert(QStringLiteral("EST_KILL_MARK"), mark);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(EST_BIN_DIR "/est026-batch-session-kills"),
+                {QStringLiteral("--db"), server, QStringLiteral("--out"), out.filePath(QStringLiteral("k.csv")),
+                 QStringLiteral("--out"), out.filePath(QStringLiteral("k.pdf"))});
+        const BatchRun r = finish(p);
+        const bool killed = QFile::exists(mark);
+        QFile::remove(mark);
+        const std::string what = form + " kill at operation " + std::to_string(n) + ": " + r.err.toStdString();
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << what;
+        EXPECT_FALSE(r.err.contains(QLatin1String("terminate called")) || r.err.contains(QLatin1String("FATAL")) ||
+                     r.err.contains(QLatin1String("administrator command")))
+            << what;
+        const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (r.status == 1) {
+            ++ended;
+            EXPECT_EQ(r.err.trimmed(), kLost) << what;
+            EXPECT_EQ(files, QStringList()) << what;
+        } else if (r.status == 0) {
+            ++completed;
+            EXPECT_EQ(files, QStringList({"k.csv", "k.pdf"})) << what;
+            expectTotals(pgtest::csvTotals(out.filePath(QStringLiteral("k.csv")).toStdString()), want, what);
+        }
+        if (!killed) {
+            EXPECT_EQ(r.status, 0) << what;
+            break;
+        }
+    }
+    EXPECT_LE(n, kMostOperations) << "the sweep did not reach the end of a run";
+    EXPECT_GT(ended, 5) << "the kills were not met";
+    RecordProperty("operations", n - 1);
+    std::printf("%s: %d operations swept, %d runs ended by the kill, %d complete\n", form.empty() ? "postgresql" : "odbc+postgresql",
+                n - 1, ended, completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, SessionKillSweep, ::testing::Values("", "odbc+postgresql:"),
+                         [](const auto& info) { return std::string(*info.param ? "odbc_postgresql" : "postgresql"); });
 
 } // namespace

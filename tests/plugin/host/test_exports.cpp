@@ -1,5 +1,6 @@
 // The plug-in as a host sees it: loaded with dlopen in a process without a Qt application, driven through
 // its three exports on a connection the host opened with the engine's C interface.
+#include "PluginExports.h"
 #include "SuiteDb.h"
 #include "zdb.h"
 
@@ -15,25 +16,10 @@
 
 namespace {
 
-const QString kLibrary = QStringLiteral(EST_LIB_DIR "/libest026.so");
+const QString kLibrary = testsupport::pluginLibrary();
 
-// The library loaded as a host loads it, and its three exports (null where one is missing).
-struct Exports {
-    void* lib = nullptr;
-    void (*dbSync)(std::int32_t, std::int32_t, std::int32_t) = nullptr;
-    void (*open)(std::int32_t, std::uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
-};
-
-Exports loaded() {
-    Exports e;
-    e.lib = dlopen(kLibrary.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!e.lib) return e;
-    e.dbSync = reinterpret_cast<decltype(e.dbSync)>(dlsym(e.lib, "DBSync"));
-    e.open = reinterpret_cast<decltype(e.open)>(dlsym(e.lib, "Ex_F_REstoqueFisicoValorizadoTellari"));
-    e.libExit = reinterpret_cast<decltype(e.libExit)>(dlsym(e.lib, "LibExit"));
-    return e;
-}
+using Exports = testsupport::PluginExports;
+Exports loaded() { return testsupport::loadPlugin(); }
 
 TEST(Exports, TheLibraryExportsExactlyTheThreeFunctions) {
     QProcess nm;
@@ -46,18 +32,28 @@ TEST(Exports, TheLibraryExportsExactlyTheThreeFunctions) {
     EXPECT_EQ(names, QStringList({"DBSync", "Ex_F_REstoqueFisicoValorizadoTellari", "LibExit"}));
 }
 
-TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
+// The host's session on a demo database as the suite's programs set it up, with its language row for the
+// plug-in; 0 after a failed step (reported).
+zdb_handle hostSession() {
     const QString path = testsupport::demoDatabase(300);
     const QByteArray params = ("SERVER NAME=" + path + "\nUSER NAME=ZEPRA_DEMO\n").toUtf8();
     const zdb_handle h = zdb_connect(params.constData());
-    ASSERT_GT(h, 0) << zdb_last_error();
+    EXPECT_GT(h, 0) << zdb_last_error();
     const QByteArray role = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + testsupport::rolePassword()).toUtf8();
-    ASSERT_EQ(zdb_execute(h, role.constData(), 0, nullptr), 0) << zdb_last_error();
-    ASSERT_EQ(zdb_execute(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", 0, nullptr), 0);
     const char* company[] = {"1"};
-    ASSERT_EQ(zdb_execute(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:e); END;", 1, company), 0);
     const char* row[] = {"*BDE*LANGUAGE", "3", "1"};
-    ASSERT_EQ(zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3, row), 0);
+    const bool ready =
+        h > 0 && zdb_execute(h, role.constData(), 0, nullptr) == 0 &&
+        zdb_execute(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", 0, nullptr) == 0 &&
+        zdb_execute(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:e); END;", 1, company) == 0 &&
+        zdb_execute(h, "insert into zepra.zepra_session (name, c_value, n_value) values (:n, :v, :o)", 3, row) == 0;
+    EXPECT_TRUE(ready) << zdb_last_error();
+    return ready ? h : 0;
+}
+
+TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
+    const zdb_handle h = hostSession();
+    ASSERT_GT(h, 0);
 
     const Exports plugin = loaded();
     ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
@@ -73,6 +69,21 @@ TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
     // The host's connection survives the plug-in.
     EXPECT_EQ(zdb_execute(h, "select 1 from dual", 0, nullptr), 0);
     EXPECT_EQ(zdb_disconnect(h), 0);
+}
+
+// A host that closes its connection before LibExit: the library's statements on it went with the connection,
+// and the end and the unloading still run clean (the sanitizer build watches for freed memory used here).
+TEST(Exports, AHostThatDisconnectsBeforeLibExitEndsCleanly) {
+    const zdb_handle h = hostSession();
+    ASSERT_GT(h, 0);
+    const Exports plugin = loaded();
+    ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
+    plugin.dbSync(0, h, 0);
+    plugin.open(0, 0); // modeless: the form and its queries live on
+    EXPECT_EQ(zdb_disconnect(h), 0) << zdb_last_error();
+    plugin.libExit();
+    EXPECT_EQ(dlclose(plugin.lib), 0);
+    EXPECT_NE(zdb_execute(h, "select 1 from dual", 0, nullptr), 0);
 }
 
 // The texts of a window: a message box's text, or its labels and text boxes.
