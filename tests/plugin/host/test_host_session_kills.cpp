@@ -8,7 +8,6 @@
 #include "PgPlant.h"
 #include "PluginExports.h"
 #include "SessionEnd.h"
-#include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
 #include <QAbstractButton>
@@ -63,7 +62,6 @@ QWidget* reportWindow() {
 
 TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheSuitesMessage) {
     if (!pgtest::available()) GTEST_SKIP() << "no test cluster: EST_PG_URI is not set";
-    suitedb::registerBackends(); // as est026-host composes its process
     int argc = 1;
     char name[] = "host";
     char* argv[] = {name, nullptr};

@@ -11,6 +11,7 @@
 #include "backend/BackendRegistry.h"
 #include "odbc/DriverLog.h"
 #include "odbc/OdbcBackend.h"
+#include "odbc/OdbcServerNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ QString serverName(const char* prefix, const std::string& extra = {}) {
 
 // Connects, runs a statement and disconnects.
 void runOnce(const QString& server, const QString& sql) {
-    BackendRegistry::instance().set(ServerKind::Odbc, std::make_shared<odbc::OdbcBackend>());
+    odbc::registerServerNames(BackendRegistry::instance(), std::make_shared<odbc::OdbcBackend>());
     ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), server);
     const Handle h = Session::defaultSession().openConnection(p);
@@ -134,7 +135,7 @@ TEST(DriverLog, QuietUnlessTheStringSetsTheLogging) {
 
 // psqlODBC hands numeric values as text; one that is no number (PostgreSQL's NaN) is the column's error.
 TEST_F(Psqlodbc, ANumericThatIsNoNumberIsAnErrorNamingTheColumn) {
-    BackendRegistry::instance().set(ServerKind::Odbc, std::make_shared<odbc::OdbcBackend>());
+    odbc::registerServerNames(BackendRegistry::instance(), std::make_shared<odbc::OdbcBackend>());
     ParamList p;
     p.setValue(QStringLiteral("SERVER NAME"), serverName("odbc:"));
     const Handle h = Session::defaultSession().openConnection(p);
