@@ -29,7 +29,8 @@ std::shared_ptr<zdb::Backend> postgresBackend() {
 
 std::shared_ptr<zdb::Backend> odbcBackend() {
 #ifdef ZDB_SUITE_ODBC
-    // odbc+sqlite: the connections the SQLite ODBC driver opens get the same server routines as the embedded file
+    // odbc+sqlite: the connections the SQLite ODBC driver opens get the same server routines as the embedded
+    // file
     return std::make_shared<zdb::odbc::OdbcBackend>(
         std::vector<zdb::sqlite::ServerModule>{&suitedb::installServerRoutines});
 #else
@@ -39,8 +40,9 @@ std::shared_ptr<zdb::Backend> odbcBackend() {
 
 __attribute__((constructor)) void registerSuiteBackends() {
     auto& registry = zdb::BackendRegistry::instance();
-    zdb::embedded::registerServerNames(registry, std::make_shared<zdb::embedded::EmbeddedBackend>(
-                                                     std::vector<zdb::sqlite::ServerModule>{&suitedb::installServerRoutines}));
+    zdb::embedded::registerServerNames(
+        registry, std::make_shared<zdb::embedded::EmbeddedBackend>(
+                      std::vector<zdb::sqlite::ServerModule>{&suitedb::installServerRoutines}));
     zdb::postgres::registerServerNames(registry, postgresBackend());
     zdb::odbc::registerServerNames(registry, odbcBackend());
 }

@@ -7,7 +7,8 @@
 HostSettings HostSettings::load(const QString& configDirectory) {
     QFile f(configDirectory + QStringLiteral("/est026.conf"));
     zdb::ParamList file;
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) file = zdb::ParamList::fromText(QString::fromUtf8(f.readAll()));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        file = zdb::ParamList::fromText(QString::fromUtf8(f.readAll()));
     const auto pick = [&](const char* env, const char* key) {
         const QByteArray v = qgetenv(env);
         return v.isEmpty() ? file.value(QString::fromLatin1(key)).trimmed() : QString::fromUtf8(v);

@@ -17,7 +17,8 @@ namespace {
 
 bool exec(zdb_handle h, const char* sql, std::initializer_list<QByteArray> values = {}) {
     std::vector<const char*> v;
-    for (const QByteArray& b : values) v.push_back(b.constData());
+    for (const QByteArray& b : values)
+        v.push_back(b.constData());
     return zdb_execute(h, sql, static_cast<int>(v.size()), v.data()) == 0;
 }
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <optional>
 
-// What est026-host and est026-batch do before the report runs: find the installation and its settings, resolve
-// the database named on the command line once (a path made absolute), open the host's session on it as the
-// suite's programs set it up, and leave the plug-in's connection parameters in the session table.
+// What est026-host and est026-batch do before the report runs: find the installation and its settings,
+// resolve the database named on the command line once (a path made absolute), open the host's session on it
+// as the suite's programs set it up, and leave the plug-in's connection parameters in the session table.
 class HostStartUp {
 public:
     // The installation around the running program: its bin/ folder, lib/ beside it, the settings there.
@@ -26,12 +26,13 @@ public:
         bool connected = false; // the connection was made: the session's set-up failed on it
     };
 
-    // The backend that serves DATABASE (a path made absolute); nullopt with FAILURE when none of this program does.
+    // The backend that serves DATABASE (a path made absolute); nullopt with FAILURE when none of this program
+    // does.
     std::optional<zdb::ServerAddress> resolve(const QString& database, Failure& failure) const;
 
     // Connects to SERVER with the settings' user and password, takes the application role, sets the NLS
-    // settings and company 1, and leaves the rows the plug-in reads (for LANGUAGE) in the session table. Returns
-    // the handle, or 0 with FAILURE (and the connection closed).
+    // settings and company 1, and leaves the rows the plug-in reads (for LANGUAGE) in the session table.
+    // Returns the handle, or 0 with FAILURE (and the connection closed).
     zdb_handle connect(const zdb::ServerAddress& server, int language, Failure& failure) const;
 
 private:

@@ -30,11 +30,14 @@ void BackendRegistry::addScheme(const QString& scheme, std::shared_ptr<Backend> 
         schemes_.erase(scheme.toLower());
 }
 
-void BackendRegistry::addForm(std::function<bool(const QString&)> recognises, std::shared_ptr<Backend> backend) {
+void BackendRegistry::addForm(std::function<bool(const QString&)> recognises,
+                              std::shared_ptr<Backend> backend) {
     forms_.push_back({std::move(recognises), std::move(backend)});
 }
 
-void BackendRegistry::setPaths(std::shared_ptr<Backend> backend) { paths_ = std::move(backend); }
+void BackendRegistry::setPaths(std::shared_ptr<Backend> backend) {
+    paths_ = std::move(backend);
+}
 
 void BackendRegistry::clear() {
     schemes_.clear();
@@ -46,17 +49,20 @@ ServerAddress BackendRegistry::resolve(const QString& serverName) const {
     bool authority = false;
     const QString scheme = schemeOf(serverName, authority);
     if (!scheme.isEmpty())
-        if (const auto it = schemes_.find(scheme); it != schemes_.end()) return {it->second, serverName, false};
+        if (const auto it = schemes_.find(scheme); it != schemes_.end())
+            return {it->second, serverName, false};
     for (const Form& f : forms_)
         if (f.recognises(serverName)) return {f.backend, serverName, false};
     // "kind://..." names a kind of server, not a file; a relative path may hold a colon
     if (authority)
-        throw DbError(QStringLiteral("ORA-12538: TNS:no such protocol adapter: this program has no backend for %1: "
-                                     "server names")
-                          .arg(scheme));
+        throw DbError(
+            QStringLiteral("ORA-12538: TNS:no such protocol adapter: this program has no backend for %1: "
+                           "server names")
+                .arg(scheme));
     if (!paths_)
-        throw DbError(QStringLiteral("ORA-12538: TNS:no such protocol adapter: this program has no backend for "
-                                     "database files"));
+        throw DbError(
+            QStringLiteral("ORA-12538: TNS:no such protocol adapter: this program has no backend for "
+                           "database files"));
     return {paths_, serverName, true};
 }
 

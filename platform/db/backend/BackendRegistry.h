@@ -11,8 +11,8 @@
 namespace zdb {
 
 // The backends this process serves, by the form of a connection's "SERVER NAME": a URI scheme ("postgresql:",
-// "odbc+sqlite:"), another form a backend recognises (a libpq keyword string), or a path. Each backend's folder
-// says which forms it serves and whoever composes the process registers them; the engine knows none.
+// "odbc+sqlite:"), another form a backend recognises (a libpq keyword string), or a path. Each backend's
+// folder says which forms it serves and whoever composes the process registers them; the engine knows none.
 class BackendRegistry {
 public:
     static BackendRegistry& instance();

@@ -12,7 +12,8 @@ class UnavailableBackend : public Backend {
 public:
     explicit UnavailableBackend(QString kind) : kind_(std::move(kind)) {}
     std::unique_ptr<ConnectionBackend> connect(const ParamList&) override {
-        throw DbError(QStringLiteral("ORA-12538: TNS:no such protocol adapter: this build has no %1 backend").arg(kind_));
+        throw DbError(QStringLiteral("ORA-12538: TNS:no such protocol adapter: this build has no %1 backend")
+                          .arg(kind_));
     }
 
 private:

@@ -9,12 +9,19 @@ bool isKeywordString(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^\\s*([a-z_]+)\\s*="));
     const auto m = re.match(name);
     if (!m.hasMatch()) return false;
-    static const QStringList keywords{
-        QStringLiteral("host"),        QStringLiteral("hostaddr"),        QStringLiteral("port"),
-        QStringLiteral("dbname"),      QStringLiteral("user"),            QStringLiteral("password"),
-        QStringLiteral("passfile"),    QStringLiteral("service"),         QStringLiteral("connect_timeout"),
-        QStringLiteral("sslmode"),     QStringLiteral("application_name"), QStringLiteral("options"),
-        QStringLiteral("target_session_attrs")};
+    static const QStringList keywords{QStringLiteral("host"),
+                                      QStringLiteral("hostaddr"),
+                                      QStringLiteral("port"),
+                                      QStringLiteral("dbname"),
+                                      QStringLiteral("user"),
+                                      QStringLiteral("password"),
+                                      QStringLiteral("passfile"),
+                                      QStringLiteral("service"),
+                                      QStringLiteral("connect_timeout"),
+                                      QStringLiteral("sslmode"),
+                                      QStringLiteral("application_name"),
+                                      QStringLiteral("options"),
+                                      QStringLiteral("target_session_attrs")};
     return keywords.contains(m.captured(1));
 }
 

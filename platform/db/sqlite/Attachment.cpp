@@ -65,19 +65,24 @@ Attachment::~Attachment() {
     claims().erase(claim_->token);
 }
 
-std::string Attachment::statement() const { return "SELECT zdb_attach('" + claim_->token + "')"; }
+std::string Attachment::statement() const {
+    return "SELECT zdb_attach('" + claim_->token + "')";
+}
 
-sqlite3* Attachment::db() const { return claim_->db; }
+sqlite3* Attachment::db() const {
+    return claim_->db;
+}
 
 void Attachment::done() {
     // the driver has finished the statement by now, so the function may be taken away
-    if (claim_->db) sqlite3_create_function_v2(claim_->db, "zdb_attach", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                               nullptr, nullptr);
+    if (claim_->db)
+        sqlite3_create_function_v2(claim_->db, "zdb_attach", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
 }
 
 int installAttachFunction(sqlite3* db, char** error) {
-    const int rc = sqlite3_create_function_v2(db, "zdb_attach", 1, SQLITE_UTF8, nullptr, sqlAttach, nullptr, nullptr,
-                                              nullptr);
+    const int rc = sqlite3_create_function_v2(db, "zdb_attach", 1, SQLITE_UTF8, nullptr, sqlAttach, nullptr,
+                                              nullptr, nullptr);
     if (rc != SQLITE_OK && error) *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
     return rc;
 }

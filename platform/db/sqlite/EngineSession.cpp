@@ -18,8 +18,8 @@ namespace {
 double serverClock(sqlite3* db) {
     qint64 offset = 0;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT VALUE FROM zdb_server_settings WHERE NAME = 'CLOCK_OFFSET_SECONDS'", -1, &s,
-                           nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT VALUE FROM zdb_server_settings WHERE NAME = 'CLOCK_OFFSET_SECONDS'",
+                           -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
         offset = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
@@ -43,13 +43,16 @@ void sqlUser(sqlite3_context* ctx, int, sqlite3_value**) {
 // SET ROLE: the password is compared by its SHA-256 with the role's, and never appears in an error.
 void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* state = static_cast<SessionState*>(sqlite3_user_data(ctx));
-    const QString role = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
-    const QByteArray password(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+    const QString role =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
+    const QByteArray password(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                              sqlite3_value_bytes(argv[1]));
     sqlite3* db = sqlite3_context_db_handle(ctx);
     sqlite3_stmt* s = nullptr;
     QByteArray stored;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = ?1", -1, &s, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = ?1", -1, &s, nullptr) ==
+        SQLITE_OK) {
         const QByteArray r = role.toUtf8();
         sqlite3_bind_text(s, 1, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(s) == SQLITE_ROW) {
@@ -65,7 +68,8 @@ void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const QByteArray given = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
     if (given != stored.toLower()) {
-        const QByteArray m = QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role).toUtf8();
+        const QByteArray m =
+            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role).toUtf8();
         sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
         return;
     }
@@ -78,10 +82,13 @@ void registerEngineFunctions(sqlite3* db, SessionState* state) {
     // SYSDATE and USER keep one value through a statement (the clock is read when it starts), which is what
     // SQLite's "deterministic" promises: it then computes them once per run, not once per row.
     const int constant = flags | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, constant, state, sqlSysdate, nullptr, nullptr, nullptr) ||
+    if (sqlite3_create_function_v2(db, "zdb_sysdate", 0, constant, state, sqlSysdate, nullptr, nullptr,
+                                   nullptr) ||
         sqlite3_create_function_v2(db, "zdb_user", 0, constant, state, sqlUser, nullptr, nullptr, nullptr) ||
-        sqlite3_create_function_v2(db, "zdb_set_role", 2, flags, state, sqlSetRole, nullptr, nullptr, nullptr) ||
-        sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, nullptr))
+        sqlite3_create_function_v2(db, "zdb_set_role", 2, flags, state, sqlSetRole, nullptr, nullptr,
+                                   nullptr) ||
+        sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr,
+                     nullptr))
         raise(db);
 }
 
@@ -91,7 +98,8 @@ void installEngineSession(sqlite3* db, SessionState& state, const std::vector<Se
     try {
         registerEngineFunctions(db, &state);
         oracle::registerFunctions(db, &state);
-        for (ServerModule m : modules) m(db, &state);
+        for (ServerModule m : modules)
+            m(db, &state);
     } catch (const DbError&) {
         throw;
     } catch (const std::exception& e) {
@@ -99,17 +107,21 @@ void installEngineSession(sqlite3* db, SessionState& state, const std::vector<Se
     }
 }
 
-void startStatement(sqlite3* db, SessionState& state) { state.statementClock = serverClock(db); }
+void startStatement(sqlite3* db, SessionState& state) {
+    state.statementClock = serverClock(db);
+}
 
 FieldType declaredFieldType(const char* decl) {
     if (!decl) return FieldType::Unknown;
     const QString d = QString::fromLatin1(decl).toUpper();
     if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return FieldType::DateTime;
-    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) ||
+        d.contains(QLatin1String("TEXT")))
         return FieldType::String;
     if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("RAW"))) return FieldType::Blob;
-    if (d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("INT")) || d.contains(QLatin1String("REAL")) ||
-        d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("DEC")))
+    if (d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("INT")) ||
+        d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) ||
+        d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("DEC")))
         return FieldType::Float;
     return FieldType::Unknown;
 }

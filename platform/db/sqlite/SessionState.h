@@ -12,13 +12,13 @@ struct sqlite3;
 namespace zdb::sqlite {
 
 struct SessionState {
-    std::string userName;                 // what USER returns
-    char decimalSeparator = '.';          // NLS numeric characters
+    std::string userName;        // what USER returns
+    char decimalSeparator = '.'; // NLS numeric characters
     char groupSeparator = ',';
-    std::string dateFormat = "DD-MON-RR"; // NLS date format; "DD/MM/YYYY" after the suite sets it
-    double statementClock = 0;            // SYSDATE of the running statement, as a day number
+    std::string dateFormat = "DD-MON-RR";            // NLS date format; "DD/MM/YYYY" after the suite sets it
+    double statementClock = 0;                       // SYSDATE of the running statement, as a day number
     std::map<std::string, std::string> packageState; // package variables, keyed "PACKAGE.VARIABLE"
-    std::set<std::string> enabledRoles;   // upper case
+    std::set<std::string> enabledRoles;              // upper case
 };
 
 // A module of server routines (packages, functions, procedures), installed on every new connection.

@@ -1,5 +1,6 @@
 // The SQLite extension a SQLite driver of another library (the SQLite ODBC driver) loads on the connections
-// the engine opens through it: it gives each the means to be claimed by the engine's session (see Attachment).
+// the engine opens through it: it gives each the means to be claimed by the engine's session (see
+// Attachment).
 #include "sqlite/Attachment.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // A host written in C opens every kind of database this build serves through zdb.h alone: the embedded file,
-// a PostgreSQL server, and ODBC sources (the suite's SQL translated for PostgreSQL or a SQLite file, or passed
-// through as it is). The host is the C program c_host, run as a child as a plant would run its own.
+// a PostgreSQL server, and ODBC sources (the suite's SQL translated for PostgreSQL or a SQLite file, or
+// passed through as it is). The host is the C program c_host, run as a child as a plant would run its own.
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -22,9 +22,13 @@ struct HostCase {
     bool plain = false; // not a suite database: one plain query
 };
 
-void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-bool haveCluster() { return pgtest::available(); }
+bool haveCluster() {
+    return pgtest::available();
+}
 
 std::optional<QString> pgDemo() {
     if (!haveCluster()) return std::nullopt;
@@ -43,13 +47,14 @@ const HostCase kCases[] = {
     {"odbc_sqlite",
      []() -> std::optional<QString> {
          if (odbctest::sqliteDriver().empty()) return std::nullopt;
-         return QStringLiteral("odbc+sqlite:") +
-                QString::fromStdString(odbctest::sqliteConnectionString(testsupport::demoDatabase(200).toStdString()));
+         return QStringLiteral("odbc+sqlite:") + QString::fromStdString(odbctest::sqliteConnectionString(
+                                                     testsupport::demoDatabase(200).toStdString()));
      }},
     {"odbc_passthrough",
      []() -> std::optional<QString> {
          if (!haveCluster() || odbctest::postgresDriver().empty()) return std::nullopt;
-         return QStringLiteral("odbc:") + QString::fromStdString(odbctest::postgresConnectionString(pgtest::maintenanceUri()));
+         return QStringLiteral("odbc:") +
+                QString::fromStdString(odbctest::postgresConnectionString(pgtest::maintenanceUri()));
      },
      true},
 };
@@ -78,7 +83,8 @@ class CHost : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(CHost, OpensTheDatabaseAndSetsTheSuitesSessionUp) {
     const std::optional<QString> server = GetParam().server();
-    if (!server) GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
+    if (!server)
+        GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
     QStringList args;
     if (GetParam().plain) args << QStringLiteral("--plain");
     args << *server;
