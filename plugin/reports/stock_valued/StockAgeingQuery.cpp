@@ -52,42 +52,44 @@ QStringList StockAgeingQuery::statement(const QStringList& reportSql, int edgeCo
     if (from < 0 || to <= from || !reportSql[from].trimmed().toUpper().startsWith(u"SELECT "))
         throw std::logic_error("the stock query has no inner selection of boxes");
 
+    // The report's selection of boxes, each with its production date as well.
     QStringList inner = reportSql.mid(from, to - from);
-    // The columns the ageing adds to each box, right after the first one of the report's selection.
-    const QString first = inner[0];
-    QStringList added;
-    // A date on or after the report's day less the edge is an age of at most the edge in whole days:
-    // the ages are the stock-day filter's, compared without a date function per box.
-    if (edgeCount == 0) {
-        added << QStringLiteral("SELECT 0 FAIXA_IDADE,");
-    } else {
-        added << QStringLiteral("SELECT CASE WHEN V.DATA_PRODUCAO >= :%1 THEN 0").arg(edgeParameter(0));
-        for (int i = 1; i < edgeCount; ++i)
-            added << QStringLiteral("WHEN V.DATA_PRODUCAO >= :%1 THEN %2").arg(edgeParameter(i)).arg(i);
-        added << QStringLiteral("ELSE %1 END FAIXA_IDADE,").arg(edgeCount);
-    }
-    added << QStringLiteral("CA.CODIGO_CAMARA CODIGO_CAMARA_IDADE,")
-          << QStringLiteral("CA.DESCRICAO DESCRICAO_CAMARA_IDADE,");
-    const qsizetype select = first.toUpper().indexOf(QStringLiteral("SELECT "));
-    inner[0] = first.mid(select + 7);
-    inner = added + inner;
+    const qsizetype select = inner[0].toUpper().indexOf(QStringLiteral("SELECT "));
+    inner[0] = QStringLiteral("SELECT V.DATA_PRODUCAO DATA_PRODUCAO_IDADE, ") + inner[0].mid(select + 7);
 
-    QStringList sql{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"),
-                    QStringLiteral("TM.CODIGO_LINHA,"),
-                    QStringLiteral("TM.DESCRICAO_LINHA,"),
-                    QStringLiteral("TM.FAIXA_IDADE,"),
-                    QStringLiteral("TM.CODIGO_CAMARA_IDADE,"),
-                    QStringLiteral("TM.DESCRICAO_CAMARA_IDADE,"),
-                    QStringLiteral("COUNT(NVL(PESO,0)) CAIXAS,"),
-                    QStringLiteral("SUM(NVL(PESO,0)) PESO,"),
-                    QStringLiteral("SUM((NVL(PESO,0)) * VALOR_UNITARIO) VALOR_TOTAL"),
-                    QStringLiteral("FROM(")};
-    sql << inner;
-    sql << QStringLiteral(")TM") << QStringLiteral("GROUP BY TM.SEQUENCIAL_LINHA,")
-        << QStringLiteral("TM.CODIGO_LINHA,") << QStringLiteral("TM.DESCRICAO_LINHA,")
-        << QStringLiteral("TM.FAIXA_IDADE,") << QStringLiteral("TM.CODIGO_CAMARA_IDADE,")
-        << QStringLiteral("TM.DESCRICAO_CAMARA_IDADE")
-        << QStringLiteral("ORDER BY TM.CODIGO_LINHA, TM.SEQUENCIAL_LINHA, TM.FAIXA_IDADE");
+    // A box is in bucket i when its production date is on or after the report's day less edge i and before
+    // the report's day less edge i-1: its age in whole days is then at most edge i and more than edge i-1,
+    // as "Dias Estoque" counts days, without a date function per box. Before the first edge's day there is
+    // no upper bound: a box produced after the report's day is in the first bucket.
+    auto bucket = [edgeCount](int i) {
+        QStringList c;
+        if (i > 0) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE < :%1").arg(edgeParameter(i - 1));
+        if (i < edgeCount) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE >= :%1").arg(edgeParameter(i));
+        return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" AND "));
+    };
+    // Grouped by product (with its code, as the report groups it) and chamber: the boxes of a product come by
+    // chamber from the stock's index, so each group closes as its boxes arrive and no box waits in a sort;
+    // the few groups then meet their chamber.
+    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"), QStringLiteral("TM.CODIGO_LINHA,"),
+                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,")};
+    for (int i = 0; i <= edgeCount; ++i) {
+        const QString when = QStringLiteral("CASE WHEN ") + bucket(i) + QStringLiteral(" THEN ");
+        grouped << QStringLiteral("COUNT(%1 END) CAIXAS_%2,").arg(when + QStringLiteral("1")).arg(i)
+                << QStringLiteral("SUM(%1NVL(PESO,0) END) PESO_%2,").arg(when).arg(i)
+                << QStringLiteral("SUM(%1(NVL(PESO,0)) * VALOR_UNITARIO END) VALOR_%2%3")
+                       .arg(when)
+                       .arg(i)
+                       .arg(i < edgeCount ? QStringLiteral(",") : QString());
+    }
+    grouped << QStringLiteral("FROM(") << inner << QStringLiteral(")TM")
+            << QStringLiteral("GROUP BY TM.SEQUENCIAL_LINHA, TM.CODIGO_LINHA, TM.DESCRICAO_LINHA,")
+            << QStringLiteral("TM.SEQUENCIAL_PRODUTO, TM.CODIGO_PRODUTO, TM.ID_CAMARA");
+
+    QStringList sql{QStringLiteral("SELECT G.*,"), QStringLiteral("CA.CODIGO_CAMARA CODIGO_CAMARA_IDADE,"),
+                    QStringLiteral("CA.DESCRICAO DESCRICAO_CAMARA_IDADE"), QStringLiteral("FROM(")};
+    sql << grouped << QStringLiteral(")G, ZEPRA_MAT.CAMARA CA")
+        << QStringLiteral("WHERE G.ID_CAMARA = CA.ID_CAMARA(+)")
+        << QStringLiteral("ORDER BY G.CODIGO_LINHA, G.SEQUENCIAL_LINHA");
     return sql;
 }
 
@@ -121,18 +123,18 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
     zdb::Field& seq = q.fieldByName(QStringLiteral("SEQUENCIAL_LINHA"));
     zdb::Field& code = q.fieldByName(QStringLiteral("CODIGO_LINHA"));
     zdb::Field& description = q.fieldByName(QStringLiteral("DESCRICAO_LINHA"));
-    zdb::Field& bucket = q.fieldByName(QStringLiteral("FAIXA_IDADE"));
     zdb::Field& chamberCode = q.fieldByName(QStringLiteral("CODIGO_CAMARA_IDADE"));
     zdb::Field& chamberDescription = q.fieldByName(QStringLiteral("DESCRICAO_CAMARA_IDADE"));
-    zdb::Field& boxes = q.fieldByName(QStringLiteral("CAIXAS"));
-    zdb::Field& kg = q.fieldByName(QStringLiteral("PESO"));
-    zdb::Field& value = q.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    struct BucketFields {
+        zdb::Field *boxes, *kg, *value;
+    };
+    std::vector<BucketFields> fields;
+    for (size_t b = 0; b < buckets; ++b)
+        fields.push_back({&q.fieldByName(QStringLiteral("CAIXAS_%1").arg(b)),
+                          &q.fieldByName(QStringLiteral("PESO_%1").arg(b)),
+                          &q.fieldByName(QStringLiteral("VALOR_%1").arg(b))});
     double lastLine = 0;
     for (; !q.eof(); q.next()) {
-        const StockAgeingCell cell{boxes.asInteger(), kg.asFloat(), value.asFloat()};
-        const qint64 b = bucket.asInteger();
-        if (b < 0 || size_t(b) >= buckets)
-            throw std::logic_error("the stock ageing gave a bucket out of range");
         if (a.lines.empty() || seq.asFloat() != lastLine) {
             lastLine = seq.asFloat();
             StockAgeingLine line;
@@ -142,19 +144,25 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
             a.lines.push_back(std::move(line));
         }
         StockAgeingLine& line = a.lines.back();
-        add(line.buckets[size_t(b)], cell);
-        add(line.total, cell);
-        add(a.bucketTotals[size_t(b)], cell);
-        add(a.total, cell);
-
         const bool none = chamberCode.isNull();
         StockAgeingChamber& c = chambers[none ? -1.0 : chamberCode.asFloat()];
         if (c.code.isEmpty()) {
             c.code = none ? noChamberCode() : codeText(chamberCode);
             c.description = none ? noChamberDescription() : chamberDescription.asString();
         }
-        add(c.total, cell);
+        for (size_t b = 0; b < buckets; ++b) {
+            const StockAgeingCell cell{fields[b].boxes->asInteger(), fields[b].kg->asFloat(),
+                                       fields[b].value->asFloat()};
+            if (cell.boxes == 0) continue;
+            add(line.buckets[b], cell);
+            add(line.total, cell);
+            add(a.bucketTotals[b], cell);
+            add(a.total, cell);
+            add(c.total, cell);
+        }
     }
+    // A line or chamber whose groups all came empty has no stock.
+    std::erase_if(a.lines, [](const StockAgeingLine& l) { return l.total.boxes == 0; });
     for (auto& [key, c] : chambers)
         a.chambers.push_back(std::move(c));
     return a;

@@ -1,8 +1,9 @@
 #pragma once
 // The stock ageing as one grouped query of the server. Its statement is the report query's own selection
 // of boxes, taken from the report query as the report opened it (sections switched, values bound), so
-// the ageing applies exactly the report's filters; each box gains its age bucket and its chamber, and
-// the boxes are grouped by product line, bucket and chamber. No box travels to the program.
+// the ageing applies exactly the report's filters. The boxes are grouped by product and chamber, each group
+// carrying the boxes, kilograms and value of every age bucket; the program folds the few groups into lines,
+// buckets and chambers. No box travels to the program.
 
 #include "StockAgeing.h"
 
@@ -16,10 +17,12 @@ class Query;
 
 class StockAgeingQuery {
 public:
-    // The ageing statement over REPORTSQL, the report query's lines, for EDGECOUNT upper edges. The box
-    // falls in bucket i (from 0) when its production date is on or after :P_IDADE_<i+1>, the report's
-    // day less the edge, and in no earlier bucket; the last bucket takes the rest. Raises std::logic_error
-    // when REPORTSQL has no inner selection of boxes.
+    // The ageing statement over REPORTSQL, the report query's lines, for EDGECOUNT upper edges. A box is in
+    // bucket i (from 0) when produced on or after :P_IDADE_<i+1> (the report's day less edge i) and before
+    // :P_IDADE_<i> (the day less the edge before); the first bucket has no upper bound, the last no lower.
+    // Columns per group: SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO_LINHA, ID_CAMARA, CAIXAS_i, PESO_i,
+    // VALOR_i per bucket, CODIGO_CAMARA_IDADE and DESCRICAO_CAMARA_IDADE; in line-code order. Raises
+    // std::logic_error when REPORTSQL has no inner selection of boxes.
     static QStringList statement(const QStringList& reportSql, int edgeCount);
 
     // Runs the ageing over the open (or last opened) report query REPORT, with the values REPORT was bound
