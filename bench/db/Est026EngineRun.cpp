@@ -7,19 +7,7 @@
 
 #include <QDateTime>
 
-void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
-                   const std::function<void(zdb::Query&)>& eachRow) {
-    zdb::Database db(QStringLiteral("Data_Base"));
-    db.params().setValue(QStringLiteral("SERVER NAME"), server);
-    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
-    db.afterConnect = [&](zdb::Database&) {
-        zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
-        q.execSql();
-        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
-        q.execSql();
-    };
-    zdb::Query q;
+void prepareDefaultRun(zdb::Query& q, int warehouse) {
     q.setSql(QLinhaLines());
     // What the before-open handler does for the default filters.
     AlternaSecoesSQL(q,
@@ -45,6 +33,22 @@ void runEngineRows(const QString& server, int warehouse, const QString& rolePass
     f("P_CODIGO_PRODUTO", 0);
     f("FILTRA_SIF", 0);
     f("P_ALMOXARIFADO", warehouse);
+}
+
+void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
+                   const std::function<void(zdb::Query&)>& eachRow) {
+    zdb::Database db(QStringLiteral("Data_Base"));
+    db.params().setValue(QStringLiteral("SERVER NAME"), server);
+    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+    db.afterConnect = [&](zdb::Database&) {
+        zdb::Query q;
+        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
+        q.execSql();
+        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
+        q.execSql();
+    };
+    zdb::Query q;
+    prepareDefaultRun(q, warehouse);
     q.open();
     for (; !q.eof(); q.next()) eachRow(q);
 }

@@ -14,6 +14,10 @@ struct Result {
     double boxes = 0, value = 0;
 };
 
+// Q holds the report's query, its sections switched and its values bound as the form does for the default
+// filters and WAREHOUSE; not opened.
+void prepareDefaultRun(zdb::Query& q, int warehouse);
+
 // SERVER is a file of the embedded backend or a PostgreSQL URI; the session is set up as the hosts do.
 // EACHROW sees the query on every row.
 void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,

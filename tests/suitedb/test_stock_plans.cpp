@@ -6,6 +6,7 @@
 
 #include "ParamScanner.h"
 #include "SqlSections.h"
+#include "StockAgeingQuery.h"
 #include "oracle/OracleDialect.h"
 #include "suitedb/server/Schema.h"
 #include "suitedb/server/ServerRoutines.h"
@@ -191,6 +192,44 @@ TEST_P(StockPlans, StockQueryNeverWalksTheBoxTable) {
 INSTANTIATE_TEST_SUITE_P(Listings, StockPlans, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "BySupplier" : "Synthetic");
 });
+
+// The stock's ageing over the same selection, for every combination: through the stock index, never the box
+// table; and with a warehouse chosen (as by default) and no line, its groups close as the index gives the
+// boxes, with no sort of the boxes. (A chosen line's products come by the line's index, and its few boxes
+// are sorted.)
+TEST_F(Plans, StockAgeingReadsTheStockIndexAndSortsNoBox) {
+    const QString text = qLinhaText();
+    const std::regex scanOfBoxes("^SCAN E( |$)");
+    int ordered = 0;
+    for (const QStringList& on : formCombinations()) {
+        const bool baseDate = on.contains(QStringLiteral("P_DATA_BASE"));
+        const QStringList ageing = StockAgeingQuery::statement(switched(text, on).split(u'\n'), 5);
+        // as the ageing binds its flags: the supplier columns never read
+        const std::string sql = translated(ageing.join(u'\n'), {{"LITAR_FORNECEDOR", 0},
+                                                                  {"FILTRA_SIF", 0},
+                                                                  {"P_TENDAL", 1},
+                                                                  {"P_DESOSSA", 1},
+                                                                  {"P_MIUDO", 1},
+                                                                  {"P_SUBPRODUTO", 1}});
+        const auto roots = openedRoots(sql);
+        const auto plan = planLines(sql);
+        const std::string where = on.join(QLatin1Char(' ')).toStdString() + joined(plan);
+        EXPECT_EQ(sql.find("valor_produto_acabado_kg_cx"), std::string::npos) << where;
+        for (const char* table : kSupplierTables) EXPECT_EQ(sql.find(table), std::string::npos) << table << ": " << where;
+        if (!baseDate) {
+            EXPECT_EQ(roots.count(boxTableRoot), 0u) << "box table read: " << where;
+            EXPECT_EQ(roots.count(stockIndexRoot), 1u) << "stock index unused: " << where;
+        }
+        for (const auto& l : plan) EXPECT_FALSE(std::regex_search(l, scanOfBoxes)) << "full scan: " << where;
+        if (!baseDate && on.contains(QStringLiteral("P_ALMOXARIFADO")) && !on.contains(QStringLiteral("P_LINHA"))) {
+            for (const auto& l : plan)
+                EXPECT_EQ(l.find("TEMP B-TREE FOR GROUP BY"), std::string::npos) << "boxes sorted: " << where;
+            ++ordered;
+        }
+        if (HasFailure()) return; // one combination's plan tells the story
+    }
+    EXPECT_GT(ordered, 0);
+}
 
 // The look-up the form runs before the base-date position: it must stay on the exit-date index.
 TEST_F(Plans, BaseDateCheckUsesTheExitDateIndex) {

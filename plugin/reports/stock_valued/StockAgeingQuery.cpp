@@ -1,0 +1,169 @@
+#include "StockAgeingQuery.h"
+
+#include "Query.h"
+#include "StockAgeingBuckets.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+QString edgeParameter(int i) {
+    return QStringLiteral("P_IDADE_%1").arg(i + 1);
+}
+
+// A number column's value as the code the sheet and the charts show ("12", not "12.0").
+QString codeText(const zdb::Field& f) {
+    if (f.isNull()) return {};
+    const QVariant v = f.value();
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return QString::number(v.toDouble(), 'g', 15);
+}
+
+void add(StockAgeingCell& to, const StockAgeingCell& c) {
+    to.boxes += c.boxes;
+    to.kg += c.kg;
+    to.value += c.value;
+}
+
+} // namespace
+
+QString StockAgeingQuery::noChamberCode() {
+    return QStringLiteral("-1");
+}
+
+QString StockAgeingQuery::noChamberDescription() {
+    return QStringLiteral("<Sem Câmara>");
+}
+
+QStringList StockAgeingQuery::statement(const QStringList& reportSql, int edgeCount) {
+    // The inner selection runs from the line after the outer "FROM(" to the one before ")TM".
+    qsizetype from = -1, to = -1;
+    for (qsizetype i = 0; i < reportSql.size(); ++i) {
+        const QString l = reportSql[i].trimmed().toUpper();
+        if (from < 0 && l == u"FROM(")
+            from = i + 1;
+        else if (from >= 0 && l.startsWith(u")TM")) {
+            to = i;
+            break;
+        }
+    }
+    if (from < 0 || to <= from || !reportSql[from].trimmed().toUpper().startsWith(u"SELECT "))
+        throw std::logic_error("the stock query has no inner selection of boxes");
+
+    // The report's selection of boxes, each with its production date as well.
+    QStringList inner = reportSql.mid(from, to - from);
+    const qsizetype select = inner[0].toUpper().indexOf(QStringLiteral("SELECT "));
+    inner[0] = QStringLiteral("SELECT V.DATA_PRODUCAO DATA_PRODUCAO_IDADE, ") + inner[0].mid(select + 7);
+
+    // A box is in bucket i when its production date is on or after the report's day less edge i and before
+    // the report's day less edge i-1: its age in whole days is then at most edge i and more than edge i-1,
+    // as "Dias Estoque" counts days, without a date function per box. Before the first edge's day there is
+    // no upper bound: a box produced after the report's day is in the first bucket.
+    auto bucket = [edgeCount](int i) {
+        QStringList c;
+        if (i > 0) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE < :%1").arg(edgeParameter(i - 1));
+        if (i < edgeCount) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE >= :%1").arg(edgeParameter(i));
+        return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" AND "));
+    };
+    // Grouped by product (with its code, as the report groups it) and chamber: the boxes of a product come by
+    // chamber from the stock's index, so each group closes as its boxes arrive and no box waits in a sort;
+    // the few groups then meet their chamber.
+    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"), QStringLiteral("TM.CODIGO_LINHA,"),
+                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,")};
+    for (int i = 0; i <= edgeCount; ++i) {
+        const QString when = QStringLiteral("CASE WHEN ") + bucket(i) + QStringLiteral(" THEN ");
+        grouped << QStringLiteral("COUNT(%1 END) CAIXAS_%2,").arg(when + QStringLiteral("1")).arg(i)
+                << QStringLiteral("SUM(%1NVL(PESO,0) END) PESO_%2,").arg(when).arg(i)
+                << QStringLiteral("SUM(%1(NVL(PESO,0)) * VALOR_UNITARIO END) VALOR_%2%3")
+                       .arg(when)
+                       .arg(i)
+                       .arg(i < edgeCount ? QStringLiteral(",") : QString());
+    }
+    grouped << QStringLiteral("FROM(") << inner << QStringLiteral(")TM")
+            << QStringLiteral("GROUP BY TM.SEQUENCIAL_LINHA, TM.CODIGO_LINHA, TM.DESCRICAO_LINHA,")
+            << QStringLiteral("TM.SEQUENCIAL_PRODUTO, TM.CODIGO_PRODUTO, TM.ID_CAMARA");
+
+    QStringList sql{QStringLiteral("SELECT G.*,"), QStringLiteral("CA.CODIGO_CAMARA CODIGO_CAMARA_IDADE,"),
+                    QStringLiteral("CA.DESCRICAO DESCRICAO_CAMARA_IDADE"), QStringLiteral("FROM(")};
+    sql << grouped << QStringLiteral(")G, ZEPRA_MAT.CAMARA CA")
+        << QStringLiteral("WHERE G.ID_CAMARA = CA.ID_CAMARA(+)")
+        << QStringLiteral("ORDER BY G.CODIGO_LINHA, G.SEQUENCIAL_LINHA");
+    return sql;
+}
+
+StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportDate,
+                                  const std::vector<int>& upperEdges) {
+    StockAgeing a;
+    a.reportDate = reportDate;
+    a.upperEdges = upperEdges;
+    a.bucketNames = StockAgeingBuckets::names(upperEdges);
+    const size_t buckets = upperEdges.size() + 1;
+    a.bucketTotals.assign(buckets, {});
+
+    zdb::Query q(report.databaseName());
+    q.setSql(statement(report.sql(), int(upperEdges.size())));
+    for (int i = 0; i < q.params().count(); ++i) {
+        zdb::Param& p = q.params()[i];
+        if (const zdb::Param* bound = report.params().find(p.name())) p.assignFrom(*bound);
+    }
+    for (size_t i = 0; i < upperEdges.size(); ++i)
+        q.paramByName(edgeParameter(int(i))).setAsDate(reportDate.addDays(-upperEdges[i]));
+    // The listing by supplier only fills columns the ageing never reads.
+    if (q.params().find(QStringLiteral("litar_fornecedor")))
+        q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
+
+    std::map<double, StockAgeingChamber> chambers; // by chamber code; no chamber as -1, first
+    q.open();
+    struct Closer {
+        zdb::Query& q;
+        ~Closer() { q.close(); }
+    } closer{q};
+    zdb::Field& seq = q.fieldByName(QStringLiteral("SEQUENCIAL_LINHA"));
+    zdb::Field& code = q.fieldByName(QStringLiteral("CODIGO_LINHA"));
+    zdb::Field& description = q.fieldByName(QStringLiteral("DESCRICAO_LINHA"));
+    zdb::Field& chamberCode = q.fieldByName(QStringLiteral("CODIGO_CAMARA_IDADE"));
+    zdb::Field& chamberDescription = q.fieldByName(QStringLiteral("DESCRICAO_CAMARA_IDADE"));
+    struct BucketFields {
+        zdb::Field *boxes, *kg, *value;
+    };
+    std::vector<BucketFields> fields;
+    for (size_t b = 0; b < buckets; ++b)
+        fields.push_back({&q.fieldByName(QStringLiteral("CAIXAS_%1").arg(b)),
+                          &q.fieldByName(QStringLiteral("PESO_%1").arg(b)),
+                          &q.fieldByName(QStringLiteral("VALOR_%1").arg(b))});
+    double lastLine = 0;
+    for (; !q.eof(); q.next()) {
+        if (a.lines.empty() || seq.asFloat() != lastLine) {
+            lastLine = seq.asFloat();
+            StockAgeingLine line;
+            line.code = codeText(code);
+            line.description = description.asString();
+            line.buckets.assign(buckets, {});
+            a.lines.push_back(std::move(line));
+        }
+        StockAgeingLine& line = a.lines.back();
+        const bool none = chamberCode.isNull();
+        StockAgeingChamber& c = chambers[none ? -1.0 : chamberCode.asFloat()];
+        if (c.code.isEmpty()) {
+            c.code = none ? noChamberCode() : codeText(chamberCode);
+            c.description = none ? noChamberDescription() : chamberDescription.asString();
+        }
+        for (size_t b = 0; b < buckets; ++b) {
+            const StockAgeingCell cell{fields[b].boxes->asInteger(), fields[b].kg->asFloat(),
+                                       fields[b].value->asFloat()};
+            if (cell.boxes == 0) continue;
+            add(line.buckets[b], cell);
+            add(line.total, cell);
+            add(a.bucketTotals[b], cell);
+            add(a.total, cell);
+            add(c.total, cell);
+        }
+    }
+    // A line or chamber whose groups all came empty has no stock.
+    std::erase_if(a.lines, [](const StockAgeingLine& l) { return l.total.boxes == 0; });
+    for (auto& [key, c] : chambers)
+        a.chambers.push_back(std::move(c));
+    return a;
+}
