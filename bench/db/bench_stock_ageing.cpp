@@ -11,7 +11,7 @@
 #include "Query.h"
 #include "StockAgeingBuckets.h"
 #include "StockAgeingQuery.h"
-#include "embedded/SessionState.h"
+#include "sqlite/SessionState.h"
 #include "oracle/OracleDialect.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
@@ -201,7 +201,7 @@ std::string explain(sqlite3* db, const char* sql) {
 std::string enginePlan(const std::string& file, const zdb::Query& report) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    zdb::embedded::SessionState session;
+    zdb::sqlite::SessionState session;
     suitedb::installServerRoutines(db, &session);
     zdb::oracle::registerFunctions(db, &session);
     // The engine's clock and user: planning needs them to exist, never calls them.
