@@ -5,6 +5,7 @@
 #include "PluginLoader.h"
 #include "QuietRuntimeWarning.h"
 #include "backend/ServerName.h"
+#include "secrets/ServerNameSecrets.h"
 #include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     // Connection parameters for the plug-in. The password stays out of the table: the plug-in works on
     // this connection and never needs it.
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(dbPath)},
+        {QStringLiteral("SERVER NAME"), zdb::secrets::shownServerName(dbPath)},
         {QStringLiteral("USER NAME"), settings.userName},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},

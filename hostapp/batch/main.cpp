@@ -19,6 +19,7 @@
 #include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 #include "backend/ServerName.h"
+#include "secrets/ServerNameSecrets.h"
 #include "suitedb/server/ErrorMessages.h"
 #include "suitedb/compose/SuiteBackends.h"
 #include "zdb.h"
@@ -117,7 +118,7 @@ zdb_handle connect(const QString& dbPath, const BatchOptions& options, const Hos
         !exec(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;", {QByteArray("1")}))
         return failed();
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(dbPath)},
+        {QStringLiteral("SERVER NAME"), zdb::secrets::shownServerName(dbPath)},
         {QStringLiteral("USER NAME"), settings.userName},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},

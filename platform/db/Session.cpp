@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "secrets/SecretKeepingBackend.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ void Session::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::mov
 
 Handle Session::openConnection(const ParamList& params) {
     if (!backend_) backend_ = makeDefaultBackend();
-    auto conn = backend_->connect(params);
+    auto conn = secrets::connectKeepingSecrets(*backend_, params);
     const Handle h = nextHandle_++;
     connections_.emplace(h, std::move(conn));
     return h;

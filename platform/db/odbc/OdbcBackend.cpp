@@ -2,7 +2,9 @@
 
 #include "DbError.h"
 #include "FaultInjection.h"
-#include "backend/ServerName.h"
+#include "secrets/Scrub.h"
+#include "secrets/SecretKeepingBackend.h"
+#include "secrets/ServerNameSecrets.h"
 #include "embedded/ForeignConnection.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/Diagnostics.h"
@@ -32,7 +34,7 @@ QString sqliteExtensionPath() {
 }
 
 // One message for a refused connection: what the suite's dialog knows, the data source named, no password.
-QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& secrets) {
+QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& hidden) {
     const auto recs = diagnostics(SQL_HANDLE_DBC, dbc);
     const DiagRecord r = recs.empty() ? DiagRecord{} : recs.front();
     QString text = serverText(r);
@@ -48,9 +50,7 @@ QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& se
         m = QStringLiteral("ORA-01017: invalid username/password; logon denied (%1)").arg(where);
     else
         m = pgsession::connectMessage(where);
-    for (const QString& s : secrets)
-        m = withoutSecret(m, s);
-    return m;
+    return secrets::scrubbed(m, hidden);
 }
 
 } // namespace
@@ -61,12 +61,12 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
     const std::optional<OdbcTarget> target = parseServerName(server);
     if (!target)
         throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
-                          .arg(withoutPassword(server)));
+                          .arg(secrets::shownServerName(server)));
     const QString user = params.value(QStringLiteral("USER NAME"));
     const QString password = params.value(QStringLiteral("PASSWORD"));
     QString cs = target->connectionString;
     const QString source = sourceName(cs);
-    const QStringList secrets{password, keyValue(cs, QStringLiteral("PWD"))};
+    const QStringList hidden = secrets::connectionSecrets(params);
     if (!hasKey(cs, QStringLiteral("UID")) && !user.isEmpty()) cs = withKey(cs, QStringLiteral("UID"), user);
     if (!hasKey(cs, QStringLiteral("PWD")) && !password.isEmpty())
         cs = withKey(cs, QStringLiteral("PWD"), password);
@@ -119,7 +119,7 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
     embedded::expectForeignConnection(nullptr);
     cs.fill(u' '); // the password stays in memory no longer than needed
     if (!ok(rc)) {
-        const DbError e(connectMessage(dbc, source, secrets));
+        const DbError e(connectMessage(dbc, source, hidden));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw e;
