@@ -8,7 +8,14 @@
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
+#include "LibraryLifecycle.h"
+#include "LibraryObjects.h"
+#include "SharedRoutines.h"
+#include "TDataModule_Library.h"
+#include "suitedb/compose/SuiteBackends.h"
 #include "suitedb/postgres/PgConnection.h"
+#include "ui/Guard.h"
+#include "ui/testing/RecordingDialogService.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -311,6 +318,47 @@ TEST_P(HostilePasswords, NoSecretSurfacesFromAGoodOrARefusedConnection) {
             expectNone(r.out + r.err, {role_}, where + " output");
         }
     }
+}
+
+// The library's own connection, opened with the same settings inside a host: a refusal reaches the user as a
+// message (the error window's text before the host handed its connection over), without any secret.
+TEST_P(HostilePasswords, TheLibrarysOwnConnectionShowsNoSecret) {
+    const Form& form = GetParam();
+    suitedb::registerBackends();
+    qputenv("ZEPRA_ROLE_PASSWORD", role_.toUtf8());
+    for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER"}) qunsetenv(v);
+    qputenv("PGPASSFILE", install_.filePath(QStringLiteral("no-pgpass")).toUtf8());
+    auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
+    ui::ScopedDialogService scoped(dialogs);
+    est026::LibraryStartUp();
+    for (const char* raw : kHostile) {
+        const QString pw = QString::fromUtf8(raw);
+        const QString wrong = QStringLiteral("W") + pw;
+        setPassword(pw);
+        QStringList secrets = writtenForms(pw) + writtenForms(wrong) + QStringList{role_};
+        secrets.removeDuplicates();
+        for (const bool good : {true, false}) {
+            const std::string where = std::string(form.name) + (good ? " good" : " refused") + " with " + raw;
+            const QString given = good ? pw : wrong;
+            zdb::Database& db = DataModule_Library->Database1;
+            db.close();
+            db.params().setValue(QStringLiteral("SERVER NAME"), form.db(target_, given));
+            db.params().setValue(QStringLiteral("USER NAME"), kUser);
+            db.params().setValue(QStringLiteral("PASSWORD"), form.passwordInSettingsFile ? given : QString());
+            dialogs->clear();
+            ui::guard([] { EmpresaAtual(); });
+            const bool works = good && !form.passThrough;
+            EXPECT_EQ(dialogs->messages.size(), works ? 0u : 1u) << where;
+            QStringList seen{dialogs->clipboard};
+            for (const auto& m : dialogs->messages) seen << m.text << m.caption;
+            for (const QString& t : seen) expectNone(t, secrets, where);
+        }
+    }
+    DataModule_Library->Database1.close();
+    est026::LibExit();
+    est026::LibraryUnload();
+    qunsetenv("ZEPRA_ROLE_PASSWORD");
+    qunsetenv("PGPASSFILE");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, HostilePasswords, ::testing::ValuesIn(forms()),

@@ -94,8 +94,9 @@ TEST(ServerNameSecrets, EveryHostilePasswordInEveryFormIsFoundAndNeverShown) {
         for (const Form& f : forms()) {
             const QString server = f.build(pw);
             const std::string where = std::string(f.name) + " with " + raw + ": " + server.toStdString();
-            if (server.startsWith(QLatin1String("postgresql:")) || server.startsWith(QLatin1String("host=")))
+            if (server.startsWith(QLatin1String("postgresql:")) || server.startsWith(QLatin1String("host="))) {
                 ASSERT_EQ(libpqPassword(server), pw) << where;
+            }
             const QStringList found = secretsIn(server);
             EXPECT_TRUE(found.contains(pw)) << where;
             const QString shown = shownServerName(server);
@@ -143,14 +144,16 @@ TEST(ServerNameSecrets, StringsLibpqCannotReadGiveTheirOwnReasonWithoutThePasswo
     const struct {
         const char* name;
         const char* secret; // a part of the password that must not surface
+        const char* token;  // what a driver may quote of the string
         bool readable;
     } cases[] = {
-        {"postgresql://zepra_demo:50%offSECRET@localhost:1/zepra", "offSECRET", false},
-        {"password=se cretTAIL", "cretTAIL", false},
-        {"host=x password=se cret=TAIL dbname=z", "cret", false},
-        {"host=x password='unterminated dbname=z", "unterminated", false},
-        {"postgresql://u@h/db?password=50%zzSECRET", "zzSECRET", false},
-        {"postgresql://u:pa/ssSECRET@host/db", "ssSECRET", true},
+        {"postgresql://zepra_demo:50%offSECRET@localhost:1/zepra", "offSECRET", "50%offSECRET", false},
+        {"password=se cretTAIL", "cretTAIL", "cretTAIL", false},
+        {"host=x password=se cret=TAIL dbname=z", "cret", "cret", false},
+        {"host=x password='unterm1nated dbname=z", "unterm1nated", "unterm1nated dbname=z", false},
+        {"postgresql://u@h/db?password=50%zzSECRET", "zzSECRET", "50%zzSECRET", false},
+        {"postgresql://u:pa/ssSECRET@host/db", "ssSECRET", "ssSECRET@host/db", true},
+        {"postgresql://u:pa/ssSECRET@host/db", "ssSECRET", "pa", true},
     };
     for (const auto& c : cases) {
         const QString server = QString::fromUtf8(c.name);
@@ -163,9 +166,10 @@ TEST(ServerNameSecrets, StringsLibpqCannotReadGiveTheirOwnReasonWithoutThePasswo
         EXPECT_FALSE(shownServerName(server).contains(QString::fromUtf8(c.secret)))
             << c.name << " -> " << shownServerName(server).toStdString();
         // a driver's message quoting the token comes out without it
-        const QString message = QStringLiteral("invalid integer value \"%1\" for connection option \"port\"")
-                                    .arg(QString::fromUtf8(c.secret));
-        EXPECT_FALSE(scrubbed(message, secretsIn(server)).contains(QString::fromUtf8(c.secret))) << c.name;
+        const QString token = QString::fromUtf8(c.token);
+        const QString message = QStringLiteral("invalid value \"%1\" for connection option").arg(token);
+        EXPECT_FALSE(scrubbed(message, secretsIn(server)).contains(token))
+            << c.name << " -> " << scrubbed(message, secretsIn(server)).toStdString();
     }
 }
 
