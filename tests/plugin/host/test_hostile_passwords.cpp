@@ -5,6 +5,7 @@
 // The plant user's password is changed per row as a DBA does it (ALTER ROLE with the verifier only), on one
 // server for the whole table.
 #include "BatchEnvironment.h"
+#include "Installation.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
@@ -65,6 +66,7 @@ struct Target {
 struct Form {
     const char* name;
     std::function<QString(const Target&, const QString& pw)> db; // --db
+    std::function<QString(const Target&)> stored;                 // the SERVER NAME row of ZEPRA.ZEPRA_SESSION
     bool passwordInSettingsFile;
     bool passThrough; // plain odbc: the role's SET ROLE statement travels as written
 };
@@ -75,17 +77,22 @@ std::vector<Form> forms() {
          [](const Target& t, const QString&) {
              return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database);
          },
+         [](const Target& t) { return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database); },
          true, false},
         {"uri",
          [](const Target& t, const QString& pw) {
              return QStringLiteral("postgresql://%1:%2@127.0.0.1:%3/%4")
                  .arg(kUser, QString::fromLatin1(QUrl::toPercentEncoding(pw)), t.port, t.database);
          },
+         [](const Target& t) { return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database); },
          false, false},
         {"keywords",
          [](const Target& t, const QString& pw) {
              return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 password=%4")
                  .arg(t.port, t.database, kUser, libpqQuoted(pw));
+         },
+         [](const Target& t) {
+             return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3").arg(t.port, t.database, kUser);
          },
          false, false},
         {"odbc",
@@ -93,11 +100,19 @@ std::vector<Form> forms() {
              return QStringLiteral("odbc:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4;PWD=%5")
                  .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser, odbcBraced(pw));
          },
+         [](const Target& t) {
+             return QStringLiteral("odbc:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4")
+                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser);
+         },
          false, true},
         {"odbc_postgresql",
          [](const Target& t, const QString& pw) {
              return QStringLiteral("odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4;PWD=%5")
                  .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser, odbcBraced(pw));
+         },
+         [](const Target& t) {
+             return QStringLiteral("odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4")
+                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser);
          },
          false, false},
     };
@@ -155,39 +170,20 @@ protected:
         if (!pgtest::available()) GTEST_SKIP() << "no test cluster: EST_PG_URI is not set";
         if (GetParam().name[0] == 'o' && odbctest::postgresDriver().empty())
             GTEST_SKIP() << "psqlODBC is not installed";
-        ASSERT_TRUE(install_.isValid());
         target_ = {QString::fromStdString(pgtest::databaseOf(uri_)), qEnvironmentVariable("EST_PG_TCP_PORT")};
         ASSERT_FALSE(target_.port.isEmpty()) << "EST_PG_TCP_PORT is not set";
         role_ = QString::fromStdString(pgtest::rolePassword());
-        installBatch();
+        install_.install({QStringLiteral("est026-batch")});
+        if (HasFatalFailure()) return;
+        batch_ = install_.program(QStringLiteral("est026-batch"));
         maintenance_ = std::make_unique<pg::Connection>(pgtest::maintenanceUri());
         ASSERT_GT(logSize(), 0) << "no server log at " << logFile_.toStdString();
     }
 
-    // est026-batch as installed at a plant: bin/ and lib/ side by side, est026.conf in lib/ (the built
-    // libraries are the build's own, linked in).
-    void installBatch() {
-        const QString bin = install_.filePath(QStringLiteral("bin")), lib = install_.filePath(QStringLiteral("lib"));
-        ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(lib));
-        const QString program = QStringLiteral(EST_BIN_DIR "/est026-batch");
-        batch_ = bin + QStringLiteral("/est026-batch");
-        // a hard link: the program finds its libraries and settings from where it was started
-        if (::link(QFile::encodeName(program).constData(), QFile::encodeName(batch_).constData()) != 0) {
-            ASSERT_TRUE(QFile::copy(program, batch_));
-        }
-        for (const QFileInfo& f : QDir(QStringLiteral(EST_LIB_DIR)).entryInfoList(QDir::Files)) {
-            if (f.fileName() != QLatin1String("est026.conf")) {
-                ASSERT_TRUE(QFile::link(f.absoluteFilePath(), lib + u'/' + f.fileName()));
-            }
-        }
-    }
-
     void writeSettings(const QString& password) {
-        const QString path = install_.filePath(QStringLiteral("lib/est026.conf"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(QStringLiteral("user_name=%1\npassword=%2\nrole_password=%3\n").arg(kUser, password, role_).toUtf8());
+        install_.writeFile(QStringLiteral("lib/est026.conf"),
+                           QStringLiteral("user_name=%1\npassword=%2\nrole_password=%3\n").arg(kUser, password, role_).toUtf8(),
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     qint64 logSize() {
@@ -226,7 +222,7 @@ protected:
         QProcessEnvironment env = testsupport::batchEnvironment(role_);
         env.insert(QStringLiteral("EST026_USER_NAME"), kUser);
         for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER", "PGSERVICE"}) env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("PGPASSFILE"), install_.filePath(QStringLiteral("no-pgpass")));
+        env.insert(QStringLiteral("PGPASSFILE"), install_.path(QStringLiteral("no-pgpass")));
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(outDir);
@@ -265,7 +261,7 @@ protected:
 
     static std::string uri_, admin_;
     static QString logFile_;
-    QTemporaryDir install_{QStringLiteral(EST_BIN_DIR "/../hostile-XXXXXX")};
+    testsupport::Installation install_;
     QString batch_;
     Target target_;
     QString role_;
@@ -306,8 +302,9 @@ TEST_P(HostilePasswords, NoSecretSurfacesFromAGoodOrARefusedConnection) {
             } else {
                 EXPECT_EQ(r.status, 0) << where << "\n" << r.err.toStdString();
                 EXPECT_EQ(r.files.size(), 5) << where; // three files, two of them read as text too
-                // the session's rows, with the server name stored, went through the log
+                // the session's rows went through the log, the server name stored with its password taken out
                 EXPECT_TRUE(log.contains(QLatin1String("*BDE*SERVER NAME"))) << where;
+                EXPECT_TRUE(log.contains(form.stored(target_))) << where << ": " << form.stored(target_).toStdString();
             }
             expectNone(r.out, secrets, where + " stdout");
             expectNone(r.err, secrets, where + " stderr");
@@ -327,7 +324,7 @@ TEST_P(HostilePasswords, TheLibrarysOwnConnectionShowsNoSecret) {
     suitedb::registerBackends();
     qputenv("ZEPRA_ROLE_PASSWORD", role_.toUtf8());
     for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER"}) qunsetenv(v);
-    qputenv("PGPASSFILE", install_.filePath(QStringLiteral("no-pgpass")).toUtf8());
+    qputenv("PGPASSFILE", install_.path(QStringLiteral("no-pgpass")).toUtf8());
     auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped(dialogs);
     est026::LibraryStartUp();
