@@ -16,7 +16,8 @@ class Installation {
 public:
     Installation() : dir_(QStringLiteral(EST_BIN_DIR "/../installation-XXXXXX")) {}
 
-    // Puts PROGRAMS (names in build/bin) and every library of build/lib in place. Fails the test when it cannot.
+    // Puts PROGRAMS (names in build/bin) and every library of build/lib in place. Fails the test when it
+    // cannot.
     void install(const QStringList& programs) {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir().mkpath(bin()) && QDir().mkpath(lib()));
@@ -28,7 +29,8 @@ public:
         }
         for (const QFileInfo& f : QDir(QStringLiteral(EST_LIB_DIR)).entryInfoList(QDir::Files)) {
             if (f.fileName().endsWith(QLatin1String(".conf"))) continue;
-            ASSERT_TRUE(QFile::link(f.absoluteFilePath(), lib() + u'/' + f.fileName())) << f.fileName().toStdString();
+            ASSERT_TRUE(QFile::link(f.absoluteFilePath(), lib() + u'/' + f.fileName()))
+                << f.fileName().toStdString();
         }
     }
 

@@ -14,7 +14,8 @@ void read(const QString& s, QList<OdbcPair>* pairs, QStringList* strays) {
         if (eq < 0) {
             const QString rest = s.mid(i).trimmed();
             if (strays && !rest.isEmpty())
-                for (const QString& piece : rest.split(u';', Qt::SkipEmptyParts)) *strays << piece.trimmed();
+                for (const QString& piece : rest.split(u';', Qt::SkipEmptyParts))
+                    *strays << piece.trimmed();
             break;
         }
         // a ';' before the '=' ends pieces that were no pair: the key starts after the last of them
@@ -27,9 +28,11 @@ void read(const QString& s, QList<OdbcPair>* pairs, QStringList* strays) {
             keyStart = lastSemi + 1;
         }
         OdbcPair p{s.mid(keyStart, eq - keyStart).trimmed(), {}, keyStart, 0};
-        while (p.begin < eq && s[p.begin].isSpace()) ++p.begin;
+        while (p.begin < eq && s[p.begin].isSpace())
+            ++p.begin;
         qsizetype j = eq + 1;
-        while (j < s.size() && s[j] == u' ') ++j;
+        while (j < s.size() && s[j] == u' ')
+            ++j;
         if (j < s.size() && s[j] == u'{') {
             ++j;
             while (j < s.size()) {

@@ -8,10 +8,10 @@
 namespace zdb::secrets {
 
 struct OdbcPair {
-    QString key;       // as written, blanks around it dropped
-    QString value;     // without its braces, "}}" read as one brace; blanks around an unbraced value dropped
-    qsizetype begin;   // where the pair's text starts in the string
-    qsizetype end;     // just past the pair's text (its ';' not included)
+    QString key;     // as written, blanks around it dropped
+    QString value;   // without its braces, "}}" read as one brace; blanks around an unbraced value dropped
+    qsizetype begin; // where the pair's text starts in the string
+    qsizetype end;   // just past the pair's text (its ';' not included)
 };
 
 // The pairs of S in order. Text between two ';' that is no KEY=VALUE pair is no pair: see strays.

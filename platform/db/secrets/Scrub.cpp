@@ -8,7 +8,9 @@ namespace {
 
 constexpr qsizetype kShortSecret = 4;
 
-bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool wordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Where SECRET next stands in TEXT from FROM on, as scrubbed() replaces it; -1 when nowhere.
 qsizetype findSecret(const QString& text, const QString& secret, qsizetype from) {

@@ -55,7 +55,8 @@ public:
         // statement's fate (a server may quote the text it could not run)
         for (const QString& s : setRoleSecrets(sql))
             if (!secrets_->contains(s)) secrets_->append(s);
-        return std::make_unique<Statement>(scrubbing(*secrets_, [&] { return inner_->prepare(sql); }), secrets_);
+        return std::make_unique<Statement>(scrubbing(*secrets_, [&] { return inner_->prepare(sql); }),
+                                           secrets_);
     }
     QString userName() const override { return inner_->userName(); }
 

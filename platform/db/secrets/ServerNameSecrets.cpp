@@ -12,8 +12,8 @@ namespace {
 
 enum class Form { File, Uri, Keywords, Odbc };
 
-// What a reading found: the passwords themselves (strong) and pieces that may be parts of one (loose), and the
-// text with the passwords taken out.
+// What a reading found: the passwords themselves (strong) and pieces that may be parts of one (loose), and
+// the text with the passwords taken out.
 struct Reading {
     QStringList strong;
     QStringList loose;
@@ -27,7 +27,8 @@ const QStringList& libpqKeywords() {
         char* error = nullptr;
         PQconninfoOption* options = PQconninfoParse("", &error);
         if (error) PQfreemem(error);
-        for (PQconninfoOption* o = options; o && o->keyword; ++o) w << QString::fromLatin1(o->keyword);
+        for (PQconninfoOption* o = options; o && o->keyword; ++o)
+            w << QString::fromLatin1(o->keyword);
         PQconninfoFree(options);
         return w;
     }();
@@ -41,7 +42,8 @@ bool isUri(const QString& s) {
 
 Form formOf(const QString& s) {
     if (isUri(s)) return Form::Uri;
-    static const QRegularExpression odbc(QStringLiteral("^odbc(\\+[a-z]+)?:"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression odbc(QStringLiteral("^odbc(\\+[a-z]+)?:"),
+                                         QRegularExpression::CaseInsensitiveOption);
     if (odbc.match(s).hasMatch()) return Form::Odbc;
     static const QRegularExpression keyword(QStringLiteral("^([A-Za-z_]+)\\s*="));
     const auto m = keyword.match(s);
@@ -54,7 +56,8 @@ std::optional<bool> libpqFindsPassword(const QString& s, QString* reason = nullp
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(s.toUtf8().constData(), &error);
     if (!options) {
-        if (reason) *reason = QString::fromUtf8(error ? error : "out of memory").section(u'\n', 0, 0).trimmed();
+        if (reason)
+            *reason = QString::fromUtf8(error ? error : "out of memory").section(u'\n', 0, 0).trimmed();
         if (error) PQfreemem(error);
         return std::nullopt;
     }
@@ -74,7 +77,9 @@ QStringList libpqPasswords(const QString& s) {
     return out;
 }
 
-QString percentDecoded(const QString& s) { return QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8())); }
+QString percentDecoded(const QString& s) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8()));
+}
 
 Reading read(const QString& s);
 
@@ -84,7 +89,8 @@ Reading readUri(const QString& s) {
     Reading r;
     const qsizetype start = s.indexOf(QLatin1String("://")) + 3;
     qsizetype p = start;
-    while (p < s.size() && s[p] != u'@' && s[p] != u'/') ++p;
+    while (p < s.size() && s[p] != u'@' && s[p] != u'/')
+        ++p;
     QString authority;
     qsizetype rest = start;
     if (p < s.size() && s[p] == u'@') {
@@ -136,8 +142,8 @@ Reading readUri(const QString& s) {
 
 struct Token {
     QString key;
-    QString value;  // as libpq reads it
-    QString raw;    // as written, quotes included
+    QString value; // as libpq reads it
+    QString raw;   // as written, quotes included
     qsizetype begin = 0;
     qsizetype end = 0;
     bool pair = true; // false: a word without '=' or an unterminated quoted value
@@ -149,14 +155,17 @@ QList<Token> keywordTokens(const QString& s) {
     QList<Token> out;
     qsizetype i = 0;
     while (i < s.size()) {
-        while (i < s.size() && s[i].isSpace()) ++i;
+        while (i < s.size() && s[i].isSpace())
+            ++i;
         if (i >= s.size()) break;
         Token t;
         t.begin = i;
-        while (i < s.size() && s[i] != u'=' && !s[i].isSpace()) ++i;
+        while (i < s.size() && s[i] != u'=' && !s[i].isSpace())
+            ++i;
         t.key = s.mid(t.begin, i - t.begin);
         qsizetype j = i;
-        while (j < s.size() && s[j].isSpace()) ++j;
+        while (j < s.size() && s[j].isSpace())
+            ++j;
         if (j >= s.size() || s[j] != u'=') {
             t.pair = false;
             t.end = i;
@@ -165,7 +174,8 @@ QList<Token> keywordTokens(const QString& s) {
             continue;
         }
         j += 1;
-        while (j < s.size() && s[j].isSpace()) ++j;
+        while (j < s.size() && s[j].isSpace())
+            ++j;
         const qsizetype valueStart = j;
         if (j < s.size() && s[j] == u'\'') {
             ++j;
@@ -279,8 +289,12 @@ Reading read(const QString& serverName) {
     const QString s = serverName.trimmed();
     Reading r;
     switch (formOf(s)) {
-    case Form::File: r.shown = serverName; return r;
-    case Form::Odbc: r = readOdbc(s); break;
+    case Form::File:
+        r.shown = serverName;
+        return r;
+    case Form::Odbc:
+        r = readOdbc(s);
+        break;
     case Form::Uri:
         r = readUri(s);
         r.strong << libpqPasswords(s);
@@ -313,7 +327,7 @@ QString shownServerName(const QString& serverName) {
     bool safe = !holdsSecret(r.shown, r.strong);
     if (safe && form != Form::Odbc) safe = libpqFindsPassword(r.shown) != std::optional<bool>(true);
     if (safe && !r.shown.trimmed().isEmpty()) return r.shown;
-    const qsizetype kept = form == Form::Odbc ? s.indexOf(u':') + 1
+    const qsizetype kept = form == Form::Odbc  ? s.indexOf(u':') + 1
                            : form == Form::Uri ? s.indexOf(QLatin1String("://")) + 3
                                                : 0;
     return s.left(kept) + QStringLiteral("...");

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QSet>
-#include <mutex>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 

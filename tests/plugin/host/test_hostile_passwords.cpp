@@ -6,11 +6,11 @@
 // server for the whole table.
 #include "BatchEnvironment.h"
 #include "Installation.h"
+#include "LibraryLifecycle.h"
+#include "LibraryObjects.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
-#include "LibraryLifecycle.h"
-#include "LibraryObjects.h"
 #include "SharedRoutines.h"
 #include "TDataModule_Library.h"
 #include "suitedb/compose/SuiteBackends.h"
@@ -24,8 +24,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,9 +39,9 @@ namespace pg = suitedb::pg;
 // Each holds what one form or another reads as its own syntax. Inner blanks only: a settings file's values
 // lose their outer blanks, as the README says.
 const char* const kHostile[] = {
-    "pa?ss?word",       "ab&cd&ef",    "ab;cd;ef",     "50%offSECRET", "us@er@pw",
-    "co:lo:n/sl/ash",   "ha#sh#pw",    "se cret TAIL", "{br}ace}}{",   "qu'o\"te\\s",
-    "sénhã€üSEGREDO",  "a?b&c;d%e@f:g/h#i j{k}l'm\"n",
+    "pa?ss?word", "ab&cd&ef",       "ab;cd;ef",       "50%offSECRET",
+    "us@er@pw",   "co:lo:n/sl/ash", "ha#sh#pw",       "se cret TAIL",
+    "{br}ace}}{", "qu'o\"te\\s",    "sénhã€üSEGREDO", "a?b&c;d%e@f:g/h#i j{k}l'm\"n",
 };
 const QString kUser = QStringLiteral("zepra_hostile");
 
@@ -66,7 +66,7 @@ struct Target {
 struct Form {
     const char* name;
     std::function<QString(const Target&, const QString& pw)> db; // --db
-    std::function<QString(const Target&)> stored;                 // the SERVER NAME row of ZEPRA.ZEPRA_SESSION
+    std::function<QString(const Target&)> stored;                // the SERVER NAME row of ZEPRA.ZEPRA_SESSION
     bool passwordInSettingsFile;
     bool passThrough; // plain odbc: the role's SET ROLE statement travels as written
 };
@@ -77,14 +77,18 @@ std::vector<Form> forms() {
          [](const Target& t, const QString&) {
              return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database);
          },
-         [](const Target& t) { return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database); },
+         [](const Target& t) {
+             return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database);
+         },
          true, false},
         {"uri",
          [](const Target& t, const QString& pw) {
              return QStringLiteral("postgresql://%1:%2@127.0.0.1:%3/%4")
                  .arg(kUser, QString::fromLatin1(QUrl::toPercentEncoding(pw)), t.port, t.database);
          },
-         [](const Target& t) { return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database); },
+         [](const Target& t) {
+             return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(kUser, t.port, t.database);
+         },
          false, false},
         {"keywords",
          [](const Target& t, const QString& pw) {
@@ -98,7 +102,8 @@ std::vector<Form> forms() {
         {"odbc",
          [](const Target& t, const QString& pw) {
              return QStringLiteral("odbc:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4;PWD=%5")
-                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser, odbcBraced(pw));
+                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser,
+                      odbcBraced(pw));
          },
          [](const Target& t) {
              return QStringLiteral("odbc:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4")
@@ -107,11 +112,14 @@ std::vector<Form> forms() {
          false, true},
         {"odbc_postgresql",
          [](const Target& t, const QString& pw) {
-             return QStringLiteral("odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4;PWD=%5")
-                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser, odbcBraced(pw));
+             return QStringLiteral(
+                        "odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4;PWD=%5")
+                 .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser,
+                      odbcBraced(pw));
          },
          [](const Target& t) {
-             return QStringLiteral("odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4")
+             return QStringLiteral(
+                        "odbc+postgresql:DRIVER=%1;Servername=127.0.0.1;Port=%2;Database=%3;UID=%4")
                  .arg(QString::fromStdString(odbctest::postgresDriver()), t.port, t.database, kUser);
          },
          false, false},
@@ -139,12 +147,14 @@ protected:
         pgtest::pinServerClock(admin_);
         pg::Connection maintenance(pgtest::maintenanceUri());
         // a plant user as the README's DBA makes one
-        maintenance.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zepra_hostile') THEN "
-                         "CREATE ROLE zepra_hostile LOGIN NOINHERIT; END IF; END $$");
+        maintenance.exec(
+            "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zepra_hostile') THEN "
+            "CREATE ROLE zepra_hostile LOGIN NOINHERIT; END IF; END $$");
         maintenance.exec("GRANT zepra_user TO zepra_hostile");
         const std::string db = pgtest::databaseOf(uri_);
-        for (const char* setting : {"log_statement = 'all'", "log_min_error_statement = 'error'",
-                                    "log_parameter_max_length = -1", "log_parameter_max_length_on_error = -1"})
+        for (const char* setting :
+             {"log_statement = 'all'", "log_min_error_statement = 'error'", "log_parameter_max_length = -1",
+              "log_parameter_max_length_on_error = -1"})
             maintenance.exec("ALTER DATABASE \"" + db + "\" SET " + setting);
         // other tests share the cluster: its log lines name their database, so this table reads its own
         maintenance.exec("ALTER SYSTEM SET log_line_prefix = '%m [%p] db=%d '");
@@ -182,20 +192,26 @@ protected:
 
     void writeSettings(const QString& password) {
         install_.writeFile(QStringLiteral("lib/est026.conf"),
-                           QStringLiteral("user_name=%1\npassword=%2\nrole_password=%3\n").arg(kUser, password, role_).toUtf8(),
+                           QStringLiteral("user_name=%1\npassword=%2\nrole_password=%3\n")
+                               .arg(kUser, password, role_)
+                               .toUtf8(),
                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     qint64 logSize() {
-        const auto r = maintenance_->query("SELECT size FROM pg_stat_file($1, true)", {logFile_.toStdString()});
+        const auto r =
+            maintenance_->query("SELECT size FROM pg_stat_file($1, true)", {logFile_.toStdString()});
         return r.empty() || !r[0][0] ? -1 : std::stoll(*r[0][0]);
     }
     // What the server logged from FROM on about the test database: its entries, each with the lines that
     // continue it.
     QString logSince(qint64 from) {
-        const auto r = maintenance_->query("SELECT encode(pg_read_binary_file($1, $2, 1 << 30), 'hex')",
-                                           {logFile_.toStdString(), std::to_string(from)});
-        const QString all = QString::fromUtf8(QByteArray::fromHex(QByteArray::fromStdString(r[0][0].value_or(""))));
+        const qint64 to = logSize();
+        const auto r =
+            maintenance_->query("SELECT encode(pg_read_binary_file($1, $2, $3), 'hex')",
+                                {logFile_.toStdString(), std::to_string(from), std::to_string(to - from)});
+        const QString all =
+            QString::fromUtf8(QByteArray::fromHex(QByteArray::fromStdString(r[0][0].value_or(""))));
         static const QRegularExpression entry(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
         const QString mine = QStringLiteral(" db=") + target_.database + u' ';
         QString out;
@@ -210,7 +226,8 @@ protected:
     // The plant user's password, as a DBA sets it: the server gets the verifier, never the password.
     void setPassword(const QString& pw) {
         const QByteArray utf8 = pw.toUtf8(), user = kUser.toUtf8();
-        char* verifier = PQencryptPasswordConn(maintenance_->get(), utf8.constData(), user.constData(), "scram-sha-256");
+        char* verifier =
+            PQencryptPasswordConn(maintenance_->get(), utf8.constData(), user.constData(), "scram-sha-256");
         ASSERT_NE(verifier, nullptr) << PQerrorMessage(maintenance_->get());
         const std::string sql = std::string("ALTER ROLE zepra_hostile PASSWORD '") + verifier + "'";
         PQfreemem(verifier);
@@ -221,14 +238,16 @@ protected:
         writeSettings(form.passwordInSettingsFile ? pw : QString());
         QProcessEnvironment env = testsupport::batchEnvironment(role_);
         env.insert(QStringLiteral("EST026_USER_NAME"), kUser);
-        for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER", "PGSERVICE"}) env.remove(QLatin1String(v));
+        for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER", "PGSERVICE"})
+            env.remove(QLatin1String(v));
         env.insert(QStringLiteral("PGPASSFILE"), install_.path(QStringLiteral("no-pgpass")));
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(outDir);
         p.start(batch_, {QStringLiteral("--db"), form.db(target_, pw), QStringLiteral("--out"),
-                         outDir + QStringLiteral("/e.csv"), QStringLiteral("--out"), outDir + QStringLiteral("/e.xlsx"),
-                         QStringLiteral("--out"), outDir + QStringLiteral("/e.pdf")});
+                         outDir + QStringLiteral("/e.csv"), QStringLiteral("--out"),
+                         outDir + QStringLiteral("/e.xlsx"), QStringLiteral("--out"),
+                         outDir + QStringLiteral("/e.pdf")});
         BatchRun r;
         EXPECT_TRUE(p.waitForFinished(180000)) << "est026-batch did not end";
         r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -247,8 +266,10 @@ protected:
                 EXPECT_TRUE(ran) << program.toStdString() << " could not read " << f.toStdString();
                 r.files << QString::fromUtf8(reader.readAllStandardOutput());
             };
-            if (f.endsWith(QLatin1String(".pdf"))) readWith(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
-            if (f.endsWith(QLatin1String(".xlsx"))) readWith(QStringLiteral("unzip"), {QStringLiteral("-p"), f});
+            if (f.endsWith(QLatin1String(".pdf")))
+                readWith(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
+            if (f.endsWith(QLatin1String(".xlsx")))
+                readWith(QStringLiteral("unzip"), {QStringLiteral("-p"), f});
         }
         return r;
     }
@@ -292,9 +313,11 @@ TEST_P(HostilePasswords, NoSecretSurfacesFromAGoodOrARefusedConnection) {
             const QString log = logSince(logFrom);
             if (!a.good) {
                 EXPECT_EQ(r.status, 1) << where << "\n" << r.err.toStdString();
-                EXPECT_TRUE(r.err.contains(QLatin1String("ORA-01017"))) << where << "\n" << r.err.toStdString();
-                EXPECT_TRUE(log.contains(QLatin1String("password authentication failed"))) << where << "\n"
-                                                                                         << log.toStdString();
+                EXPECT_TRUE(r.err.contains(QLatin1String("ORA-01017"))) << where << "\n"
+                                                                        << r.err.toStdString();
+                EXPECT_TRUE(log.contains(QLatin1String("password authentication failed")))
+                    << where << "\n"
+                    << log.toStdString();
             } else if (form.passThrough) {
                 // the server takes no Oracle SET ROLE: the run stops there, and the statement is in its log
                 EXPECT_EQ(r.status, 1) << where << "\n" << r.err.toStdString();
@@ -304,11 +327,13 @@ TEST_P(HostilePasswords, NoSecretSurfacesFromAGoodOrARefusedConnection) {
                 EXPECT_EQ(r.files.size(), 5) << where; // three files, two of them read as text too
                 // the session's rows went through the log, the server name stored with its password taken out
                 EXPECT_TRUE(log.contains(QLatin1String("*BDE*SERVER NAME"))) << where;
-                EXPECT_TRUE(log.contains(form.stored(target_))) << where << ": " << form.stored(target_).toStdString();
+                EXPECT_TRUE(log.contains(form.stored(target_)))
+                    << where << ": " << form.stored(target_).toStdString();
             }
             expectNone(r.out, secrets, where + " stdout");
             expectNone(r.err, secrets, where + " stderr");
-            for (const QString& f : r.files) expectNone(f, secrets, where + " file");
+            for (const QString& f : r.files)
+                expectNone(f, secrets, where + " file");
             expectNone(log, secrets, where + " server log");
             // what travels with plain odbc: is said in the README; every other form keeps the role password
             if (!form.passThrough) expectNone(log, {role_}, where + " server log");
@@ -323,7 +348,8 @@ TEST_P(HostilePasswords, TheLibrarysOwnConnectionShowsNoSecret) {
     const Form& form = GetParam();
     suitedb::registerBackends();
     qputenv("ZEPRA_ROLE_PASSWORD", role_.toUtf8());
-    for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER"}) qunsetenv(v);
+    for (const char* v : {"EST026_PASSWORD", "PGPASSWORD", "PGUSER"})
+        qunsetenv(v);
     qputenv("PGPASSFILE", install_.path(QStringLiteral("no-pgpass")).toUtf8());
     auto dialogs = std::make_shared<ui::testing::RecordingDialogService>();
     ui::ScopedDialogService scoped(dialogs);
@@ -347,8 +373,10 @@ TEST_P(HostilePasswords, TheLibrarysOwnConnectionShowsNoSecret) {
             const bool works = good && !form.passThrough;
             EXPECT_EQ(dialogs->messages.size(), works ? 0u : 1u) << where;
             QStringList seen{dialogs->clipboard};
-            for (const auto& m : dialogs->messages) seen << m.text << m.caption;
-            for (const QString& t : seen) expectNone(t, secrets, where);
+            for (const auto& m : dialogs->messages)
+                seen << m.text << m.caption;
+            for (const QString& t : seen)
+                expectNone(t, secrets, where);
         }
     }
     DataModule_Library->Database1.close();

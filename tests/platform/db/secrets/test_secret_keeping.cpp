@@ -24,8 +24,10 @@ public:
     EchoStatement(Echo& e, QString sql) : e_(e), sql_(std::move(sql)) {}
     void execute(const std::vector<BoundValue>& values) override {
         QString all = sql_;
-        for (const BoundValue& v : values) all += u' ' + v.value.toString();
-        if (e_.failStatements) throw DbError(QStringLiteral("ORA-00900: invalid SQL statement near \"%1\"").arg(all));
+        for (const BoundValue& v : values)
+            all += u' ' + v.value.toString();
+        if (e_.failStatements)
+            throw DbError(QStringLiteral("ORA-00900: invalid SQL statement near \"%1\"").arg(all));
     }
     bool returnsRows() const override { return false; }
     bool fetch() override { return false; }
@@ -56,8 +58,7 @@ class EchoBackend : public Backend {
 public:
     explicit EchoBackend(Echo& e) : e_(e) {}
     std::unique_ptr<ConnectionBackend> connect(const ParamList& params) override {
-        if (!e_.refuseWith.isEmpty())
-            throw DbError(e_.refuseWith + u' ' + params.lines().join(u' '));
+        if (!e_.refuseWith.isEmpty()) throw DbError(e_.refuseWith + u' ' + params.lines().join(u' '));
         return std::make_unique<EchoConnection>(e_);
     }
 
@@ -93,7 +94,8 @@ TEST_F(SecretKeeping, ARefusedConnectionThroughTheCInterface) {
         EXPECT_EQ(zdb_connect(params.constData()), 0) << c.server;
         const QString error = QString::fromUtf8(zdb_last_error());
         EXPECT_TRUE(error.startsWith(QLatin1String("FATAL: refused"))) << error.toStdString();
-        EXPECT_FALSE(error.contains(QString::fromUtf8(c.secret))) << c.server << " -> " << error.toStdString();
+        EXPECT_FALSE(error.contains(QString::fromUtf8(c.secret)))
+            << c.server << " -> " << error.toStdString();
     }
 }
 
@@ -126,7 +128,8 @@ TEST_F(SecretKeeping, TheRolePasswordAndTheConnectionPasswordInStatementErrors) 
 
 TEST(SetRoleSecrets, ThePasswordOfASetRoleStatement) {
     using secrets::setRoleSecrets;
-    EXPECT_EQ(setRoleSecrets(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY Abc123")), QStringList{"Abc123"});
+    EXPECT_EQ(setRoleSecrets(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY Abc123")),
+              QStringList{"Abc123"});
     EXPECT_EQ(setRoleSecrets(QStringLiteral("  set\nrole r identified\tby \"a b\" ;")),
               (QStringList{"\"a b\"", "a b"}));
     EXPECT_TRUE(setRoleSecrets(QStringLiteral("SET ROLE ZEPRA_USER")).isEmpty());

@@ -13,9 +13,24 @@ namespace {
 
 // Passwords a user may well choose: each character that means something to one of the forms.
 const char* const kHostile[] = {
-    "pa?ss?word",  "ab&cd&ef",     "ab;cd;ef",     "50%offSECRET", "50%25off",    "us@er@pw",
-    "co:lo:n",     "sl/as/h",      "ha#sh#pw",     "se cret TAIL", "  blanks  ",  "{br}ace{",
-    "}}close",     "qu'o'te",      "dq\"uo\"te",   "back\\slash",  "sénhã€ü",    "pw=eq=ual",
+    "pa?ss?word",
+    "ab&cd&ef",
+    "ab;cd;ef",
+    "50%offSECRET",
+    "50%25off",
+    "us@er@pw",
+    "co:lo:n",
+    "sl/as/h",
+    "ha#sh#pw",
+    "se cret TAIL",
+    "  blanks  ",
+    "{br}ace{",
+    "}}close",
+    "qu'o'te",
+    "dq\"uo\"te",
+    "back\\slash",
+    "sénhã€ü",
+    "pw=eq=ual",
     "a?b&c;d%e@f:g/h#i j{k}l'm\"n",
 };
 
@@ -53,16 +68,20 @@ const std::vector<Form>& forms() {
          "postgresql://127.0.0.1/zepra?user=zepra_demo&sslmode=disable"},
         {"keywords",
          [](const QString& pw) {
-             return QStringLiteral("host=127.0.0.1 password=%1 dbname=zepra user=zepra_demo").arg(libpqQuoted(pw));
+             return QStringLiteral("host=127.0.0.1 password=%1 dbname=zepra user=zepra_demo")
+                 .arg(libpqQuoted(pw));
          },
          "host=127.0.0.1 dbname=zepra user=zepra_demo"},
         {"odbc: PWD",
-         [](const QString& pw) { return QStringLiteral("odbc:DSN=zepra;PWD=%1;UID=zepra_demo").arg(odbcBraced(pw)); },
+         [](const QString& pw) {
+             return QStringLiteral("odbc:DSN=zepra;PWD=%1;UID=zepra_demo").arg(odbcBraced(pw));
+         },
          "odbc:DSN=zepra;UID=zepra_demo"},
         {"odbc+postgresql: Password",
          [](const QString& pw) {
-             return QStringLiteral("odbc+postgresql:DRIVER=/usr/lib/psqlodbcw.so;Servername=127.0.0.1;Password = %1;"
-                                   "Database=zepra")
+             return QStringLiteral(
+                        "odbc+postgresql:DRIVER=/usr/lib/psqlodbcw.so;Servername=127.0.0.1;Password = %1;"
+                        "Database=zepra")
                  .arg(odbcBraced(pw));
          },
          "odbc+postgresql:DRIVER=/usr/lib/psqlodbcw.so;Servername=127.0.0.1;Database=zepra"},
@@ -94,7 +113,8 @@ TEST(ServerNameSecrets, EveryHostilePasswordInEveryFormIsFoundAndNeverShown) {
         for (const Form& f : forms()) {
             const QString server = f.build(pw);
             const std::string where = std::string(f.name) + " with " + raw + ": " + server.toStdString();
-            if (server.startsWith(QLatin1String("postgresql:")) || server.startsWith(QLatin1String("host="))) {
+            if (server.startsWith(QLatin1String("postgresql:")) ||
+                server.startsWith(QLatin1String("host="))) {
                 ASSERT_EQ(libpqPassword(server), pw) << where;
             }
             const QStringList found = secretsIn(server);
@@ -103,7 +123,8 @@ TEST(ServerNameSecrets, EveryHostilePasswordInEveryFormIsFoundAndNeverShown) {
             EXPECT_EQ(shown.toStdString(), f.shown) << where;
             EXPECT_FALSE(holdsSecret(shown, {pw})) << where;
             // a driver's message quoting the password, as written or as read, comes out without it
-            const QString message = QStringLiteral("FATAL: no such thing \"%1\" near %2 (%3)").arg(pw, server, pw);
+            const QString message =
+                QStringLiteral("FATAL: no such thing \"%1\" near %2 (%3)").arg(pw, server, pw);
             const QString clean = scrubbed(message, found);
             EXPECT_FALSE(clean.contains(pw.trimmed())) << where << " -> " << clean.toStdString();
             EXPECT_TRUE(clean.startsWith(QLatin1String("FATAL: no such thing"))) << where;
@@ -135,7 +156,8 @@ TEST(ServerNameSecrets, WhatIsShownOfOtherNames) {
         {"postgresql:///zepra?host=/run/pg", "postgresql:///zepra?host=/run/pg"},
         {"host=/run/pg dbname=zepra", "host=/run/pg dbname=zepra"},
     };
-    for (const auto& c : cases) EXPECT_EQ(shownServerName(QString::fromUtf8(c.name)).toStdString(), c.shown) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(shownServerName(QString::fromUtf8(c.name)).toStdString(), c.shown) << c.name;
 }
 
 // Strings libpq cannot read, or reads otherwise than the user meant: libpq's reason quotes the token it
@@ -161,7 +183,8 @@ TEST(ServerNameSecrets, StringsLibpqCannotReadGiveTheirOwnReasonWithoutThePasswo
         EXPECT_EQ(!reason.has_value(), c.readable) << c.name;
         if (reason) {
             EXPECT_FALSE(reason->isEmpty()) << c.name;
-            EXPECT_FALSE(reason->contains(QString::fromUtf8(c.secret))) << c.name << " -> " << reason->toStdString();
+            EXPECT_FALSE(reason->contains(QString::fromUtf8(c.secret)))
+                << c.name << " -> " << reason->toStdString();
         }
         EXPECT_FALSE(shownServerName(server).contains(QString::fromUtf8(c.secret)))
             << c.name << " -> " << shownServerName(server).toStdString();
@@ -174,8 +197,9 @@ TEST(ServerNameSecrets, StringsLibpqCannotReadGiveTheirOwnReasonWithoutThePasswo
 }
 
 TEST(Scrub, ShortSecretsOnlyWhereTheyStandAlone) {
-    EXPECT_EQ(scrubbed(QStringLiteral("password authentication failed for user \"ab\""), {QStringLiteral("ab")}),
-              QStringLiteral("password authentication failed for user \"****\""));
+    EXPECT_EQ(
+        scrubbed(QStringLiteral("password authentication failed for user \"ab\""), {QStringLiteral("ab")}),
+        QStringLiteral("password authentication failed for user \"****\""));
     EXPECT_EQ(scrubbed(QStringLiteral("table about"), {QStringLiteral("ab")}), QStringLiteral("table about"));
     EXPECT_EQ(scrubbed(QStringLiteral("x S3cret y S3cretS3cret"), {QStringLiteral("S3cret")}),
               QStringLiteral("x **** y ********"));
