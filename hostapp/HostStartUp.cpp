@@ -3,7 +3,7 @@
 #include "DbError.h"
 #include "Session.h"
 #include "backend/BackendRegistry.h"
-#include "backend/ServerName.h"
+#include "secrets/ServerNameSecrets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +73,7 @@ zdb_handle HostStartUp::connect(const zdb::ServerAddress& server, int language, 
     // Connection parameters for the plug-in. The password stays out of the table: the plug-in works on this
     // connection and never needs it.
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), zdb::withoutPassword(server.name)},
+        {QStringLiteral("SERVER NAME"), zdb::secrets::shownServerName(server.name)},
         {QStringLiteral("USER NAME"), settings_.userName},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},

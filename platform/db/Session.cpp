@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "TrackedConnection.h"
 #include "backend/BackendRegistry.h"
+#include "secrets/SecretKeepingBackend.h"
 
 #include <algorithm>
 
@@ -21,12 +22,12 @@ void Session::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::mov
 Handle Session::openConnection(const ParamList& params) {
     if (!backend_)
         return openConnection(BackendRegistry::instance().resolve(params.value(QStringLiteral("SERVER NAME"))), params);
-    return adopt(backend_->connect(params));
+    return adopt(secrets::connectKeepingSecrets(*backend_, params));
 }
 
 Handle Session::openConnection(const ServerAddress& server, ParamList params) {
     params.setValue(QStringLiteral("SERVER NAME"), server.name);
-    return adopt(server.backend->connect(params));
+    return adopt(secrets::connectKeepingSecrets(*server.backend, params));
 }
 
 Handle Session::adopt(std::unique_ptr<ConnectionBackend> backendConnection) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "ParamList.h"
+#include "secrets/SettingsFile.h"
 #include <dlfcn.h>
 
 QString LibrarySettings::libraryDirectory() {
@@ -16,6 +17,9 @@ LibrarySettings LibrarySettings::load() {
     QFile f(libraryDirectory() + QStringLiteral("/est026.conf"));
     zdb::ParamList file;
     if (f.open(QIODevice::ReadOnly | QIODevice::Text)) file = zdb::ParamList::fromText(QString::fromUtf8(f.readAll()));
+    if (!file.value(QStringLiteral("password")).trimmed().isEmpty() ||
+        !file.value(QStringLiteral("role_password")).trimmed().isEmpty())
+        zdb::secrets::warnIfReadableByOthers(f.fileName());
     const auto pick = [&](const char* env, const char* key) {
         const QByteArray v = qgetenv(env);
         return v.isEmpty() ? file.value(QString::fromLatin1(key)).trimmed() : QString::fromUtf8(v);

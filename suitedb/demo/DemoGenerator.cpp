@@ -3,6 +3,7 @@
 #include "suitedb/demo/DemoRows.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
 #include "suitedb/server/Schema.h"
+#include "secrets/SettingsFile.h"
 
 #include <sqlite3.h>
 
@@ -96,6 +97,9 @@ void createDemoDatabase(const std::string& path, const DemoOptions& options, con
     const std::string partial = path + ".partial";
     std::error_code ec;
     fs::remove(partial, ec);
+    // The file keeps the role's digest: its owner's only (a plant grants its users' group by hand).
+    if (!zdb::secrets::keepToOwner(QString::fromStdString(partial)))
+        throw std::runtime_error("cannot create " + partial);
     try {
         {
             Connection c(partial);

@@ -1,5 +1,9 @@
 #include "suitedb/demo/RolePassword.h"
 
+#include "secrets/SettingsFile.h"
+
+#include <QString>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -25,7 +29,10 @@ std::optional<std::string> rolePasswordSetting(const std::filesystem::path& conf
         const auto eq = line.find('=');
         if (eq == std::string::npos || trim(line.substr(0, eq)) != "role_password") continue;
         std::string value = trim(line.substr(eq + 1));
-        if (!value.empty()) return value;
+        if (!value.empty()) {
+            zdb::secrets::warnIfReadableByOthers(QString::fromStdString((configDir / "suitedb.conf").string()));
+            return value;
+        }
     }
     return std::nullopt;
 }

@@ -1,5 +1,9 @@
 #include "suitedb/postgres/PgConnection.h"
 
+#include "secrets/Scrub.h"
+#include "secrets/ServerNameSecrets.h"
+
+#include <QStringList>
 #include <libpq-fe.h>
 
 #include <memory>
@@ -26,30 +30,20 @@ bool isServerTarget(const std::string& target) {
     return std::regex_search(target, keywords);
 }
 
-std::string withoutPassword(const std::string& target) {
-    if (!isServerTarget(target)) return target;
-    if (target.find("://") != std::string::npos) {
-        // postgresql://user:secret@host/db?password=secret&...
-        static const std::regex inAuthority(R"(^([a-z]+://[^/@:?]*):[^/@?]*@)");
-        static const std::regex inQuery(R"(([?&])password=[^&]*&?)");
-        std::string out = std::regex_replace(target, inAuthority, "$1@");
-        out = std::regex_replace(out, inQuery, "$1");
-        if (!out.empty() && (out.back() == '&' || out.back() == '?')) out.pop_back();
-        return out;
-    }
-    // host=... password='it''s' ...: a quoted value may hold blanks and escaped quotes.
-    static const std::regex keyword(R"(\s*\bpassword\s*=\s*('([^'\\]|\\.)*'|\S*))");
-    return std::regex_replace(target, keyword, "");
-}
-
 Connection::Connection(const std::string& target) {
+    const QString server = QString::fromStdString(target);
+    for (const QString& s : zdb::secrets::secretsIn(server)) secrets_.push_back(s.toStdString());
+    // libpq's reason for a string it cannot read quotes the token it stopped at
+    if (const auto reason = zdb::secrets::unreadableReason(server))
+        throw PgError("the connection string cannot be read: " + reason->toStdString() + " (" +
+                      zdb::secrets::shownServerName(server).toStdString() + ")");
     conn_ = PQconnectdb(target.c_str());
     if (!conn_) throw PgError("out of memory connecting to the server");
     if (PQstatus(conn_) != CONNECTION_OK) {
         const std::string message = trimmed(PQerrorMessage(conn_));
         PQfinish(conn_);
         conn_ = nullptr;
-        throw PgError(message);
+        fail(message);
     }
     // The server's notices ("... does not exist, skipping") are of no use to the tools.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
@@ -66,8 +60,10 @@ Connection::Connection(const std::string& target) {
 Connection::~Connection() { PQfinish(conn_); }
 
 void Connection::fail(const std::string& what) const {
-    std::string message = trimmed(what.empty() ? PQerrorMessage(conn_) : what);
-    throw PgError(message);
+    const std::string message = trimmed(what.empty() ? PQerrorMessage(conn_) : what);
+    QStringList secrets;
+    for (const std::string& s : secrets_) secrets << QString::fromStdString(s);
+    throw PgError(zdb::secrets::scrubbed(QString::fromStdString(message), secrets).toStdString());
 }
 
 void Connection::exec(const std::string& sql) {

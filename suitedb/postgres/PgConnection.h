@@ -10,8 +10,8 @@ struct pg_conn;
 
 namespace suitedb::pg {
 
-// The server's or libpq's message. libpq never puts a password into one, and neither does this code
-// (it never repeats the connection string).
+// The server's or libpq's message, without the connection's passwords (libpq quotes what it cannot read of a
+// connection string, and that may be the password).
 struct PgError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -22,9 +22,6 @@ using Rows = std::vector<std::vector<Cell>>;
 // A postgresql:// (or postgres://) URI or a libpq keyword string ("host=... dbname=..."): a server,
 // not a file.
 bool isServerTarget(const std::string& target);
-
-// TARGET fit to show: a URI's or keyword string's password left out, a file path as it is.
-std::string withoutPassword(const std::string& target);
 
 class Connection {
 public:
@@ -47,6 +44,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) const;
     pg_conn* conn_ = nullptr;
+    std::vector<std::string> secrets_; // what the target carries, taken out of every message
 };
 
 } // namespace suitedb::pg

@@ -12,6 +12,7 @@
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/postgres/PgConnection.h"
 #include "suitedb/server/DayNumber.h"
+#include "secrets/ServerNameSecrets.h"
 
 #include <chrono>
 #include <ctime>
@@ -90,7 +91,7 @@ int create(const Args& args) {
     const auto start = std::chrono::steady_clock::now();
     suitedb::createDemoDatabase(file, options, *password);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("created %s: %lld boxes, seed %llu, %.2f s\n", suitedb::pg::withoutPassword(file).c_str(), options.boxes,
+    std::printf("created %s: %lld boxes, seed %llu, %.2f s\n", zdb::secrets::shownServerName(QString::fromStdString(file)).toStdString().c_str(), options.boxes,
                 static_cast<unsigned long long>(options.seed), seconds);
     return 0;
 }

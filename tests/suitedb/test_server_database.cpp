@@ -1,6 +1,7 @@
 // The suite database on a PostgreSQL server: the demo plant's rows, the application role's password,
 // the tool. Needs the test cluster (EST_PG_URI); skipped without one.
 
+#include "secrets/ServerNameSecrets.h"
 #include "SuiteDbFixture.h"
 
 #include "PgDemo.h"
@@ -82,7 +83,7 @@ TEST(ServerTarget, ServersAreToldFromFilesAndPasswordsAreLeftOutOfWhatIsShown) {
     };
     for (const Case& k : cases) {
         EXPECT_EQ(pg::isServerTarget(k.target), k.server) << k.target;
-        EXPECT_EQ(pg::withoutPassword(k.target), k.shown) << k.target;
+        EXPECT_EQ(zdb::secrets::shownServerName(QString::fromStdString(k.target)).toStdString(), k.shown) << k.target;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "odbc/ConnectionString.h"
 
+#include "secrets/OdbcPairs.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,40 +14,10 @@ struct Pair {
     QString value;
 };
 
-// KEY=VALUE;... with {braced} values that may hold ';' ("}}" is one '}').
+// The one reading of a connection string, shared with the secrets scrubber.
 QList<Pair> pairs(const QString& s) {
     QList<Pair> out;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const qsizetype eq = s.indexOf(u'=', i);
-        if (eq < 0) break;
-        Pair p{s.mid(i, eq - i).trimmed(), {}};
-        qsizetype j = eq + 1;
-        while (j < s.size() && s[j] == u' ')
-            ++j;
-        if (j < s.size() && s[j] == u'{') {
-            ++j;
-            while (j < s.size()) {
-                if (s[j] == u'}') {
-                    if (j + 1 < s.size() && s[j + 1] == u'}') {
-                        p.value += u'}';
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                p.value += s[j++];
-            }
-            const qsizetype semi = s.indexOf(u';', j);
-            i = semi < 0 ? s.size() : semi + 1;
-        } else {
-            const qsizetype semi = s.indexOf(u';', j);
-            p.value = s.mid(j, (semi < 0 ? s.size() : semi) - j).trimmed();
-            i = semi < 0 ? s.size() : semi + 1;
-        }
-        if (!p.key.isEmpty()) out.push_back(p);
-    }
+    for (const secrets::OdbcPair& p : secrets::odbcPairs(s)) out.push_back({p.key, p.value});
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "odbc/Diagnostics.h"
 
+#include "secrets/Scrub.h"
+
 #include <QRegularExpression>
 #include <sqlext.h>
 
@@ -39,10 +41,6 @@ QString serverText(const DiagRecord& r) {
     return t.trimmed();
 }
 
-QString withoutSecret(QString text, const QString& secret) {
-    // a very short secret would take letters out of every word; the drivers here never echo one anyway
-    if (secret.size() >= 3) text.replace(secret, QStringLiteral("****"));
-    return text;
-}
+QString withoutSecret(QString text, const QString& secret) { return secrets::scrubbed(std::move(text), {secret}); }
 
 } // namespace zdb::odbc

@@ -2,12 +2,14 @@
 
 #include "DbError.h"
 #include "FaultInjection.h"
-#include "backend/ServerName.h"
 #include "odbc/ConnectionString.h"
 #include "odbc/Diagnostics.h"
 #include "odbc/DriverLog.h"
 #include "odbc/OdbcConnection.h"
 #include "pgsession/PgSession.h"
+#include "secrets/Scrub.h"
+#include "secrets/SecretKeepingBackend.h"
+#include "secrets/ServerNameSecrets.h"
 #include "sqlite/Attachment.h"
 #include "sqlite/EngineSession.h"
 
@@ -24,7 +26,7 @@ bool ok(SQLRETURN rc) {
 }
 
 // One message for a refused connection: what the suite's dialog knows, the data source named, no password.
-QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& secrets) {
+QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& hidden) {
     const auto recs = diagnostics(SQL_HANDLE_DBC, dbc);
     const DiagRecord r = recs.empty() ? DiagRecord{} : recs.front();
     QString text = serverText(r);
@@ -40,9 +42,7 @@ QString connectMessage(SQLHDBC dbc, const QString& source, const QStringList& se
         m = QStringLiteral("ORA-01017: invalid username/password; logon denied (%1)").arg(where);
     else
         m = pgsession::connectMessage(where);
-    for (const QString& s : secrets)
-        m = withoutSecret(m, s);
-    return m;
+    return secrets::scrubbed(m, hidden);
 }
 
 } // namespace
@@ -71,12 +71,12 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
     const std::optional<OdbcTarget> target = parseServerName(server);
     if (!target)
         throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
-                          .arg(withoutPassword(server)));
+                          .arg(secrets::shownServerName(server)));
     const QString user = params.value(QStringLiteral("USER NAME"));
     const QString password = params.value(QStringLiteral("PASSWORD"));
     QString cs = target->connectionString;
     const QString source = sourceName(cs);
-    const QStringList secrets{password, keyValue(cs, QStringLiteral("PWD"))};
+    const QStringList hidden = secrets::connectionSecrets(params);
     if (!hasKey(cs, QStringLiteral("UID")) && !user.isEmpty()) cs = withKey(cs, QStringLiteral("UID"), user);
     if (!hasKey(cs, QStringLiteral("PWD")) && !password.isEmpty())
         cs = withKey(cs, QStringLiteral("PWD"), password);
@@ -126,7 +126,7 @@ std::unique_ptr<ConnectionBackend> OdbcBackend::connect(const ParamList& params)
                           static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     cs.fill(u' '); // the password stays in memory no longer than needed
     if (!ok(rc)) {
-        const DbError e(connectMessage(dbc, source, secrets));
+        const DbError e(connectMessage(dbc, source, hidden));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw e;

@@ -10,6 +10,7 @@
 #include "oracle/TranslationCache.h"
 #include "oracle/Translator.h"
 #include "pgsession/PgSession.h"
+#include "secrets/ServerNameSecrets.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -510,6 +511,12 @@ std::unique_ptr<ConnectionBackend> PostgresBackend::connect(const ParamList& par
     const QByteArray server = params.value(QStringLiteral("SERVER NAME")).trimmed().toUtf8();
     const QByteArray user = params.value(QStringLiteral("USER NAME")).toUtf8();
     const QByteArray password = params.value(QStringLiteral("PASSWORD")).toUtf8();
+    // a string libpq cannot read is no server that failed to answer; libpq's own reason quotes what it
+    // could not read, so it comes masked
+    if (const auto reason = secrets::unreadableReason(QString::fromUtf8(server)))
+        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: the "
+                                     "connection string cannot be read: %1 (%2)")
+                          .arg(*reason, secrets::shownServerName(QString::fromUtf8(server))));
     // libpq's own sources first: the connection string, then PGUSER / PGPASSWORD and the password file
     const bool ownUser = hasKeyword(server.constData(), "user") || qEnvironmentVariableIsSet("PGUSER");
     std::vector<const char*> keys{"dbname", "client_encoding", "application_name"};

@@ -3,6 +3,7 @@
 // interface's error texts, the files an export writes, and the batch program's output and files.
 #include "DbError.h"
 #include "FaultInjection.h"
+#include "Installation.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
 #include "SharedRoutines.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -325,6 +327,115 @@ TEST_F(Secrets, TheBatchProgramFailingToConnectAndFailingToRun) {
             QFile f(it.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             expectNoSecret({QString::fromLatin1(f.readAll())}, std::string(c.name) + " file");
+        }
+    }
+}
+
+// Files that hold a password are their owner's only: the settings the build puts beside the programs and the
+// suite file `suitedb create` makes (it keeps the role's digest). A settings file that others may read is
+// warned of, as libpq warns of its password file, and still read.
+TEST_F(Secrets, FilesThatHoldSecretsAreTheirOwnersOnly) {
+    const auto modeOf = [](const QString& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(modeOf(QStringLiteral(EST_LIB_DIR "/est026.conf")), 0600u);
+    EXPECT_EQ(modeOf(QStringLiteral(EST_BIN_DIR "/suitedb.conf")), 0600u);
+    EXPECT_EQ(modeOf(path), 0600u) << "the suite file made in SetUp";
+
+    testsupport::Installation plant;
+    plant.install({QStringLiteral("suitedb"), QStringLiteral("est026-batch")});
+    ASSERT_FALSE(HasFatalFailure());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"EST026_PASSWORD", "ZEPRA_ROLE_PASSWORD", "EST026_USER_NAME", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto run = [&](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << err.toStdString();
+        expectNoSecret({out, err}, program.toStdString());
+        return err;
+    };
+    const struct {
+        const char* name;
+        QFileDevice::Permissions mode;
+        bool warned;
+    } cases[] = {
+        {"owner only", QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+        {"group", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup, true},
+        {"everyone", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString made = folder.filePath(QStringLiteral("made-%1.db").arg(++n));
+        plant.writeFile(QStringLiteral("bin/suitedb.conf"), ("role_password=" + kRole + "\n").toUtf8(), c.mode);
+        const QString created =
+            run(plant.program(QStringLiteral("suitedb")), {QStringLiteral("create"), made, QStringLiteral("--boxes"), "50"});
+        EXPECT_EQ(created.contains(QLatin1String("WARNING: settings file \"") + plant.bin() + QLatin1String("/suitedb.conf\"")),
+                  c.warned)
+            << c.name << ": " << created.toStdString();
+        EXPECT_EQ(modeOf(made), 0600u) << c.name;
+
+        plant.writeFile(QStringLiteral("lib/est026.conf"),
+                        ("user_name=ZEPRA_DEMO\npassword=" + kConn + "\nrole_password=" + kRole + "\n").toUtf8(), c.mode);
+        const QString ran = run(plant.program(QStringLiteral("est026-batch")),
+                                {QStringLiteral("--db"), made, QStringLiteral("--out"), made + QStringLiteral(".csv")});
+        EXPECT_EQ(ran.contains(QLatin1String("WARNING: settings file \"") + plant.lib() + QLatin1String("/est026.conf\"")),
+                  c.warned)
+            << c.name << ": " << ran.toStdString();
+    }
+}
+
+// A connection string libpq cannot read is no server that did not answer: it gets its own message, and
+// libpq's reason, which quotes the very token it could not read, comes without the password; the same from
+// the batch program and from both commands of the suitedb tool. A string that reads (the password's '?' is
+// libpq's to take) reaches the port, which refuses, and the password stays out of that message too.
+TEST_F(Secrets, AConnectionStringThatCannotBeReadGetsItsOwnMessageWithoutThePassword) {
+    const struct {
+        const char* server;
+        const char* secret;
+        bool readable;
+    } cases[] = {
+        {"postgresql://zepra_demo:50%offSECRET@127.0.0.1:1/zepra", "offSECRET", false},
+        {"host=127.0.0.1 port=1 dbname=zepra password=se cretTAIL", "cretTAIL", false},
+        {"host=127.0.0.1 port=1 dbname=zepra password=se cret=TAIL", "cret", false},
+        {"postgresql://zepra_q:de?moSECRET@127.0.0.1:1/zepra", "moSECRET", true},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    for (const auto& c : cases) {
+        const QString server = QString::fromUtf8(c.server), secret = QString::fromUtf8(c.secret);
+        const struct {
+            const char* program;
+            QStringList args;
+        } runs[] = {
+            {"est026-batch", {QStringLiteral("--db"), server, QStringLiteral("--out"), folder.filePath(QStringLiteral("x.csv"))}},
+            {"suitedb", {QStringLiteral("query"), server, QStringLiteral("select 1 x from dual")}},
+            {"suitedb", {QStringLiteral("create"), server, QStringLiteral("--boxes"), QStringLiteral("10")}},
+        };
+        for (const auto& r : runs) {
+            const std::string where = std::string(r.program) + " " + r.args.first().toStdString() + " " + c.server;
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(EST_BIN_DIR "/") + QLatin1String(r.program), r.args);
+            ASSERT_TRUE(p.waitForFinished(60000)) << where;
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            EXPECT_EQ(p.exitCode(), 1) << where << ": " << err.toStdString();
+            EXPECT_FALSE((out + err).contains(secret)) << where << ": " << (out + err).toStdString();
+            EXPECT_EQ(err.contains(QLatin1String("the connection string cannot be read")), !c.readable)
+                << where << ": " << err.toStdString();
+            if (!c.readable) {
+                EXPECT_FALSE(err.contains(QLatin1String("no listener"))) << where << ": " << err.toStdString();
+            }
         }
     }
 }

@@ -1,7 +1,6 @@
 // The backend a connection's server name chooses, and what happens when none serves it.
 #include "DbError.h"
 #include "backend/BackendRegistry.h"
-#include "backend/ServerName.h"
 #include "backend/UnavailableBackend.h"
 #include "embedded/EmbeddedServerNames.h"
 #include "odbc/OdbcServerNames.h"
@@ -12,27 +11,6 @@
 using namespace zdb;
 
 namespace {
-
-TEST(ServerName, PasswordsAreTakenOutOfWhatIsShown) {
-    const struct {
-        const char* name;
-        const char* shown;
-    } cases[] = {
-        {"postgresql://zepra:S3cret@db.local:5432/zepra", "postgresql://zepra@db.local:5432/zepra"},
-        {"postgresql://db.local/zepra?user=z&password=S3cret&sslmode=require",
-         "postgresql://db.local/zepra?user=z&sslmode=require"},
-        {"host=/run/pg password='S3 cret' dbname=zepra", "host=/run/pg  dbname=zepra"},
-        {"host=/run/pg PASSWORD=S3cret", "host=/run/pg "},
-        {"odbc:DSN=zepra;PWD=S3cret;UID=z", "odbc:DSN=zepra;UID=z"},
-        {"odbc:PWD=S3cret;DSN=zepra", "odbc:DSN=zepra"},
-        {"odbc+postgresql:DSN=zepra;Password = {S3;c}}ret x};UID=z", "odbc+postgresql:DSN=zepra;UID=z"},
-        {"odbc:DSN=zepra;pwd=S3 cret", "odbc:DSN=zepra"},
-        {"odbc:DRIVER={/opt/x;y.so};UID=z", "odbc:DRIVER={/opt/x;y.so};UID=z"},
-        {"/var/lib/zepra/suite.db", "/var/lib/zepra/suite.db"},
-        {"postgresql:///zepra?host=/run/pg", "postgresql:///zepra?host=/run/pg"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(withoutPassword(QString::fromUtf8(c.name)).toStdString(), c.shown) << c.name;
-}
 
 struct Recorder : Backend {
     explicit Recorder(QString tag) : tag(std::move(tag)) {}
