@@ -1,23 +1,28 @@
 #include "BatchOptions.h"
 
+#include "StockAgeingBuckets.h"
+
 #include <QFileInfo>
 
 QString BatchOptions::usage() {
     return QStringLiteral(
-        "usage: est026-batch --db FILE|URI [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]... --out FILE "
-        "[--out FILE]...\n"
+        "usage: est026-batch --db FILE|URI [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]...\n"
+        "                   [--ageing EDGES] --out FILE [--out FILE]...\n"
         "       est026-batch --help\n"
         "  --db FILE|URI     the suite database: a file, or a PostgreSQL server (postgresql://...)\n"
         "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
         "  --locale NAME     number and date conventions, such as pt_BR or en_US (default: the environment's\n"
         "                    locale when one is set, else pt_BR)\n"
         "  --set NAME=VALUE  puts VALUE into the form's control NAME, in the order given\n"
+        "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet, in\n"
+        "                    increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx or .csv\n"
         "  --help            prints this text\n");
 }
 
 std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString& error) {
     BatchOptions o;
+    o.ageingEdges = StockAgeingBuckets::defaultEdges();
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&](QString& out) {
@@ -59,6 +64,17 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
                 return std::nullopt;
             }
             o.settings.append({v.left(eq), v.mid(eq + 1)});
+        } else if (a == u"--ageing") {
+            if (!value(v)) return std::nullopt;
+            QString reason;
+            const auto edges = StockAgeingBuckets::parse(v, reason, 3);
+            if (!edges) {
+                error = QStringLiteral("--ageing '%1': %2; give the upper edges in days, in increasing order, "
+                                       "such as 15,30,60")
+                            .arg(v.left(60), reason);
+                return std::nullopt;
+            }
+            o.ageingEdges = *edges;
         } else if (a == u"--out") {
             if (!value(v)) return std::nullopt;
             const QString suffix = QFileInfo(v).suffix().toLower();

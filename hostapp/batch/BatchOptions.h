@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The command line of est026-batch.
 struct BatchOptions {
@@ -14,6 +15,7 @@ struct BatchOptions {
     QStringList outputs;                     // --out FILE, each .pdf, .xlsx or .csv
     QString locale;                          // --locale NAME; empty: see effectiveLocale
     bool help = false;                       // --help: print the usage, run nothing
+    std::vector<int> ageingEdges;            // --ageing EDGES: upper edges of the age buckets, in days
 
     // Parses ARGS (without the program name); on a mistake returns nothing and says why in ERROR.
     static std::optional<BatchOptions> parse(const QStringList& args, QString& error);

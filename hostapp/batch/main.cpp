@@ -14,6 +14,7 @@
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
+#include "StockAgeingSheet.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
 #include "ui/FormatSettings.h"
@@ -198,10 +199,11 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
         } else if (suffix == u"xlsx") {
             // The export tells its success only by its closing question (answered No, so nothing opens);
             // anything else it shows is its error message, already on stderr.
+            const StockAgeing ageing = form->IdadeEstoque(options.ageingEdges);
             const QString question = QStringLiteral("Exportação concluída!");
             const qsizetype before = dialogs.shown.size();
             dialogs.quietPrefix = question;
-            exportacao::exportar_excel2(q, path);
+            StockAgeingSheet::exportar(q, ageing, options.language, path);
             dialogs.quietPrefix.clear();
             const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(question);
             if (!asked) return {kError, r.rows, r.pages, r.files};

@@ -55,11 +55,14 @@ bool mayOverwrite(const QString& caminho) {
                ui::MessageButton::Yes | ui::MessageButton::No) == ui::MessageButton::Yes;
 }
 
-void writeXlsx(zdb::Query& q, const QString& caminho) {
+void writeXlsx(zdb::Query& q, const QString& caminho,
+               const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
     office::XlsxWorkbook book(caminho);
     office::XlsxSheet& sheet = book.addSheet(QStringLiteral("Relatório"));
-    // The writer always carries a second sheet, left empty under its default name.
-    book.addSheet();
+    if (outrasPlanilhas)
+        outrasPlanilhas(book);
+    else
+        book.addSheet(); // the writer always carries a second sheet, left empty under its default name
 
     q.first();
     const int fields = q.fieldCount();
@@ -102,8 +105,15 @@ void writeXlsx(zdb::Query& q, const QString& caminho) {
 } // namespace
 
 void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho) {
+    exportar_excel2(Q_Registro, caminho, nullptr);
+}
+
+bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
+                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
+    bool written = false;
     try {
-        writeXlsx(Q_Registro, caminho);
+        writeXlsx(Q_Registro, caminho, outrasPlanilhas);
+        written = true;
         const ui::MessageButton answer =
             ui::messageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                            ui::MessageIcon::Question, ui::MessageButton::Yes | ui::MessageButton::No,
@@ -116,6 +126,7 @@ void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho) {
             // Nothing more can be told; the caller is promised no exception.
         }
     }
+    return written;
 }
 
 void exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {

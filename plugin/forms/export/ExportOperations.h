@@ -12,6 +12,9 @@ class Query;
 namespace report {
 class Report;
 }
+namespace office {
+class XlsxWorkbook;
+}
 
 namespace exportacao {
 
@@ -21,6 +24,12 @@ namespace exportacao {
 // replaced without asking. Then asks whether to open it and opens it on Yes. Never throws: any
 // failure is shown as the one error message.
 void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho);
+
+// The same workbook with other sheets after "Relatório": `outrasPlanilhas` adds and fills them in place
+// of the empty second sheet. The first sheet, the question and the error message are exportar_excel2's.
+// Returns whether the file was written.
+bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
+                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas);
 
 // Prints `ppRelatorio` into the PDF file `caminho` (asking first when the file exists; No ends
 // silently) and reports success. The report keeps DeviceType "PDFFile", TextFileName `caminho` and

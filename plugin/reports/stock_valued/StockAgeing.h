@@ -2,6 +2,7 @@
 // The stock's age in value: boxes, net kilograms and value per product line and age bucket, on the report's
 // own filters. Filled by one grouped query of the server.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,12 +21,13 @@ struct StockAgeingLine {
 };
 
 struct StockAgeingChamber {
-    QString code;
+    QString code; // "-1" with the description "<Sem Câmara>" for the boxes without a chamber
     QString description;
     StockAgeingCell total;
 };
 
 struct StockAgeing {
+    QDate reportDate;            // the day ages are reckoned to: the base date when one is set, else today
     std::vector<int> upperEdges; // days; the last bucket has none ("366+")
     QStringList bucketNames;     // "0-30", "31-60", ..., "366+"
     std::vector<StockAgeingLine> lines;       // lines with stock, in line-code order

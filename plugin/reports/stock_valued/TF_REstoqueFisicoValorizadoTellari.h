@@ -9,6 +9,7 @@
 
 #include "Query.h"
 #include "QueryPipeline.h"
+#include "StockAgeing.h"
 #include "report/Report.h"
 
 #include <QHash>
@@ -142,6 +143,15 @@ public:
     // Everything the run does before its output: checks the filters (a stop shows its message and raises
     // the silent abort), hands the lists to the database and opens Q_Linha. Headless runs call it directly.
     void PreparaConsulta();
+    // The stock's ageing in value ("&Gráficos"): the same checks and preparation as "&Visualiza" (a stop
+    // shows its message and raises the silent abort; Q_Linha is left open with the report's rows), then
+    // the ageing for UPPEREDGES (days, increasing) on exactly the report's filters.
+    StockAgeing PreparaIdadeEstoque(const std::vector<int>& UpperEdges);
+    // The ageing for UPPEREDGES on the filters of the last run (its sections, values, IN-clause rows and
+    // base-date stock), for new buckets without a new run. Raises std::logic_error before any run.
+    StockAgeing IdadeEstoque(const std::vector<int>& UpperEdges);
+    // The day ages are reckoned to: the base date when one is set, else the server's today.
+    QDate DataIdadeEstoque() const;
     // Switches Q_Linha's optional sections for the filters and binds the parameters that live in them.
     void Q_LinhaBeforeOpen(zdb::Query& DataSet);
     // Fills the page header's filter captions; runs on every page.
