@@ -6,6 +6,7 @@
 // refused, or a check of the run that stopped it (its message on stderr).
 #include "BatchOptions.h"
 #include "FormDriver.h"
+#include "HtmlOutput.h"
 #include "StderrDialogService.h"
 #include "../PluginLoader.h"
 #include "../QuietRuntimeWarning.h"
@@ -207,6 +208,8 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, bool& h
             dialogs.quietPrefix.clear();
             const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(question);
             if (!asked) return {kError, r.rows, r.pages, r.files};
+        } else if (suffix == u"html") {
+            writeHtmlOutput(*form, path, options.language, options.ageingEdges);
         } else {
             report::Report& rep = form->ppReport_Linha;
             QObject::connect(&rep, &report::Report::pageAdded, [&progress, out](int n) {
