@@ -130,6 +130,37 @@ TEST_F(Graficos, TheButtonRunsTheChecksOfVisualiza) {
     EXPECT_EQ(form->findChild<TF_GraficosEstoque*>(), nullptr);
 }
 
+// The button on the real run: the window it opens shows the run's ageing, whose total is the report's, and
+// Esc closes it; the form stays as it was.
+TEST_F(Graficos, TheButtonOpensTheWindowOnTheRunsAgeing) {
+    double reportTotal = 0;
+    QString gridTotal;
+    int lines = -1;
+    whenDialogShown(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* g = qobject_cast<TF_GraficosEstoque*>(w); g && g->isVisible()) return static_cast<QDialog*>(g);
+            return static_cast<QDialog*>(nullptr);
+        },
+        [&](QDialog* d) {
+            auto* g = static_cast<TF_GraficosEstoque*>(d);
+            zdb::Query& q = form->Q_Linha;
+            for (q.first(); !q.eof(); q.next())
+                reportTotal += q.fieldByName("VALOR_TOTAL").asFloat();
+            QTableWidget* grid = g->grdIdade;
+            lines = grid->rowCount() - 1;
+            gridTotal = grid->item(grid->rowCount() - 1, grid->columnCount() - 1)->text();
+            QTest::keyClick(grid, Qt::Key_Escape);
+        });
+    QTest::mouseClick(form->findChild<TSpeedButton*>(QStringLiteral("B_Graficos")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(reportTotal, 0);
+    EXPECT_EQ(gridTotal, report::formatMask("#,0.000;-#,0.000", reportTotal, form->ppReport_Linha.locale()));
+    EXPECT_EQ(form->findChild<TF_GraficosEstoque*>(), nullptr); // released when it closed
+    EXPECT_FALSE(form->ActionRunning());
+}
+
 TEST_F(Graficos, TheWindowShowsTheTableAndTheThreeCharts) {
     openWindow();
     EXPECT_EQ(asked, QStringList({QString()}));
