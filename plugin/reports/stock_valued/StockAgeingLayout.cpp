@@ -49,7 +49,7 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     QStringList fields{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
     for (int b = 0; b < buckets; ++b)
         fields << QStringLiteral("KG_%1").arg(b) << QStringLiteral("VALOR_%1").arg(b);
-    fields << QStringLiteral("CAIXAS") << QStringLiteral("KG") << QStringLiteral("VALOR");
+    fields << QStringLiteral("CAIXAS") << QStringLiteral("KG") << QStringLiteral("VALOR") << QStringLiteral("TODAS");
     data_.setFields(fields);
     for (const StockAgeingLine& l : ageing.lines) {
         QVariantList row{l.code, l.description};
@@ -57,7 +57,7 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
             const StockAgeingCell c = size_t(b) < l.buckets.size() ? l.buckets[size_t(b)] : StockAgeingCell{};
             row << c.kg << c.value;
         }
-        row << l.total.boxes << l.total.kg << l.total.value;
+        row << l.total.boxes << l.total.kg << l.total.value << 1;
         data_.addRow(row);
     }
 
@@ -109,15 +109,18 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     desc.setFont(kFont, 7);
     desc.setGeometry(kCodeW, 0.4, kDescW - 1, lineHeight(7));
 
-    report::Band& s = r.summary();
-    s.setHeight(6 + kChartsH);
-    auto& sumLine = s.add<report::Line>(QStringLiteral("linhaTotalIdade"));
+    // The totals close the table on its own page; the charts follow, on the next page when they must.
+    report::Band& t = r.addGroup(QStringLiteral("TODAS")).footer();
+    t.setHeight(5.5);
+    auto& sumLine = t.add<report::Line>(QStringLiteral("linhaTotalIdade"));
     sumLine.setGeometry(0, 0, kWidth, 0);
-    label(s, QStringLiteral("lblTotalIdade"), total, kCodeW, 0.4, kDescW, 7, true);
+    label(t, QStringLiteral("lblTotalIdade"), total, kCodeW, 0.4, kDescW, 7, true);
+    report::Band& s = r.summary();
+    s.setHeight(kChartsH);
 
     auto numberColumn = [&](int i, const QString& field, const QString& mask) {
         number<report::DBText>(d, QStringLiteral("txt") + field, field, columnLeft(i), numberW, 6.5, false, mask);
-        number<report::DBCalc>(s, QStringLiteral("soma") + field, field, columnLeft(i), numberW, 6.5, true, mask);
+        number<report::DBCalc>(t, QStringLiteral("soma") + field, field, columnLeft(i), numberW, 6.5, true, mask);
     };
     for (int b = 0; b < buckets; ++b) {
         numberColumn(2 * b, QStringLiteral("KG_%1").arg(b), kDecimal);
@@ -130,13 +133,13 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     // The charts under the totals: value by line and by chamber side by side, the ages of each line below.
     const double half = (kWidth - 6) / 2;
     auto& porLinha = s.add<report::Chart>(QStringLiteral("graficoLinha"));
-    porLinha.setGeometry(0, 7, half, 72);
+    porLinha.setGeometry(0, 2, half, 72);
     porLinha.setData(chartValueByLine(ageing, language));
     auto& porCamara = s.add<report::Chart>(QStringLiteral("graficoCamara"));
-    porCamara.setGeometry(half + 6, 7, half, 72);
+    porCamara.setGeometry(half + 6, 2, half, 72);
     porCamara.setData(chartValueByChamber(ageing, language));
     auto& porIdade = s.add<report::Chart>(QStringLiteral("graficoIdade"));
-    porIdade.setGeometry(0, 83, kWidth, kChartsH - 78);
+    porIdade.setGeometry(0, 78, kWidth, kChartsH - 80);
     porIdade.setData(chartValueByAge(ageing, language));
 
     report::Band& f = r.pageFooter();
