@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.db"));
-    if (QProcess::execute(bin + QStringLiteral("/suitedb"),
-                          {QStringLiteral("create"), db, QStringLiteral("--boxes"), QString::number(boxes)}) != 0)
+    if (QProcess::execute(
+            bin + QStringLiteral("/suitedb"),
+            {QStringLiteral("create"), db, QStringLiteral("--boxes"), QString::number(boxes)}) != 0)
         return fail(QStringLiteral("could not create the demo database"));
 
     const QString csv = dir.filePath(QStringLiteral("e.csv")), html = dir.filePath(QStringLiteral("e.html"));
@@ -62,9 +63,11 @@ int main(int argc, char** argv) {
         QProcess run;
         QElapsedTimer clock;
         clock.start();
-        run.start(bin + QStringLiteral("/est026-batch"), {QStringLiteral("--db"), db, QStringLiteral("--locale"),
-                                                          QStringLiteral("pt_BR"), QStringLiteral("--out"), out});
-        if (!run.waitForStarted() || !run.waitForFinished(-1)) return QStringLiteral("est026-batch did not run");
+        run.start(bin + QStringLiteral("/est026-batch"),
+                  {QStringLiteral("--db"), db, QStringLiteral("--locale"), QStringLiteral("pt_BR"),
+                   QStringLiteral("--out"), out});
+        if (!run.waitForStarted() || !run.waitForFinished(-1))
+            return QStringLiteral("est026-batch did not run");
         best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
         if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
             return QStringLiteral("est026-batch failed: ") + QString::fromUtf8(run.readAllStandardError());
@@ -79,11 +82,13 @@ int main(int argc, char** argv) {
     QFile page(html);
     if (!page.open(QIODevice::ReadOnly)) return fail(QStringLiteral("no page written"));
     const QString text = QString::fromUtf8(page.readAll());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("id=\"total-valor\">([^<]*)<")).match(text);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("id=\"total-valor\">([^<]*)<")).match(text);
     const double value = csvValue(csv);
     const QString expected = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 3);
     if (!m.hasMatch() || m.captured(1) != expected)
-        return fail(QStringLiteral("the page's grand total %1 is not the CSV's %2").arg(m.captured(1), expected));
+        return fail(
+            QStringLiteral("the page's grand total %1 is not the CSV's %2").arg(m.captured(1), expected));
     std::printf("est026-batch --out .html, whole process (%lld boxes, %lld bytes): html_ms=%.0f csv_ms=%.0f "
                 "(reference: the CSV run of the same filters, same file) ratio=%.2f target=2\n",
                 boxes, qsizetype(text.toUtf8().size()), htmlMs, csvMs, htmlMs / csvMs);

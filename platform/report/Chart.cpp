@@ -49,7 +49,8 @@ Scale niceScale(double minValue, double maxValue, int maxDecimals) {
     return s;
 }
 
-TextItem text(const QRectF& rect, const QString& s, const FontSpec& font, Qt::Alignment align, const QString& name) {
+TextItem text(const QRectF& rect, const QString& s, const FontSpec& font, Qt::Alignment align,
+              const QString& name) {
     return TextItem{rect, s, font, align, false, name};
 }
 
@@ -117,9 +118,11 @@ std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, con
         for (const auto& [at, i] : legend) {
             const ChartSeries& s = chart.series[size_t(i)];
             const QPointF p = QPointF(box.left(), legendTop) + at;
-            out.push_back(BoxItem{QRectF(p.x(), p.y() + (lineH - swatch) / 2, swatch, swatch), true, 0.25, s.color});
-            out.push_back(text(QRectF(p.x() + swatch + 1.0, p.y(), TextMetrics::widthMm(kLegendFont, s.name), lineH),
-                               s.name, kLegendFont, Qt::AlignLeft, QStringLiteral("chart.legend")));
+            out.push_back(
+                BoxItem{QRectF(p.x(), p.y() + (lineH - swatch) / 2, swatch, swatch), true, 0.25, s.color});
+            out.push_back(
+                text(QRectF(p.x() + swatch + 1.0, p.y(), TextMetrics::widthMm(kLegendFont, s.name), lineH),
+                     s.name, kLegendFont, Qt::AlignLeft, QStringLiteral("chart.legend")));
         }
     }
 
@@ -163,8 +166,9 @@ std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, con
     for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
         const double y = yOf(v);
         out.push_back(LineItem{QPointF(plotLeft, y), QPointF(plotRight, y), 0.2}); // hairline grid
-        out.push_back(text(QRectF(box.left(), y - axisLineH / 2, axisW, axisLineH), tickText(std::abs(v) < scale.step / 1e6 ? 0.0 : v),
-                           kAxisFont, Qt::AlignRight, QStringLiteral("chart.axis")));
+        out.push_back(text(QRectF(box.left(), y - axisLineH / 2, axisW, axisLineH),
+                           tickText(std::abs(v) < scale.step / 1e6 ? 0.0 : v), kAxisFont, Qt::AlignRight,
+                           QStringLiteral("chart.axis")));
     }
     out.push_back(LineItem{QPointF(plotLeft, plotTop), QPointF(plotLeft, plotBottom), 0.5});
     out.push_back(LineItem{QPointF(plotLeft, yOf(0)), QPointF(plotRight, yOf(0)), 0.5});
@@ -197,8 +201,8 @@ std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, con
                 const QString label = valueText(v, chart, locale);
                 const FontSpec f = fitted(kAxisFont, label, std::max(barW, slot / bars));
                 const double ly = v >= 0 ? y2 - axisLineH - 0.3 : y2 + 0.3;
-                out.push_back(text(QRectF(x + barW / 2 - slot / 2, ly, slot, axisLineH), label, f, Qt::AlignHCenter,
-                                   QStringLiteral("chart.value")));
+                out.push_back(text(QRectF(x + barW / 2 - slot / 2, ly, slot, axisLineH), label, f,
+                                   Qt::AlignHCenter, QStringLiteral("chart.value")));
             }
         }
         if (chart.valueLabels && chart.stacked && (up != 0 || down != 0)) {
@@ -211,8 +215,8 @@ std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, con
         }
         const QStringList lines = categoryLines(chart.categories[c], slot - 0.5);
         for (int l = 0; l < lines.size(); ++l)
-            out.push_back(text(QRectF(slotLeft, plotBottom + 0.8 + l * axisLineH, slot, axisLineH), lines[l], kAxisFont,
-                               Qt::AlignHCenter, QStringLiteral("chart.category")));
+            out.push_back(text(QRectF(slotLeft, plotBottom + 0.8 + l * axisLineH, slot, axisLineH), lines[l],
+                               kAxisFont, Qt::AlignHCenter, QStringLiteral("chart.category")));
     }
     return out;
 }

@@ -2,10 +2,10 @@
 #include "report/Component.h"
 #include "report/Page.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QLocale>
 #include <QRectF>
-#include <QByteArray>
 #include <QSizeF>
 #include <QStringList>
 #include <vector>
@@ -27,7 +27,8 @@ struct ChartData {
     std::vector<ChartSeries> series;
     bool stacked = false;
     bool valueLabels = true; // each bar (or stack) carries its value
-    int decimals = 2;        // of the value labels, in the locale's own form; the axis shows what its step needs, up to these
+    int decimals =
+        2; // of the value labels, in the locale's own form; the axis shows what its step needs, up to these
 };
 
 // Lays CHART out in BOX (millimetres on the page) as page items (boxes, lines, texts), so every device that

@@ -21,7 +21,9 @@ void ChartWidget::setChartLocale(const QLocale& locale) {
     update();
 }
 
-double ChartWidget::pxPerMm() const { return std::max(1.0, logicalDpiX() / 25.4); }
+double ChartWidget::pxPerMm() const {
+    return std::max(1.0, logicalDpiX() / 25.4);
+}
 
 std::vector<PageItem> ChartWidget::items() const {
     const double k = pxPerMm();

@@ -5,28 +5,28 @@
 #include "report/Chart.h"
 
 enum class AgeingText {
-    Heading,        // "Idade do Estoque"
+    Heading, // "Idade do Estoque"
     WindowTitle,
     ChartByLine,
     ChartByAge,
     ChartByChamber,
-    Value,          // the series and the column word "valor"
+    Value, // the series and the column word "valor"
     Kg,
     Boxes,
     Line,
     Description,
     Total,
     NoChamber,
-    Buckets,        // the field for the bucket edges
+    Buckets, // the field for the bucket edges
     BucketsHint,
     Apply,
     ExportXlsx,
     ExportPdf,
     ExportHtml,
     Close,
-    ReportRows,     // the page's heading over the report's groups
-    Saved,          // after an export: "%1" is the file
-    PageOf,         // "%1" the page, "%2" the pages
+    ReportRows, // the page's heading over the report's groups
+    Saved,      // after an export: "%1" is the file
+    PageOf,     // "%1" the page, "%2" the pages
 };
 
 // TEXT in LANGUAGE (1 Portuguese, 2 Spanish, 3 English; anything else Portuguese).

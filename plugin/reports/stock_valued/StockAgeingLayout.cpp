@@ -18,7 +18,9 @@ constexpr double kCodeW = 12.0;
 constexpr double kDescW = 42.0;
 constexpr double kChartsH = 160.0;
 
-double lineHeight(double pt) { return pt * 0.3528 * 1.25; }
+double lineHeight(double pt) {
+    return pt * 0.3528 * 1.25;
+}
 
 report::Label& label(report::Band& band, const QString& name, const QString& text, double left, double top,
                      double width, double pt, bool bold, Qt::Alignment align = Qt::AlignLeft) {
@@ -49,7 +51,8 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     QStringList fields{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
     for (int b = 0; b < buckets; ++b)
         fields << QStringLiteral("KG_%1").arg(b) << QStringLiteral("VALOR_%1").arg(b);
-    fields << QStringLiteral("CAIXAS") << QStringLiteral("KG") << QStringLiteral("VALOR") << QStringLiteral("TODAS");
+    fields << QStringLiteral("CAIXAS") << QStringLiteral("KG") << QStringLiteral("VALOR")
+           << QStringLiteral("TODAS");
     data_.setFields(fields);
     for (const StockAgeingLine& l : ageing.lines) {
         QVariantList row{l.code, l.description};
@@ -76,27 +79,28 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
 
     report::Band& h = r.pageHeader();
     h.setHeight(20);
-    label(h, QStringLiteral("lblTituloIdade"), ageingText(AgeingText::Heading, language), 0, 1, kWidth * 0.6, 14,
-          true);
-    label(h, QStringLiteral("lblCodigoIdade"), QStringLiteral("EST026"), kWidth - 30, 2, 30, 10, true, Qt::AlignRight);
+    label(h, QStringLiteral("lblTituloIdade"), ageingText(AgeingText::Heading, language), 0, 1, kWidth * 0.6,
+          14, true);
+    label(h, QStringLiteral("lblCodigoIdade"), QStringLiteral("EST026"), kWidth - 30, 2, 30, 10, true,
+          Qt::AlignRight);
     label(h, QStringLiteral("lblFiltrosIdade"), subtitle, 0, 8, kWidth, 8, false);
     auto& top = h.add<report::Line>(QStringLiteral("linhaTituloIdade"));
     top.setGeometry(0, 12.5, kWidth, 0);
     label(h, QStringLiteral("lblColLinha"), ageingText(AgeingText::Line, language), 0, 13.2, kCodeW, 7, true);
-    label(h, QStringLiteral("lblColDescricao"), ageingText(AgeingText::Description, language), kCodeW, 13.2, kDescW, 7,
-          true);
+    label(h, QStringLiteral("lblColDescricao"), ageingText(AgeingText::Description, language), kCodeW, 13.2,
+          kDescW, 7, true);
     for (int b = 0; b < buckets; ++b) {
-        label(h, QStringLiteral("lblColKg%1").arg(b), ageing.bucketNames[b] + u' ' + kg, columnLeft(2 * b), 13.2,
-              numberW, 6.5, true, Qt::AlignRight);
-        label(h, QStringLiteral("lblColValor%1").arg(b), ageing.bucketNames[b] + u' ' + value, columnLeft(2 * b + 1),
+        label(h, QStringLiteral("lblColKg%1").arg(b), ageing.bucketNames[b] + u' ' + kg, columnLeft(2 * b),
               13.2, numberW, 6.5, true, Qt::AlignRight);
+        label(h, QStringLiteral("lblColValor%1").arg(b), ageing.bucketNames[b] + u' ' + value,
+              columnLeft(2 * b + 1), 13.2, numberW, 6.5, true, Qt::AlignRight);
     }
-    label(h, QStringLiteral("lblColCaixas"), ageingText(AgeingText::Boxes, language), columnLeft(2 * buckets), 13.2,
-          numberW, 6.5, true, Qt::AlignRight);
-    label(h, QStringLiteral("lblColKgTotal"), total + u' ' + kg, columnLeft(2 * buckets + 1), 13.2, numberW, 6.5,
-          true, Qt::AlignRight);
-    label(h, QStringLiteral("lblColValorTotal"), total + u' ' + value, columnLeft(2 * buckets + 2), 13.2, numberW,
+    label(h, QStringLiteral("lblColCaixas"), ageingText(AgeingText::Boxes, language), columnLeft(2 * buckets),
+          13.2, numberW, 6.5, true, Qt::AlignRight);
+    label(h, QStringLiteral("lblColKgTotal"), total + u' ' + kg, columnLeft(2 * buckets + 1), 13.2, numberW,
           6.5, true, Qt::AlignRight);
+    label(h, QStringLiteral("lblColValorTotal"), total + u' ' + value, columnLeft(2 * buckets + 2), 13.2,
+          numberW, 6.5, true, Qt::AlignRight);
     auto& under = h.add<report::Line>(QStringLiteral("linhaColunasIdade"));
     under.setGeometry(0, 17.5, kWidth, 0);
 
@@ -119,8 +123,10 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     s.setHeight(kChartsH);
 
     auto numberColumn = [&](int i, const QString& field, const QString& mask) {
-        number<report::DBText>(d, QStringLiteral("txt") + field, field, columnLeft(i), numberW, 6.5, false, mask);
-        number<report::DBCalc>(t, QStringLiteral("soma") + field, field, columnLeft(i), numberW, 6.5, true, mask);
+        number<report::DBText>(d, QStringLiteral("txt") + field, field, columnLeft(i), numberW, 6.5, false,
+                               mask);
+        number<report::DBCalc>(t, QStringLiteral("soma") + field, field, columnLeft(i), numberW, 6.5, true,
+                               mask);
     };
     for (int b = 0; b < buckets; ++b) {
         numberColumn(2 * b, QStringLiteral("KG_%1").arg(b), kDecimal);
@@ -150,7 +156,8 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
                                                   report::SystemVariable::Kind::PrintDateTime);
     printed.setFont(kFont, 8);
     printed.setGeometry(0, 0.8, 40, lineHeight(8));
-    auto& page = f.add<report::SystemVariable>(QStringLiteral("sysPaginaIdade"), report::SystemVariable::Kind::PageNumber);
+    auto& page = f.add<report::SystemVariable>(QStringLiteral("sysPaginaIdade"),
+                                               report::SystemVariable::Kind::PageNumber);
     page.setFont(kFont, 8);
     page.setAlignment(Qt::AlignRight);
     page.setGeometry(kWidth - 40, 0.8, 40, lineHeight(8));

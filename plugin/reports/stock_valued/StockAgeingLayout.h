@@ -9,7 +9,8 @@
 class StockAgeingReport {
 public:
     // SUBTITLE: the run's filters in one line (the report's title, company and stock days); may be empty.
-    StockAgeingReport(const StockAgeing& ageing, int language, const QLocale& locale, const QString& subtitle);
+    StockAgeingReport(const StockAgeing& ageing, int language, const QLocale& locale,
+                      const QString& subtitle);
     report::Report& report() { return report_; }
 
 private:

@@ -20,7 +20,9 @@ namespace {
 const QString kCountMask = QStringLiteral("#,0;-#,0");
 const QString kDecimalMask = QStringLiteral("#,0.000;-#,0.000");
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
+QString esc(const QString& s) {
+    return s.toHtmlEscaped();
+}
 
 // The page's look: the printed page's columns and weights, readable on a screen and on paper.
 const char* const kStyle = R"(
@@ -81,7 +83,8 @@ public:
         out_ += language_ == 2 ? "es" : language_ == 3 ? "en" : "pt-BR";
         out_ += "\">\n<head>\n<meta charset=\"utf-8\">\n";
         // Nothing is fetched: the page's own policy forbids it, and the browser enforces it.
-        out_ += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+        out_ += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+                "'unsafe-inline'; "
                 "img-src data:\">\n";
         out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
         add(esc(QStringLiteral("EST026 - ") + caption("ppLabel1")));
@@ -100,7 +103,9 @@ private:
     void add(const QString& s) { out_ += s.toUtf8(); }
     void add(const char* s) { out_ += s; }
 
-    report::Component* find(const char* name) const { return report_.findComponent(QString::fromLatin1(name)); }
+    report::Component* find(const char* name) const {
+        return report_.findComponent(QString::fromLatin1(name));
+    }
     bool shown(const char* name) const {
         const report::Component* c = find(name);
         return c && c->visible();
@@ -176,8 +181,8 @@ private:
         add("<span></span><span>" + esc(check("ppchlListarCaixaDisponivelLinha", "ppLabelCaixaDisponivel")) +
             "</span>");
         filter("ppLabel132", caption("ppLabelperiodo"), shown("ppLabel132"));
-        add("<span></span><span>" + esc(check("ppCkbListarCaixasBloqueadasLinha", "ppLabelCaixasBloqueadas")) +
-            "</span>");
+        add("<span></span><span>" +
+            esc(check("ppCkbListarCaixasBloqueadasLinha", "ppLabelCaixasBloqueadas")) + "</span>");
         filter("ppLabelAlmoxarifadoCaption", caption("ppLblAlmoxarifadoLinha"));
         add("<span></span><span></span>");
         filter("ppLabelDiasCaption", caption("ppLblDiasEstoqueLinha"));
@@ -208,8 +213,15 @@ private:
     };
 
     QStringList sumCells(const QString& first, const QString& second, const Sums& s) const {
-        return {first, second, {}, {}, {}, sumText(countMask_, s.boxes, true), sumText(weightMask_, s.weight, true),
-                {}, sumText(valueMask_, s.value, false)};
+        return {first,
+                second,
+                {},
+                {},
+                {},
+                sumText(countMask_, s.boxes, true),
+                sumText(weightMask_, s.weight, true),
+                {},
+                sumText(valueMask_, s.value, false)};
     }
 
     void writeGroups() {
@@ -217,10 +229,15 @@ private:
         add(analytic_ ? "5em minmax(10em,2fr) minmax(8em,1.5fr) 6.5em 6.5em 5em 7em 7em 8.5em"
                       : "5em minmax(14em,3fr) 5em 8em 8em 9em");
         add("\">\n<h2>" + esc(ageingText(AgeingText::ReportRows, language_)) + "</h2>\n");
-        row("t", {caption("ppLabelTituloProduto"), caption("ppLabelTituloDescricao"), {},
+        row("t", {caption("ppLabelTituloProduto"),
+                  caption("ppLabelTituloDescricao"),
+                  {},
                   shown("ppLabelDataEntrada") ? caption("ppLabelDataEntrada") : QString(),
-                  shown("ppLabelDocumento") ? caption("ppLabelDocumento") : QString(), caption("ppLabelTituloCaixas"),
-                  caption("ppLabelTituloPeso"), caption("ppLabelTituloValorUnit"), caption("ppLabelTituloValorTotal")});
+                  shown("ppLabelDocumento") ? caption("ppLabelDocumento") : QString(),
+                  caption("ppLabelTituloCaixas"),
+                  caption("ppLabelTituloPeso"),
+                  caption("ppLabelTituloValorUnit"),
+                  caption("ppLabelTituloValorTotal")});
 
         zdb::Query& q = form_.Q_Linha;
         zdb::Field& fLinha = q.fieldByName(QStringLiteral("SEQUENCIAL_LINHA"));
@@ -307,8 +324,12 @@ private:
         const QStringList cells = sumCells(ageingText(AgeingText::Total, language_), {}, total);
         for (int i = 0; i < cells.size(); ++i) {
             if (!analytic_ && (i == 2 || i == 3 || i == 4)) continue;
-            const char* id = i == 5 ? " id=\"total-caixas\"" : i == 6 ? " id=\"total-peso\"" : i == 8 ? " id=\"total-valor\"" : "";
-            add(QStringLiteral("<span class=\"%1\"%2>").arg(i >= 3 ? QStringLiteral("n") : QString(), QString::fromLatin1(id)));
+            const char* id = i == 5   ? " id=\"total-caixas\""
+                             : i == 6 ? " id=\"total-peso\""
+                             : i == 8 ? " id=\"total-valor\""
+                                      : "";
+            add(QStringLiteral("<span class=\"%1\"%2>")
+                    .arg(i >= 3 ? QStringLiteral("n") : QString(), QString::fromLatin1(id)));
             add(esc(cells[i]));
             add("</span>");
         }
@@ -318,7 +339,8 @@ private:
     void writeAgeing() {
         const QString value = ageingText(AgeingText::Value, language_);
         const QString kg = ageingText(AgeingText::Kg, language_);
-        add("<h2>" + esc(ageingText(AgeingText::Heading, language_)) + "</h2>\n<div class=\"wide\"><table id=\"ageing\">\n<tr><th>" +
+        add("<h2>" + esc(ageingText(AgeingText::Heading, language_)) +
+            "</h2>\n<div class=\"wide\"><table id=\"ageing\">\n<tr><th>" +
             esc(ageingText(AgeingText::Line, language_)) + "</th><th>" +
             esc(ageingText(AgeingText::Description, language_)) + "</th>");
         for (const QString& b : ageing_.bucketNames)
@@ -332,8 +354,8 @@ private:
                 add("<td class=\"n\">" + esc(sumText(weightMask_, c.kg, false)) + "</td><td class=\"n\">" +
                     esc(sumText(valueMask_, c.value, false)) + "</td>");
             }
-            add("<td class=\"n\">" + esc(sumText(countMask_, double(t.boxes), false)) + "</td><td class=\"n\">" +
-                esc(sumText(weightMask_, t.kg, false)) + "</td><td class=\"n\">" +
+            add("<td class=\"n\">" + esc(sumText(countMask_, double(t.boxes), false)) +
+                "</td><td class=\"n\">" + esc(sumText(weightMask_, t.kg, false)) + "</td><td class=\"n\">" +
                 esc(sumText(valueMask_, t.value, false)) + "</td></tr>\n");
         };
         for (const StockAgeingLine& l : ageing_.lines) {
@@ -356,9 +378,11 @@ private:
     }
 
     void writeFooter(const QString& user) {
-        add("<footer><span>" + esc(caption("ppLabelSistema")) + "</span><span>" + esc(caption("ppLabelUsuario")) +
-            ' ' + esc(user) + "</span><span>" + esc(caption("ppLabelEmissao")) + ' ' +
-            esc(report::formatMask(QStringLiteral("dd/mm/yyyy hh:nn"), printTime_, locale_)) + "</span></footer>\n");
+        add("<footer><span>" + esc(caption("ppLabelSistema")) + "</span><span>" +
+            esc(caption("ppLabelUsuario")) + ' ' + esc(user) + "</span><span>" +
+            esc(caption("ppLabelEmissao")) + ' ' +
+            esc(report::formatMask(QStringLiteral("dd/mm/yyyy hh:nn"), printTime_, locale_)) +
+            "</span></footer>\n");
     }
 
     TF_REstoqueFisicoValorizadoTellari& form_;
@@ -374,7 +398,8 @@ private:
 
 } // namespace
 
-QByteArray stockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing, int language) {
+QByteArray stockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing,
+                           int language) {
     return Page(form, ageing, language).build();
 }
 
@@ -383,5 +408,6 @@ void writeStockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const StockA
     const QByteArray page = stockValuedHtml(form, ageing, language);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
 }

@@ -100,12 +100,14 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
                    Qt::WindowCloseButtonHint);
     resize(1100, 760);
 
-    B_ExportarXlsx = toolButton(QStringLiteral("B_ExportarXlsx"), ageingText(AgeingText::ExportXlsx, language_),
-                                exportIcon(QColor(30, 120, 60), QStringLiteral("XLSX")));
+    B_ExportarXlsx =
+        toolButton(QStringLiteral("B_ExportarXlsx"), ageingText(AgeingText::ExportXlsx, language_),
+                   exportIcon(QColor(30, 120, 60), QStringLiteral("XLSX")));
     B_ExportarPdf = toolButton(QStringLiteral("B_ExportarPdf"), ageingText(AgeingText::ExportPdf, language_),
                                exportIcon(QColor(180, 30, 30), QStringLiteral("PDF")));
-    B_ExportarHtml = toolButton(QStringLiteral("B_ExportarHtml"), ageingText(AgeingText::ExportHtml, language_),
-                                exportIcon(QColor(30, 80, 160), QStringLiteral("HTML")));
+    B_ExportarHtml =
+        toolButton(QStringLiteral("B_ExportarHtml"), ageingText(AgeingText::ExportHtml, language_),
+                   exportIcon(QColor(30, 80, 160), QStringLiteral("HTML")));
     B_Sair = toolButton(QStringLiteral("B_Sair"), ageingText(AgeingText::Close, language_), exitIcon());
     B_Sair->setFixedWidth(65);
     for (TSpeedButton* b : {B_ExportarXlsx, B_ExportarPdf, B_ExportarHtml, B_Sair})
@@ -151,7 +153,8 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     edges->addWidget(B_Aplicar);
     edges->addStretch(2);
     column->addLayout(edges);
-    connect(B_Aplicar, &QPushButton::clicked, this, [this] { ui::guard([this] { B_AplicarClick(B_Aplicar); }); });
+    connect(B_Aplicar, &QPushButton::clicked, this,
+            [this] { ui::guard([this] { B_AplicarClick(B_Aplicar); }); });
     connect(edtFaixas, &QLineEdit::returnPressed, this,
             [this] { ui::guard([this] { B_AplicarClick(edtFaixas); }); });
 
@@ -197,7 +200,8 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     const QString kg = ageingText(AgeingText::Kg, language_);
     const QString value = ageingText(AgeingText::Value, language_);
     const QString total = ageingText(AgeingText::Total, language_);
-    QStringList headers{ageingText(AgeingText::Line, language_), ageingText(AgeingText::Description, language_)};
+    QStringList headers{ageingText(AgeingText::Line, language_),
+                        ageingText(AgeingText::Description, language_)};
     for (const QString& b : ageing_.bucketNames)
         headers << b + u' ' + kg << b + u' ' + value;
     headers << ageingText(AgeingText::Boxes, language_) << total + u' ' + kg << total + u' ' + value;
@@ -216,7 +220,8 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
         }
         grdIdade->setItem(row, col, item);
     };
-    auto cells = [&](int row, const std::vector<StockAgeingCell>& perBucket, const StockAgeingCell& t, bool bold) {
+    auto cells = [&](int row, const std::vector<StockAgeingCell>& perBucket, const StockAgeingCell& t,
+                     bool bold) {
         for (int b = 0; b < buckets; ++b) {
             const StockAgeingCell c = size_t(b) < perBucket.size() ? perBucket[size_t(b)] : StockAgeingCell{};
             put(row, 2 + 2 * b, report::formatMask(kDecimal, c.kg, locale_), true, bold);
@@ -302,4 +307,6 @@ void TF_GraficosEstoque::B_ExportarHtmlClick(QObject*) {
     saved(path);
 }
 
-void TF_GraficosEstoque::B_SairClick(QObject*) { close(); }
+void TF_GraficosEstoque::B_SairClick(QObject*) {
+    close();
+}

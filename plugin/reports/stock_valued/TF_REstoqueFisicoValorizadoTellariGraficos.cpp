@@ -14,7 +14,8 @@
 
 void TF_REstoqueFisicoValorizadoTellari::buildGraficos() {
     B_Graficos = new TSpeedButton(QStringLiteral("B_Graficos"));
-    B_Graficos->SetCaptionAndHint(QStringLiteral("&Gráficos"), QStringLiteral("Idade do estoque em gráficos"));
+    B_Graficos->SetCaptionAndHint(QStringLiteral("&Gráficos"),
+                                  QStringLiteral("Idade do estoque em gráficos"));
     B_Graficos->SetGlyph(TF_GraficosEstoque::Icone());
     // After "&Imprime", before "&Sair": the band's layout holds the buttons in their order.
     if (auto* bar = qobject_cast<QHBoxLayout*>(ToolBar1->layout()))
@@ -24,9 +25,11 @@ void TF_REstoqueFisicoValorizadoTellari::buildGraficos() {
         RunGuarded([this](QObject* sender) { B_GraficosClick(sender); }, s);
     };
     ui::Translator& t = *siLang_F_Print_Form5;
-    t.setTexts(QStringLiteral("B_Graficos"), QStringLiteral("Caption"), {"&Gráficos", "&Gráficos", "&Charts"});
-    t.setTexts(QStringLiteral("B_Graficos"), QStringLiteral("Hint"),
-               {"Idade do estoque em gráficos", "Antigüedad del stock en gráficos", "Stock ageing in charts"});
+    t.setTexts(QStringLiteral("B_Graficos"), QStringLiteral("Caption"),
+               {"&Gráficos", "&Gráficos", "&Charts"});
+    t.setTexts(
+        QStringLiteral("B_Graficos"), QStringLiteral("Hint"),
+        {"Idade do estoque em gráficos", "Antigüedad del stock en gráficos", "Stock ageing in charts"});
 }
 
 void TF_REstoqueFisicoValorizadoTellari::B_GraficosClick(QObject*) {
@@ -57,4 +60,3 @@ void TF_REstoqueFisicoValorizadoTellari::B_GraficosClick(QObject*) {
     janela->setWindowModality(Qt::ApplicationModal);
     janela->exec();
 }
-

@@ -21,8 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -31,7 +31,9 @@ namespace {
 constexpr long long kBoxes = 2000;
 const char* const kHostile = "<script>alert(1)</script>&\"Cia\" ";
 
-QString chromium() { return QStandardPaths::findExecutable(QStringLiteral("chromium-headless-shell")); }
+QString chromium() {
+    return QStandardPaths::findExecutable(QStringLiteral("chromium-headless-shell"));
+}
 
 // What the browser did with a page: its PNG, what it logged from the page, the URLs its network stack saw.
 struct Rendered {
@@ -50,14 +52,14 @@ Rendered render(const QString& page, const QString& workDir, const QString& pngN
     r.png = workDir + u'/' + pngName;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                         QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--enable-logging=stderr"),
-                         QStringLiteral("--v=0"), QStringLiteral("--log-net-log=") + netLog,
-                         QStringLiteral("--window-size=1280,2400"), QStringLiteral("--hide-scrollbars"),
-                         QStringLiteral("--screenshot=") + r.png,
-                         QUrl::fromLocalFile(page).toString()});
+    p.start(chromium(),
+            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+             QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+             QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+             QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--enable-logging=stderr"),
+             QStringLiteral("--v=0"), QStringLiteral("--log-net-log=") + netLog,
+             QStringLiteral("--window-size=1280,2400"), QStringLiteral("--hide-scrollbars"),
+             QStringLiteral("--screenshot=") + r.png, QUrl::fromLocalFile(page).toString()});
     if (!p.waitForStarted() || !p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
@@ -73,7 +75,8 @@ Rendered render(const QString& page, const QString& workDir, const QString& pngN
         for (const QJsonValue& e : doc.value(QStringLiteral("events")).toArray()) {
             const QJsonObject params = e.toObject().value(QStringLiteral("params")).toObject();
             for (const char* key : {"url", "original_url", "host"})
-                if (params.contains(QLatin1String(key))) r.requests << params.value(QLatin1String(key)).toString();
+                if (params.contains(QLatin1String(key)))
+                    r.requests << params.value(QLatin1String(key)).toString();
         }
     } else {
         r.requests << QStringLiteral("(no network log written)");
@@ -106,7 +109,8 @@ TEST(BrowserCheck, SeesAPageThatFetchesOrLogs) {
     f.close();
     const Rendered r = render(page, dir.path(), QStringLiteral("fetches.png"));
     ASSERT_TRUE(r.ran) << r.log.toStdString();
-    EXPECT_TRUE(r.requests.join(u' ').contains(QStringLiteral("127.0.0.1:9"))) << r.requests.join(u' ').toStdString();
+    EXPECT_TRUE(r.requests.join(u' ').contains(QStringLiteral("127.0.0.1:9")))
+        << r.requests.join(u' ').toStdString();
     EXPECT_TRUE(r.console.join(u' ').contains(QStringLiteral("boom"))) << r.log.toStdString();
 }
 
@@ -118,26 +122,31 @@ struct Case {
     bool analytic;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BatchHtml : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        if (chromium().isEmpty()) GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/setup.sh)";
+        if (chromium().isEmpty())
+            GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/setup.sh)";
         const Case& c = GetParam();
         const bool server = c.kind == Kind::Postgres || c.kind == Kind::OdbcPostgres;
         if (server && !pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
-        if (c.kind == Kind::OdbcSqlite && odbctest::sqliteDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
+        if (c.kind == Kind::OdbcSqlite && odbctest::sqliteDriver().empty())
+            GTEST_SKIP() << "no SQLite ODBC driver";
         if (c.kind == Kind::OdbcPostgres && odbctest::postgresDriver().empty()) GTEST_SKIP() << "no psqlODBC";
         if (server) {
             const std::string uri = pgtest::demoDatabaseUri(kBoxes, "zepra_demo");
             const std::string admin = pgtest::adminUriFor(pgtest::databaseOf(uri));
             pgtest::pinServerClock(admin);
-            suitedb::pg::Connection(admin).exec(std::string("UPDATE zepra_ven.linha SET descricao = '") + kHostile +
-                                                "' || codigo_linha");
+            suitedb::pg::Connection(admin).exec(std::string("UPDATE zepra_ven.linha SET descricao = '") +
+                                                kHostile + "' || codigo_linha");
             db_ = c.kind == Kind::Postgres
                       ? QString::fromStdString(uri)
-                      : QStringLiteral("odbc+postgresql:") + QString::fromStdString(odbctest::postgresConnectionString(uri));
+                      : QStringLiteral("odbc+postgresql:") +
+                            QString::fromStdString(odbctest::postgresConnectionString(uri));
         } else {
             const QString file = testsupport::demoDatabase(kBoxes);
             const zdb::Handle h = testsupport::connectHost(file);
@@ -147,11 +156,13 @@ protected:
             ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
             const std::string sql =
                 std::string("UPDATE zepra_ven__linha SET DESCRICAO = '") + kHostile + "' || CODIGO_LINHA";
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
             sqlite3_close(db);
-            db_ = c.kind == Kind::File ? file
-                                       : QStringLiteral("odbc+sqlite:") +
-                                             QString::fromStdString(odbctest::sqliteConnectionString(file.toStdString()));
+            db_ = c.kind == Kind::File
+                      ? file
+                      : QStringLiteral("odbc+sqlite:") +
+                            QString::fromStdString(odbctest::sqliteConnectionString(file.toStdString()));
         }
     }
     QString db_;
@@ -184,7 +195,8 @@ TEST_P(BatchHtml, BrowserShowsThePageWithoutNetworkAndItsTotalIsTheCsvs) {
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(1), report::formatMask(QStringLiteral("#,0.000;-#,0.000"), totals.valor, ptBr));
     static const QRegularExpression boxes(QStringLiteral("id=\"total-caixas\">([^<]*)<"));
-    EXPECT_EQ(boxes.match(page).captured(1), report::formatMask(QStringLiteral("#,0;-#,0"), totals.caixas, ptBr));
+    EXPECT_EQ(boxes.match(page).captured(1),
+              report::formatMask(QStringLiteral("#,0;-#,0"), totals.caixas, ptBr));
 
     // What came from the database is text on the page, never markup.
     EXPECT_FALSE(page.contains(QStringLiteral("<script"), Qt::CaseInsensitive));

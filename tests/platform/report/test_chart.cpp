@@ -152,9 +152,10 @@ TEST_F(ChartLayout, NoCategoriesGivesAnEmptyPlotWithoutBars) {
 }
 
 TEST_F(ChartLayout, LongCategoryNamesStayWithinTheirSlot) {
-    const auto items = layoutChart(
-        oneSeries({"MIÚDOS BOVINOS CONGELADOS PARA EXPORTAÇÃO E MERCADO INTERNO", "B", "C", "D"}, {1, 2, 3, 4}), kBox,
-        kPtBr);
+    const auto items =
+        layoutChart(oneSeries({"MIÚDOS BOVINOS CONGELADOS PARA EXPORTAÇÃO E MERCADO INTERNO", "B", "C", "D"},
+                              {1, 2, 3, 4}),
+                    kBox, kPtBr);
     for (const auto& item : items)
         if (const auto* t = std::get_if<TextItem>(&item))
             if (t->name == "chart.category") {
@@ -183,7 +184,8 @@ TEST_F(ChartLayout, ChartInABandPrintsInsideItsRectangleOnThePage) {
                 EXPECT_TRUE(area.adjusted(-kTol, -kTol, kTol, kTol).contains(box->rect));
             }
     EXPECT_EQ(barsOnPage, 2);
-    EXPECT_EQ(fixture::textsOf(fixture::named(b.report->pages(), 1, "grafico.chart.category")), QStringList({"Norte", "Sul"}));
+    EXPECT_EQ(fixture::textsOf(fixture::named(b.report->pages(), 1, "grafico.chart.category")),
+              QStringList({"Norte", "Sul"}));
 }
 
 TEST_F(ChartLayout, SvgIsOneEscapedElementWithEveryBar) {

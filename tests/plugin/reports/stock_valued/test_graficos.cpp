@@ -35,7 +35,8 @@ StockAgeing handMade(const QString& edges) {
         a.upperEdges = {15};
         a.bucketNames = {"0-15", "16+"};
     } else {
-        throw std::invalid_argument(("ATENÇÃO! '" + edges + "' is not a list of increasing days").toStdString());
+        throw std::invalid_argument(
+            ("ATENÇÃO! '" + edges + "' is not a list of increasing days").toStdString());
     }
     const size_t n = size_t(a.bucketNames.size());
     auto line = [&](const char* code, const char* name, double base) {
@@ -78,7 +79,8 @@ protected:
     void openWindow(int language = 1) {
         form->PreparaConsulta();
         window = TForm::Create<TF_GraficosEstoque>(
-            *form, [this](const QString& e) {
+            *form,
+            [this](const QString& e) {
                 asked << e;
                 return handMade(e);
             },
@@ -125,8 +127,9 @@ TEST_F(Graficos, TheButtonRunsTheChecksOfVisualiza) {
     QApplication::processEvents();
     ASSERT_EQ(dialogs->messages.size(), 1u) << messages().join('|').toStdString();
     EXPECT_EQ(dialogs->messages[0].text,
-              QString::fromUtf8("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de "
-                                "Dias Estoque Inicial. Por favor verifique."));
+              QString::fromUtf8(
+                  "ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de "
+                  "Dias Estoque Inicial. Por favor verifique."));
     EXPECT_EQ(form->findChild<TF_GraficosEstoque*>(), nullptr);
 }
 
@@ -139,7 +142,8 @@ TEST_F(Graficos, TheButtonOpensTheWindowOnTheRunsAgeing) {
     whenDialogShown(
         [] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* g = qobject_cast<TF_GraficosEstoque*>(w); g && g->isVisible()) return static_cast<QDialog*>(g);
+                if (auto* g = qobject_cast<TF_GraficosEstoque*>(w); g && g->isVisible())
+                    return static_cast<QDialog*>(g);
             return static_cast<QDialog*>(nullptr);
         },
         [&](QDialog* d) {
@@ -187,7 +191,8 @@ TEST_F(Graficos, TheWindowShowsTheTableAndTheThreeCharts) {
     EXPECT_EQ(porLinha->data().categories, QStringList({"BOVINOS", QString::fromUtf8("MIÚDOS BOVINOS")}));
     EXPECT_TRUE(porIdade->data().stacked);
     EXPECT_EQ(porIdade->data().series.size(), 3u);
-    EXPECT_EQ(porCamara->data().categories, QStringList({QString::fromUtf8("CÂMARA 11"), QString::fromUtf8("Sem câmara")}));
+    EXPECT_EQ(porCamara->data().categories,
+              QStringList({QString::fromUtf8("CÂMARA 11"), QString::fromUtf8("Sem câmara")}));
     // What the charts draw on screen: a bar per line, a segment per bucket and line, a bar per chamber.
     auto bars = [](const report::ChartWidget* w) {
         int n = 0;
@@ -218,7 +223,8 @@ TEST_F(Graficos, TypedBucketsRecomputeOnEnterAndBadOnesAreRefusedWithAMessage) {
     dialogs->clear();
     QTest::mouseClick(window->B_Aplicar, Qt::LeftButton);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8("ATENÇÃO! '60,x' is not a list of increasing days"));
+    EXPECT_EQ(dialogs->messages[0].text,
+              QString::fromUtf8("ATENÇÃO! '60,x' is not a list of increasing days"));
     EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Warning);
     EXPECT_EQ(window->Idade().bucketNames, QStringList({"0-15", "16+"})); // what it showed stays
 }
@@ -280,8 +286,10 @@ TEST_F(Graficos, ExportsGoWhereTheSaveDialogSays) {
     const QString pdfText = QString::fromUtf8(toText.readAllStandardOutput());
     EXPECT_TRUE(pdfText.contains(QString::fromUtf8("Estoque Físico Valorizado Sintético")));
     EXPECT_TRUE(pdfText.contains("Idade do Estoque"));
-    EXPECT_LT(pdfText.indexOf(QString::fromUtf8("Estoque Físico Valorizado")), pdfText.indexOf("Idade do Estoque"));
-    EXPECT_TRUE(pdfText.contains(report::formatMask("#,0.000;-#,0.000", 10500.0, form->ppReport_Linha.locale())));
+    EXPECT_LT(pdfText.indexOf(QString::fromUtf8("Estoque Físico Valorizado")),
+              pdfText.indexOf("Idade do Estoque"));
+    EXPECT_TRUE(
+        pdfText.contains(report::formatMask("#,0.000;-#,0.000", 10500.0, form->ppReport_Linha.locale())));
     QFile::remove(ScratchPath("graficos_export.pdf"));
     QFile::copy(pdf, ScratchPath("graficos_export.pdf"));
 
