@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
           libxlsxwriter-dev libgtest-dev libbenchmark-dev fonts-liberation xvfb poppler-utils xdg-utils unzip
-          libpq-dev postgresql unixodbc-dev odbc-postgresql libsqliteodbc)
+          libpq-dev postgresql unixodbc-dev odbc-postgresql libsqliteodbc qt6-svg-dev chromium-headless-shell)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -14,9 +14,9 @@ QString BatchOptions::usage() {
         "  --locale NAME     number and date conventions, such as pt_BR or en_US (default: the environment's\n"
         "                    locale when one is set, else pt_BR)\n"
         "  --set NAME=VALUE  puts VALUE into the form's control NAME, in the order given\n"
-        "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet, in\n"
-        "                    increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
-        "  --out FILE        writes FILE by its extension: .pdf, .xlsx or .csv\n"
+        "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet and\n"
+        "                    of the page's, in increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
+        "  --out FILE        writes FILE by its extension: .pdf, .xlsx, .csv or .html\n"
         "  --help            prints this text\n");
 }
 
@@ -78,8 +78,8 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
         } else if (a == u"--out") {
             if (!value(v)) return std::nullopt;
             const QString suffix = QFileInfo(v).suffix().toLower();
-            if (suffix != u"pdf" && suffix != u"xlsx" && suffix != u"csv") {
-                error = QStringLiteral("--out '%1': the file must end in .pdf, .xlsx or .csv").arg(v);
+            if (suffix != u"pdf" && suffix != u"xlsx" && suffix != u"csv" && suffix != u"html") {
+                error = QStringLiteral("--out '%1': the file must end in .pdf, .xlsx, .csv or .html").arg(v);
                 return std::nullopt;
             }
             o.outputs.append(v);

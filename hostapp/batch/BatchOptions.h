@@ -12,7 +12,7 @@ struct BatchOptions {
     QString database;
     int language = 1;
     QList<QPair<QString, QString>> settings; // --set NAME=VALUE, in the order given
-    QStringList outputs;                     // --out FILE, each .pdf, .xlsx or .csv
+    QStringList outputs;                     // --out FILE, each .pdf, .xlsx, .csv or .html
     QString locale;                          // --locale NAME; empty: see effectiveLocale
     bool help = false;                       // --help: print the usage, run nothing
     std::vector<int> ageingEdges;            // --ageing EDGES: upper edges of the age buckets, in days

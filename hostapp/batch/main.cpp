@@ -8,6 +8,7 @@
 #include "BatchOptions.h"
 #include "FormDriver.h"
 #include "HandlerFailure.h"
+#include "HtmlOutput.h"
 #include "ShownError.h"
 #include "StagedOutputs.h"
 #include "StderrDialogService.h"
@@ -168,6 +169,8 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
             dialogs.quietPrefix.clear();
             const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(question);
             if (!asked) return {kError, r.rows, r.pages, r.files};
+        } else if (suffix == u"html") {
+            writeHtmlOutput(*form, path, options.language, options.ageingEdges);
         } else {
             report::Report& rep = form->ppReport_Linha;
             QObject::connect(&rep, &report::Report::pageAdded, [&progress, out](int n) {

@@ -2,9 +2,11 @@
 #include "report/Component.h"
 #include "report/Page.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QLocale>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <vector>
 
@@ -25,11 +27,16 @@ struct ChartData {
     std::vector<ChartSeries> series;
     bool stacked = false;
     bool valueLabels = true; // each bar (or stack) carries its value
-    int decimals = 2;        // of the axis and value labels, in the locale's own form
+    int decimals =
+        2; // of the value labels, in the locale's own form; the axis shows what its step needs, up to these
 };
 
 // Lays CHART out in BOX (millimetres on the page) as page items (boxes, lines, texts), so every device that
-// draws pages (screen, printer, PDF, SVG) draws the same chart. Numbers follow LOCALE.
+// draws pages (screen, printer, PDF, SVG) draws the same chart. Numbers follow LOCALE. From the top: the
+// title, the plot (axis numbers on the left, round steps from zero, a light grid, the bars, their values,
+// the category names under them in at most two lines), the legend in rows at the foot. Bars are boxes
+// without a border; legend swatches have one. Texts are named "chart.title", "chart.axis", "chart.value",
+// "chart.category" and "chart.legend".
 std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, const QLocale& locale);
 
 // A chart printed in a band: lays its data out in its own rectangle.

@@ -3,6 +3,8 @@
 #include "report/DBCalc.h"
 #include "report/Report.h"
 
+#include <algorithm>
+
 namespace report {
 namespace {
 
@@ -56,7 +58,7 @@ void LayoutEngine::start() {
     breakIndex_.clear();
     calcs_.clear();
     queue_.clear();
-    carry_.reset();
+    ahead_.clear();
     previous_.reset();
     current_.reset();
     rowsEnded_ = false;
@@ -182,7 +184,7 @@ std::optional<LayoutEngine::Placed> LayoutEngine::nextBand() {
         if (queue_.empty()) return std::nullopt;
         Pending next = queue_.front();
         queue_.pop_front();
-        Placed placed{renderBand(*next.band, next.row), next.row};
+        Placed placed{renderBand(*next.band, next.row), next.row, next.band};
         if (!next.band->visible() && placed.rendered.items.empty()) continue;
         return placed;
     }
@@ -210,6 +212,25 @@ Band::Rendered LayoutEngine::splitOff(Band::Rendered& band, double available) {
     return now;
 }
 
+LayoutEngine::Placed* LayoutEngine::ahead(size_t i) {
+    while (ahead_.size() <= i) {
+        std::optional<Placed> next = nextBand();
+        if (!next) return nullptr;
+        ahead_.push_back(std::move(*next));
+    }
+    return &ahead_[i];
+}
+
+double LayoutEngine::roomToKeepTogether() {
+    double need = 0;
+    for (size_t i = 0;; ++i) {
+        const Placed* p = ahead(i);
+        if (!p) return need;
+        need += p->rendered.height;
+        if (!p->band || p->band->kind() != BandKind::GroupHeader) return need;
+    }
+}
+
 bool LayoutEngine::nextPage(PageList& pages) {
     if (finished_) return false;
     ++pageNumber_;
@@ -227,11 +248,9 @@ bool LayoutEngine::nextPage(PageList& pages) {
     };
 
     // The page header shows the row the page starts with.
-    if (!carry_) {
-        carry_ = nextBand();
-    }
+    Placed* next = ahead(0);
     {
-        const Row row = carry_ ? carry_->row : previous_;
+        const Row row = next ? next->row : previous_;
         Band::Rendered header = renderBand(report_.pageHeader(), row);
         place(header, y);
         y += header.height;
@@ -239,28 +258,49 @@ bool LayoutEngine::nextPage(PageList& pages) {
 
     const double footerHeight = report_.pageFooter().visible() ? report_.pageFooter().height() : 0;
     const double bottom = report_.pageSize().height() - m.bottom() - footerHeight;
+    const double emptyBody = bottom - y;
     bool placedBody = false;
-    Row lastRow = carry_ ? carry_->row : previous_;
-    while (carry_) {
+    Row lastRow = next ? next->row : previous_;
+    while ((next = ahead(0))) {
         const double available = bottom - y;
-        if (carry_->rendered.height <= available + kEpsilon) {
-            lastRow = carry_->row;
-            place(carry_->rendered, y);
-            y += carry_->rendered.height;
+        if (next->rendered.height <= available + kEpsilon) {
+            // A group header that would end the page goes to the next one with what it opens, unless
+            // even an empty page could not hold them together.
+            if (placedBody && next->band && next->band->kind() == BandKind::GroupHeader) {
+                const double need = roomToKeepTogether();
+                if (need > available + kEpsilon && need <= emptyBody + kEpsilon) break;
+                next = ahead(0);
+            }
+            lastRow = next->row;
+            place(next->rendered, y);
+            y += next->rendered.height;
             placedBody = true;
-            carry_ = nextBand();
+            ahead_.pop_front();
             continue;
         }
-        if (!placedBody) {
+        if (placedBody && next->rendered.height > emptyBody + kEpsilon) {
+            // It will be cut anyway: start it here, under what opened it, when its top fits.
+            Band::Rendered rest = next->rendered;
+            Band::Rendered part = splitOff(rest, std::max(available, 0.0));
+            const bool fits = !part.items.empty() &&
+                              std::all_of(part.items.begin(), part.items.end(), [&](const PageItem& item) {
+                                  return itemBottom(item) <= available + kEpsilon;
+                              });
+            if (fits) {
+                place(part, y);
+                next->rendered = std::move(rest);
+                if (next->rendered.items.empty()) ahead_.pop_front();
+            }
+        } else if (!placedBody) {
             // Taller than an empty page: print what fits and carry the rest over.
-            Band::Rendered part = splitOff(carry_->rendered, std::max(available, 0.0));
+            Band::Rendered part = splitOff(next->rendered, std::max(available, 0.0));
             if (part.items.empty() && available <= kEpsilon) {
                 // Not even a header-free page would hold it: place it whole rather than loop.
-                place(carry_->rendered, y);
-                carry_ = nextBand();
+                place(next->rendered, y);
+                ahead_.pop_front();
             } else {
                 place(part, y);
-                if (carry_->rendered.items.empty()) carry_ = nextBand();
+                if (next->rendered.items.empty()) ahead_.pop_front();
             }
         }
         break;
@@ -269,7 +309,7 @@ bool LayoutEngine::nextPage(PageList& pages) {
     Band::Rendered footer = renderBand(report_.pageFooter(), lastRow);
     place(footer, report_.pageSize().height() - m.bottom() - footerHeight);
 
-    if (!carry_) {
+    if (!ahead(0)) {
         queue_.clear();
         finished_ = true;
     }

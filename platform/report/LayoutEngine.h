@@ -34,12 +34,18 @@ private:
     struct Placed {
         Band::Rendered rendered;
         Row row;
+        Band* band = nullptr;
     };
 
     Row readRow();
     bool sameGroupValue(const Row& a, const Row& b, int groupIndex) const;
     void fillQueue();
     std::optional<Placed> nextBand();
+    // The band `i` places ahead of the next one to place (0: the next one), laid out on demand; nullptr past the end.
+    Placed* ahead(size_t i);
+    // Millimetres the next band needs at the foot of a page that already holds bands: a group header
+    // never ends a page, so it needs room for the headers after it and the first band they open too.
+    double roomToKeepTogether();
     Band::Rendered renderBand(Band& band, const Row& row);
     static Band::Rendered splitOff(Band::Rendered& band, double available);
 
@@ -53,7 +59,7 @@ private:
     };
     std::vector<CalcBinding> calcs_;
     std::deque<Pending> queue_;
-    std::optional<Placed> carry_;
+    std::deque<Placed> ahead_; // laid out, not yet placed
     Row previous_;
     Row current_;
     bool rowsEnded_ = false;

@@ -130,6 +130,7 @@ TF_REstoqueFisicoValorizadoTellari::TF_REstoqueFisicoValorizadoTellari(QWidget* 
     setWindowTitle(QStringLiteral("EST026 - Estoque Físico Valorizado"));
     buildPanel();
     wireHandlers();
+    buildGraficos();
 
     Q_Linha.setSql(QLinhaLines());
     Q_Linha.setFieldType(QStringLiteral("data_entrada"), zdb::FieldType::DateTime);

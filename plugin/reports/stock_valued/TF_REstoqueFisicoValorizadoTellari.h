@@ -35,6 +35,11 @@ public:
     explicit TF_REstoqueFisicoValorizadoTellari(QWidget* owner = nullptr);
     ~TF_REstoqueFisicoValorizadoTellari() override;
 
+    // The fourth tool button: the stock's ageing in a table and charts, for the filters as they stand.
+    TSpeedButton* B_Graficos;
+    // Runs the checks and the query of "&Visualiza", then opens the charts window on that run.
+    void B_GraficosClick(QObject* Sender);
+
     // --- the filter panel, in tab order ---
     QWidget* pnlFiltro;
     QLineEdit* edt_empresa;
@@ -180,6 +185,7 @@ private:
     // Leave and enter checks, F3 and the key-press filters of the panel's fields.
     bool fieldEvent(QObject* watched, QEvent* event);
     void buildPanel();
+    void buildGraficos();
     void wireHandlers();
     void AlmoxarifadoPadraoEmpresa(const QString& Empresa);
     void ConfereAlmoxarifado(qint64 Empresa, QString Codigo, bool AbreDialogo);

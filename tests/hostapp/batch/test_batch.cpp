@@ -258,7 +258,7 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
         {{"--set", "DT_Final=30/06/2025"}, "disabled"},
         {{"--set", "EdtDiasEstoqueIni=abc"}, "does not take"},
         {{"--set", "semIgual"}, "NAME=VALUE"},
-        {{"--out", file("r.txt")}, ".pdf, .xlsx or .csv"},
+        {{"--out", file("r.txt")}, ".pdf, .xlsx, .csv or .html"},
     };
     for (const RefusedCase& c : cases) {
         QStringList args{"--db", db};

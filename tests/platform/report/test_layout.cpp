@@ -444,3 +444,65 @@ TEST_F(Layout, FitPrefixIsTheLongestPrefixThatFits) {
 }
 
 } // namespace
+
+// Region "R0" with line "L0" of `first` rows, then region "R1" with line "L1" and line "L2" of three rows each.
+std::unique_ptr<MemoryPipeline> groupsAfter(int first) {
+    auto p = std::make_unique<MemoryPipeline>(fixture::fields());
+    int code = 1000;
+    for (int i = 0; i < first; ++i)
+        p->addRow({"R0", "L0", code++, "Produto", 1, 0.5, QVariant()});
+    for (const char* line : {"L1", "L2"})
+        for (int i = 0; i < 3; ++i)
+            p->addRow({"R1", line, code++, "Produto", 1, 0.5, QVariant()});
+    return p;
+}
+
+// Whatever the length of the group before it, a group header never stands last on a page: the first row it
+// opens prints on the same page, just below it, and no row is lost or repeated.
+TEST_F(Layout, GroupHeaderNeverEndsAPage) {
+    int moved = 0;
+    for (int first = 40; first <= 66; ++first) {
+        SCOPED_TRACE(first);
+        auto b = fixture::build(groupsAfter(first));
+        b.report->layoutAll();
+        const PageList& pages = b.report->pages();
+        int codes = 0;
+        for (int p = 1; p <= pages.count(); ++p) {
+            const auto all = fixture::texts(pages, p);
+            for (const auto& h : all) {
+                if (h.name != "txtRegiao" && h.name != "txtLinha") continue;
+                bool rowBelow = false;
+                for (const auto& t : all)
+                    rowBelow = rowBelow || (t.name == "txtCodigo" && t.rect.top() > h.rect.top());
+                EXPECT_TRUE(rowBelow) << h.text.toStdString() << " ends page " << p;
+            }
+            codes += int(fixture::named(pages, p, "txtCodigo").size());
+            // A page that opens with moved headers shows them right under the page header.
+            const auto regions = fixture::named(pages, p, "txtRegiao");
+            if (p > 1 && !regions.empty() && regions.front().text == "R1" &&
+                std::abs(regions.front().rect.top() - (kMargin + fixture::kHeaderH + 0.53)) < kTol)
+                ++moved;
+        }
+        EXPECT_EQ(codes, first + 6);
+        EXPECT_EQ(fixture::textsOf(fixture::named(pages, pages.count(), "totalCaixas")),
+                  QStringList({QString::number(first + 6)}));
+    }
+    // Some of these lengths left the headers at the foot of page 1 before: they moved.
+    EXPECT_GE(moved, 1);
+}
+
+// A header with a first row taller than any page cannot keep it on one page: it stays where it is
+// rather than leave a page empty.
+TEST_F(Layout, GroupHeaderWithARowTallerThanAPageStaysWhereItIs) {
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QString("linha %1").arg(i);
+    auto data = std::make_unique<MemoryPipeline>(fixture::fields());
+    data->addRow({"R", "L", 1, "Produto", 1, 0.5, QVariant()});
+    data->addRow({"R", "M", 2, "Produto", 1, 0.5, lines.join('\n')});
+    auto b = fixture::build(std::move(data));
+    b.report->layoutAll();
+    const PageList& pages = b.report->pages();
+    EXPECT_EQ(fixture::textsOf(fixture::named(pages, 1, "txtLinha")), QStringList({"L", "M"}));
+    EXPECT_EQ(pageOf(pages, "2"), 1);
+}

@@ -1,0 +1,51 @@
+#include "report/PagesPdf.h"
+
+#include "report/PagePainter.h"
+#include "report/ReportError.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace report {
+namespace {
+
+QPageLayout layoutFor(const QSizeF& mm) {
+    const bool landscape = mm.width() > mm.height();
+    const QSizeF portrait = landscape ? mm.transposed() : mm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void writePagesPdf(const std::vector<const PageList*>& runs, const QString& fileName) {
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("zreport"));
+    bool first = true;
+    for (const PageList* run : runs)
+        if (run && run->count() > 0 && first) {
+            writer.setPageLayout(layoutFor(run->page(1).sizeMm));
+            break;
+        }
+    QPainter painter;
+    if (!painter.begin(&writer)) throw ReportError("Cannot write the file " + fileName.toStdString());
+    const double pxPerMm = writer.logicalDpiX() / 25.4;
+    for (const PageList* run : runs) {
+        if (!run) continue;
+        for (int n = 1; n <= run->count(); ++n) {
+            if (!first) {
+                writer.setPageLayout(layoutFor(run->page(n).sizeMm));
+                writer.newPage();
+            }
+            first = false;
+            PagePainter::paint(painter, run->page(n), pxPerMm, QPointF(0, 0), run->count());
+        }
+    }
+    if (!painter.end()) throw ReportError("Writing the file " + fileName.toStdString() + " failed.");
+}
+
+} // namespace report

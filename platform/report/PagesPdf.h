@@ -1,0 +1,14 @@
+#pragma once
+#include "report/Page.h"
+
+#include <QString>
+#include <vector>
+
+namespace report {
+
+// Writes the pages of several runs one after the other into one PDF file, each page on paper of its own
+// size (portrait and landscape mixed) and numbered within its own run. Raises ReportError when the file
+// cannot be written.
+void writePagesPdf(const std::vector<const PageList*>& runs, const QString& fileName);
+
+} // namespace report
