@@ -116,6 +116,15 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
 TF_Erro::~TF_Erro() = default;
 
+namespace {
+
+// The engine's codes for a session that is gone: ended during a statement (03113) or before it (03114).
+bool conexaoPerdida(const QString& mensagem) {
+    return mensagem.contains(QLatin1String("ORA-03113")) || mensagem.contains(QLatin1String("ORA-03114"));
+}
+
+} // namespace
+
 void TF_Erro::installAsExceptionHandler(ui::LibraryApplication& app) {
     app.setExceptionHandler([this](const std::exception& e) { Translate(e); });
 }
@@ -127,12 +136,18 @@ void TF_Erro::Translate(const std::exception& E) {
         return;
     }
     sMensagemTecnica = mensagem;
-    {
+    try {
         zdb::Query q(QStringLiteral("Data_Base"));
         q.setSql({QStringLiteral("select zepra.pkg_erro.mensagem_erro(:1) mensagem from dual")});
         q.paramByName(QStringLiteral("1")).setAsString(mensagem);
         q.open();
         setMemoText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    } catch (const std::exception& semServidor) {
+        // A session the server ended cannot word its own loss: the suite's words for it are given here, the
+        // raw message stays in the technical information. Any other failure goes on as it came.
+        if (!conexaoPerdida(mensagem) && !conexaoPerdida(QString::fromUtf8(semServidor.what()))) throw;
+        setMemoText(QStringLiteral(
+            "A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente."));
     }
     Memo1->setFocus();
     exec();

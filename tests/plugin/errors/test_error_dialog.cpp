@@ -230,6 +230,30 @@ TEST_F(ErroTest, AFailingTranslationLeavesTheDialogUnshown) {
     app.setExceptionHandler({});
 }
 
+// A session the server ended cannot run the message function: the loss is still said in the suite's words,
+// whichever of the two (the error itself or the translation's failure) tells of it; the raw message stays the
+// technical one.
+TEST_F(ErroTest, ALostSessionIsSaidInTheSuitesWordsWithoutTheServer) {
+    const QString lost =
+        QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
+    const struct {
+        const char* error;
+        const char* translation;
+    } cases[] = {
+        {"ORA-03113: end-of-file on communication channel", "ORA-03114: not connected to ORACLE."},
+        {"ORA-01722: invalid number", "ORA-03114: not connected to ORACLE."},
+        {"ORA-03114: not connected to ORACLE.", "ORA-03114: not connected to ORACLE."},
+    };
+    for (const auto& c : cases) {
+        translationError = QString::fromUtf8(c.translation);
+        ModalDriver driver(*dialog, pressEnter);
+        dialog->Translate(zdb::DbError(QString::fromUtf8(c.error)));
+        EXPECT_TRUE(driver.shown) << c.error;
+        EXPECT_EQ(driver.memo, lost) << c.error;
+        EXPECT_EQ(dialog->sMensagemTecnica, QString::fromUtf8(c.error));
+    }
+}
+
 TEST_F(ErroTest, TheGuardHandsCaughtExceptionsToTranslate) {
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
     dialog->installAsExceptionHandler(app);

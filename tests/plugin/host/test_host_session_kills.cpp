@@ -112,13 +112,11 @@ TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheS
         zdb_disconnect(h);
 
         // The error window translates through the server's message function; when the session is gone it
-        // shows the lost connection's own code instead.
+        // still says so in the suite's words.
         const std::string what =
             "kill at operation " + std::to_string(n) + ": " + shown.join(" | ").toStdString();
         for (const QString& text : shown)
-            EXPECT_TRUE(text.contains(kLost) || text.startsWith(QLatin1String("ORA-03113")) ||
-                        text.startsWith(QLatin1String("ORA-03114")))
-                << what;
+            EXPECT_TRUE(text.contains(kLost)) << what;
         EXPECT_TRUE(previewed || !shown.isEmpty()) << what << " (nothing shown and no preview)";
         if (!shown.isEmpty()) ++ended;
         if (!killed) {
