@@ -1,7 +1,7 @@
 // A search typed into a lookup dialog means the same on every backend, whatever the server's defaults: on a
 // PostgreSQL database whose default turns standard_conforming_strings off, a backslash in a search would end
 // the dialog's string literal early and let the rest of the text run as SQL, unless the session pins it.
-#include "C_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5.h"
 #include "Database.h"
 #include "LookupTestSupport.h"
 #include "OdbcTargets.h"
