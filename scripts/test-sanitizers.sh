@@ -19,4 +19,7 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return
 # variables would then show as leaks, and none does.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Every run is several times slower here: the real session-kill sweeps take every third operation (the plain
+# suite takes them all), so the whole run stays within CI's time.
+export EST_SWEEP_STRIDE=3
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 1200

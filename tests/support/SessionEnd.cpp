@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace pgtest {
@@ -27,6 +28,12 @@ bool endOtherSessions(const std::string& adminUri) {
     }
     PQfinish(c);
     return connected;
+}
+
+int sweepStride() {
+    const char* v = std::getenv("EST_SWEEP_STRIDE");
+    const int stride = v ? std::atoi(v) : 1;
+    return stride > 0 ? stride : 1;
 }
 
 } // namespace pgtest

@@ -9,4 +9,8 @@ namespace pgtest {
 // (bounded) until the server lists none of them; false when the administrator could not connect.
 bool endOtherSessions(const std::string& adminUri);
 
+// How far a kill sweep steps from one operation to the next: 1, or EST_SWEEP_STRIDE when set (the sanitizer
+// run, where every run is several times slower, takes every few operations; the plain suite takes them all).
+int sweepStride();
+
 } // namespace pgtest

@@ -6,6 +6,7 @@
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
+#include "SessionEnd.h"
 #include "PgPlant.h"
 #include "suitedb/postgres/PgConnection.h"
 
@@ -236,7 +237,8 @@ TEST_P(SessionKillSweep, EveryStatementOfARunMeetsARealKillAndEndsInTheSuitesMes
     constexpr int kMostOperations = 400;
     int n = 1;
     int ended = 0, completed = 0;
-    for (; n <= kMostOperations; ++n) {
+    const int stride = pgtest::sweepStride();
+    for (; n <= kMostOperations; n += stride) {
         QTemporaryDir out;
         const QString mark = out.filePath(QStringLiteral("killed"));
         QProcessEnvironment env = testsupport::batchEnvironment(password);

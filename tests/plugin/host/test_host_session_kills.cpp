@@ -93,7 +93,8 @@ TEST(HostSessionKills, EveryStatementOfAPreviewMeetsARealKillAndTheUserReadsTheS
     ASSERT_TRUE(plugin.complete()) << dlerror();
     constexpr int kMostOperations = 400; // bounded; a preview of this plant has fewer
     int n = 1, ended = 0;
-    for (; n <= kMostOperations; ++n) {
+    const int stride = pgtest::sweepStride();
+    for (; n <= kMostOperations; n += stride) {
         const zdb_handle h = hostSession(uri);
         ASSERT_GT(h, 0) << "the host could not connect before operation " << n << ": " << zdb_last_error();
         bool killed = false;
