@@ -1,9 +1,9 @@
 #include "LibrarySettings.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include "ParamList.h"
 #include "secrets/SettingsFile.h"
+
+#include <QFileInfo>
 #include <dlfcn.h>
 
 QString LibrarySettings::libraryDirectory() {
@@ -14,20 +14,12 @@ QString LibrarySettings::libraryDirectory() {
 }
 
 LibrarySettings LibrarySettings::load() {
-    QFile f(libraryDirectory() + QStringLiteral("/est026.conf"));
-    zdb::ParamList file;
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) file = zdb::ParamList::fromText(QString::fromUtf8(f.readAll()));
-    if (!file.value(QStringLiteral("password")).trimmed().isEmpty() ||
-        !file.value(QStringLiteral("role_password")).trimmed().isEmpty())
-        zdb::secrets::warnIfReadableByOthers(f.fileName());
-    const auto pick = [&](const char* env, const char* key) {
-        const QByteArray v = qgetenv(env);
-        return v.isEmpty() ? file.value(QString::fromLatin1(key)).trimmed() : QString::fromUtf8(v);
-    };
+    using zdb::secrets::setting;
+    const zdb::ParamList file = zdb::secrets::readSettingsFile(libraryDirectory() + QStringLiteral("/est026.conf"));
     LibrarySettings s;
-    s.serverName = pick("EST026_SERVER_NAME", "server_name");
-    s.userName = pick("EST026_USER_NAME", "user_name");
-    s.password = pick("EST026_PASSWORD", "password");
-    s.rolePassword = pick("ZEPRA_ROLE_PASSWORD", "role_password");
+    s.serverName = setting(file, "EST026_SERVER_NAME", "server_name");
+    s.userName = setting(file, "EST026_USER_NAME", "user_name");
+    s.password = setting(file, "EST026_PASSWORD", "password");
+    s.rolePassword = setting(file, "ZEPRA_ROLE_PASSWORD", "role_password");
     return s;
 }

@@ -38,6 +38,21 @@ void warnIfReadableByOthers(const QString& path) {
     std::fflush(stderr);
 }
 
+ParamList readSettingsFile(const QString& path) {
+    QFile f(path);
+    ParamList file;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) file = ParamList::fromText(QString::fromUtf8(f.readAll()));
+    if (!file.value(QStringLiteral("password")).trimmed().isEmpty() ||
+        !file.value(QStringLiteral("role_password")).trimmed().isEmpty())
+        warnIfReadableByOthers(path);
+    return file;
+}
+
+QString setting(const ParamList& settings, const char* env, const char* key) {
+    const QByteArray v = qgetenv(env);
+    return v.isEmpty() ? settings.value(QString::fromLatin1(key)).trimmed() : QString::fromUtf8(v);
+}
+
 bool keepToOwner(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
