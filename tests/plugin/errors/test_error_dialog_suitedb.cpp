@@ -125,6 +125,8 @@ TEST_F(ErroSuiteDbTest, EveryFailureOfTheHandlerItselfStillShowsAMessage) {
     };
     const QString translated =
         QStringLiteral("Número inválido: um valor informado não pôde ser convertido em número.");
+    const QString lost =
+        QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
     raise(QStringLiteral("ORA-01722: invalid number")); // connects
     zdb::faults::failNthOperation(0);
     raise(QStringLiteral("ORA-01722: invalid number"));
@@ -138,10 +140,9 @@ TEST_F(ErroSuiteDbTest, EveryFailureOfTheHandlerItselfStillShowsAMessage) {
         zdb::faults::failNthOperation(n);
         raise(QStringLiteral("ORA-01722: invalid number"));
         zdb::faults::failNthOperation(0);
-        ASSERT_EQ(dialogs->messages.size(), 1u) << n;
-        EXPECT_TRUE(dialogs->messages[0].text.startsWith("ORA-03113")) << n;
-        EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Error) << n;
-        EXPECT_TRUE(shown.isEmpty()) << n;
+        // The fault is the engine's lost session: the window says so in the suite's words, with no server.
+        EXPECT_TRUE(dialogs->messages.empty()) << n;
+        EXPECT_EQ(shown, lost) << n;
         EXPECT_FALSE(dialog.isVisible()) << n;
         EXPECT_EQ(zdb::counters::liveQueries(), queries) << n;
         EXPECT_EQ(zdb::counters::openStatements(), statements) << n;

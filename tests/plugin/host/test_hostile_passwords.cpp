@@ -144,13 +144,10 @@ protected:
         uri_ = pgtest::demoDatabaseUri(2000, "zepra_demo");
         admin_ = pgtest::adminUriFor(pgtest::databaseOf(uri_));
         pgtest::pinServerClock(admin_);
-        pg::Connection maintenance(pgtest::maintenanceUri());
-        // a plant user as the README's DBA makes one
-        maintenance.exec(
-            "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'zepra_hostile') THEN "
-            "CREATE ROLE zepra_hostile LOGIN NOINHERIT; END IF; END $$");
-        maintenance.exec("GRANT zepra_user TO zepra_hostile");
         const std::string db = pgtest::databaseOf(uri_);
+        // a plant user as the README's DBA makes one
+        pgtest::addPlantUser(db, kUser.toStdString());
+        pg::Connection maintenance(pgtest::maintenanceUri());
         for (const char* setting :
              {"log_statement = 'all'", "log_min_error_statement = 'error'", "log_parameter_max_length = -1",
               "log_parameter_max_length_on_error = -1"})
