@@ -6,6 +6,7 @@
 #include "LibraryObjects.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
+#include "PgPlant.h"
 #include "Query.h"
 #include "Session.h"
 #include "StockAgeingBuckets.h"
@@ -46,13 +47,15 @@ zdb::Handle connectionTo(const std::string& backend) {
                 "odbc+sqlite:" + odbctest::sqliteConnectionString(testsupport::demoDatabase(kBoxes).toStdString())));
     } else if (pgtest::available()) {
         const std::string uri = pgtest::demoDatabaseUri(kBoxes);
+        // only the owner moves a server's clock
+        pgtest::pinServerClock(pgtest::adminUriFor(pgtest::databaseOf(uri)));
         if (backend == "postgresql")
             h = testsupport::connectHost(QString::fromStdString(uri));
         else if (!odbctest::postgresDriver().empty())
             h = testsupport::connectHost(
                 QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri)));
     }
-    if (h) testsupport::pinServerClockToDemoToday(h);
+    if (h && (backend == "embedded" || backend == "odbc_sqlite")) testsupport::pinServerClockToDemoToday(h);
     handles[backend] = h;
     return h;
 }
