@@ -9,17 +9,7 @@ seconds=${1:-30}
 
 # The libraries' own packages come from scripts/setup.sh; the fuzzers need clang and its libFuzzer runtime.
 packages=(clang-14 libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/install-packages.sh "${packages[@]}"
 
 targets=(oracle_translate sql_sections param_scanner ui_text format_mask)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DEST_FUZZ=ON -DEST_BUILD_TESTS=OFF -DEST_BUILD_BENCH=OFF
