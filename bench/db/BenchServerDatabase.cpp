@@ -1,23 +1,17 @@
 #include "BenchServerDatabase.h"
 
+#include "libpq/PgLink.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
 
 #include <QDate>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 void admin(const std::string& cluster, const std::string& sql) {
-    PGconn* c = PQconnectdb(cluster.c_str());
-    PGresult* r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error(message);
+    zdb::libpq::PgLink(cluster).exec(sql);
 }
 
 // The same cluster, database DB.

@@ -4,7 +4,7 @@
 
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        suitedb::pg::Connection admin(uri);
+        zdb::libpq::PgLink admin(uri);
         const std::string db = "est_bench_create_" + std::to_string(::getpid());
         admin.exec("CREATE DATABASE " + db + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
         // The same server, the named database: the URI's path is the database.

@@ -1,14 +1,15 @@
 #include "suitedb/demo/ServerDemoDatabase.h"
 
 #include "suitedb/demo/DemoRows.h"
-#include "suitedb/postgres/PgConnection.h"
 #include "suitedb/postgres/PgSchema.h"
+#include "libpq/PgLink.h"
 #include "postgres/EngineObjects.h"
 #include "common/DayNumber.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <stdexcept>
 
 namespace suitedb {
@@ -82,7 +83,7 @@ void appendValue(std::string& out, const Value& v) {
 // Rows gathered per table and sent with COPY whenever a table's buffer grows large, and at the end.
 class CopySink : public RowSink {
 public:
-    explicit CopySink(pg::Connection& c) : c_(c) {}
+    explicit CopySink(zdb::libpq::PgLink& c) : c_(c) {}
 
     std::unique_ptr<TableWriter> table(const std::string& name, const std::vector<std::string>& columns) override {
         std::string copy = "COPY " + serverTable(name) + " (";
@@ -126,18 +127,22 @@ private:
         buffer.clear();
     }
 
-    pg::Connection& c_;
+    zdb::libpq::PgLink& c_;
     std::map<std::string, std::string> buffers_;
 };
 
 } // namespace
 
-bool isServerTarget(const std::string& target) { return pg::isServerTarget(target); }
+bool isServerTarget(const std::string& target) {
+    if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0) return true;
+    static const std::regex keywords(R"(^\s*(host|hostaddr|port|dbname|user|service)\s*=)");
+    return std::regex_search(target, keywords);
+}
 
 void createServerDemoDatabase(const std::string& target, const DemoOptions& options, const std::string& rolePassword) {
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
-    pg::Connection c(target);
+    zdb::libpq::PgLink c(target);
     c.exec("SET client_min_messages = warning");
     const bool present =
         c.query("SELECT to_regnamespace('zepra') IS NOT NULL OR to_regclass('zdb.roles') IS NOT NULL")[0][0] ==
@@ -149,7 +154,7 @@ void createServerDemoDatabase(const std::string& target, const DemoOptions& opti
     if (c.query("SELECT 1 FROM pg_roles WHERE rolname = 'zepra_user'").empty()) {
         try {
             c.exec("CREATE ROLE zepra_user NOLOGIN");
-        } catch (const pg::PgError& e) {
+        } catch (const zdb::libpq::PgError& e) {
             throw std::runtime_error(std::string("the role zepra_user does not exist and cannot be created here (") +
                                      e.what() + "); create it as the README's server section shows");
         }

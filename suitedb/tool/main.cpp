@@ -10,7 +10,6 @@
 #include "QueryCsv.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
-#include "suitedb/postgres/PgConnection.h"
 #include "suitedb/server/DayNumber.h"
 #include "secrets/ServerNameSecrets.h"
 

@@ -138,7 +138,7 @@ protected:
     }
 
 private:
-    suitedb::pg::Connection c_;
+    zdb::libpq::PgLink c_;
     std::map<std::string, std::string> local_;
 };
 

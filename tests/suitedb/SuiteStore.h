@@ -4,7 +4,7 @@
 // the engine does it (private objects, role). Statements name the suite's objects in braces,
 // "{ZEPRA.PKG_ERRO.MENSAGEM_ERRO}", and bind with "?"; each store writes them its own way.
 
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <memory>
 #include <optional>
@@ -13,8 +13,8 @@
 
 namespace suitedb::test {
 
-using Cell = suitedb::pg::Cell; // text as the store gives it, nothing for NULL
-using Rows = suitedb::pg::Rows;
+using Cell = zdb::libpq::Cell; // text as the store gives it, nothing for NULL
+using Rows = zdb::libpq::Rows;
 
 class Store {
 public:

@@ -5,7 +5,8 @@
 #include "SuiteDbFixture.h"
 
 #include "PgDemo.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
+#include "suitedb/demo/ServerDemoDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include <functional>
 
 using namespace suitedb::test;
-namespace pg = suitedb::pg;
+namespace pg = zdb::libpq;
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(ServerTarget, ServersAreToldFromFilesAndPasswordsAreLeftOutOfWhatIsShown) {
         {"dbname=zepra password='s3 cr\\'3t'", true, "dbname=zepra"},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(pg::isServerTarget(k.target), k.server) << k.target;
+        EXPECT_EQ(suitedb::isServerTarget(k.target), k.server) << k.target;
         EXPECT_EQ(zdb::secrets::shownServerName(QString::fromStdString(k.target)).toStdString(), k.shown) << k.target;
     }
 }
@@ -92,7 +93,7 @@ TEST(ServerTarget, ServersAreToldFromFilesAndPasswordsAreLeftOutOfWhatIsShown) {
 TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
     NEEDS_CLUSTER();
     Connection file(demoFile());
-    pg::Connection server(pgtest::demoDatabaseUri(20000, "zepra_admin"));
+    pg::PgLink server(pgtest::demoDatabaseUri(20000, "zepra_admin"));
     server.exec("SELECT * FROM zdb.session_start()");
     const auto challenge = server.query("SELECT zdb.role_challenge()");
     const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
@@ -162,9 +163,9 @@ TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
 TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
     NEEDS_CLUSTER();
     const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_demo");
-    pg::Connection c(uri);
+    pg::PgLink c(uri);
     const std::string password = pgtest::rolePassword();
-    const auto error = [](pg::Connection& on, const std::string& sql, const std::vector<pg::Cell>& params = {}) {
+    const auto error = [](pg::PgLink& on, const std::string& sql, const std::vector<pg::Cell>& params = {}) {
         try {
             on.query(sql, params);
             return std::string();
@@ -172,7 +173,7 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
             return std::string(e.what());
         }
     };
-    const auto answer = [&](pg::Connection& on, const std::string& pw) {
+    const auto answer = [&](pg::PgLink& on, const std::string& pw) {
         return pgtest::roleAnswer(*on.query("SELECT zdb.role_challenge()")[0][0], pw);
     };
     const std::string invalid = "ORA-01979: missing or invalid password for role 'ZEPRA_USER'";
@@ -206,7 +207,7 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
                   std::string::npos)
             << sql;
     // The password itself is no answer; nor is an answer to a challenge never asked for.
-    pg::Connection other(uri);
+    pg::PgLink other(uri);
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {password}).find(invalid), std::string::npos);
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::roleAnswer("0", password)}).find(invalid),
               std::string::npos);
@@ -229,7 +230,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
     const std::string uri = pgtest::demoDatabaseUri(2000, "zepra_demo");
     const std::string password = pgtest::rolePassword();
     const std::string invalid = "ORA-01979: missing or invalid password for role 'ZEPRA_USER'";
-    const auto refused = [&](pg::Connection& on, const std::string& answer) {
+    const auto refused = [&](pg::PgLink& on, const std::string& answer) {
         try {
             on.query("SELECT zdb.set_role('ZEPRA_USER', $1)", {answer});
             return std::string("accepted");
@@ -237,35 +238,35 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
             return std::string(e.what());
         }
     };
-    const auto challenge = [](pg::Connection& on) { return *on.query("SELECT zdb.role_challenge()")[0][0]; };
+    const auto challenge = [](pg::PgLink& on) { return *on.query("SELECT zdb.role_challenge()")[0][0]; };
     struct Case {
         const char* name;
-        std::function<void(pg::Connection&, const std::string& right)> before; // spends the challenge, or not
+        std::function<void(pg::PgLink&, const std::string& right)> before; // spends the challenge, or not
         bool spent;
     };
     const Case cases[] = {
-        {"nothing before", [](pg::Connection&, const std::string&) {}, false},
+        {"nothing before", [](pg::PgLink&, const std::string&) {}, false},
         {"a wrong answer",
-         [&](pg::Connection& on, const std::string& right) {
+         [&](pg::PgLink& on, const std::string& right) {
              EXPECT_NE(refused(on, right + "0").find(invalid), std::string::npos);
          },
          true},
         {"a wrong answer rolled back",
-         [&](pg::Connection& on, const std::string& right) {
+         [&](pg::PgLink& on, const std::string& right) {
              on.exec("BEGIN");
              EXPECT_NE(refused(on, right + "0").find(invalid), std::string::npos);
              on.exec("ROLLBACK");
          },
          true},
         {"a right answer rolled back",
-         [&](pg::Connection& on, const std::string& right) {
+         [&](pg::PgLink& on, const std::string& right) {
              on.exec("BEGIN");
              EXPECT_EQ(refused(on, right), "accepted");
              on.exec("ROLLBACK");
          },
          true},
         {"an answer for a role the server does not have",
-         [&](pg::Connection& on, const std::string& right) {
+         [&](pg::PgLink& on, const std::string& right) {
              try {
                  on.query("SELECT zdb.set_role('ZEPRA_CHEFE', $1)", {right});
                  ADD_FAILURE() << "ZEPRA_CHEFE was accepted";
@@ -275,7 +276,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
          true},
     };
     for (const Case& k : cases) {
-        pg::Connection c(uri);
+        pg::PgLink c(uri);
         const std::string right = pgtest::roleAnswer(challenge(c), password);
         k.before(c, right);
         const std::string got = refused(c, right);
@@ -291,7 +292,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
     for (const char* planted : {"CREATE TEMP TABLE zdb_role_challenge (challenge text, attempt bigint); "
                                 "INSERT INTO zdb_role_challenge VALUES ('0', 1)",
                                 "CREATE TEMP SEQUENCE zdb_role_attempt"}) {
-        pg::Connection c(uri);
+        pg::PgLink c(uri);
         c.exec(planted);
         try {
             c.query("SELECT zdb.role_challenge()");
@@ -307,7 +308,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
 // companies it may see.
 TEST(ServerRole, TheUserIsTheLoginWhateverTheSessionSets) {
     NEEDS_CLUSTER();
-    pg::Connection c(pgtest::demoDatabaseUri(2000, "zepra_demo"));
+    pg::PgLink c(pgtest::demoDatabaseUri(2000, "zepra_demo"));
     c.query("SELECT set_config('zdb.user', 'ZEPRA_ADMIN', false)");
     c.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
             {pgtest::roleAnswer(*c.query("SELECT zdb.role_challenge()")[0][0], pgtest::rolePassword())});
@@ -323,7 +324,7 @@ TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsA
     if (!port || !userPassword) GTEST_SKIP() << "the cluster gives no TCP port and user password";
     // A database of its own, owned by the suite's owner (no superuser), who loads it over 127.0.0.1 with a
     // password.
-    pg::Connection admin(pgtest::maintenanceUri());
+    pg::PgLink admin(pgtest::maintenanceUri());
     const std::string db = "est_tool_" + std::to_string(::getpid());
     admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
     admin.exec("CREATE DATABASE " + db + " OWNER zepra_owner TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
@@ -349,7 +350,7 @@ TEST(ServerDemo, ToolLoadsAServerRefusesASuiteDatabaseUnlessForcedAndNeverShowsA
         EXPECT_NE(r.output.find(k.says), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find(userPassword), std::string::npos) << r.output;
     }
-    pg::Connection check(pgtest::uriFor(db, "zepra_owner"));
+    pg::PgLink check(pgtest::uriFor(db, "zepra_owner"));
     EXPECT_EQ(check.query("SELECT count(*), max(data_producao) < '2025-07-01' FROM zepra_pcp.lote_entrada"),
               (pg::Rows{{std::string("300"), std::string("t")}}));
     admin.exec("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");

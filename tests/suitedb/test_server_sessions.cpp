@@ -8,7 +8,7 @@
 #include "PgPlant.h"
 #include "Query.h"
 #include "SuiteDb.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ protected:
     }
     // Runs SQL as the cluster's administrator in this test's database.
     void administer(const std::string& sql) const {
-        suitedb::pg::Connection admin(pgtest::adminUriFor(dbname));
+        zdb::libpq::PgLink admin(pgtest::adminUriFor(dbname));
         admin.exec(sql);
     }
 
@@ -112,16 +112,16 @@ TEST_P(ServerSessions, APlantUserCannotMoveTheServerClock) {
         h,
         QStringLiteral("update zdb_server_settings set value = 864000 where name = 'CLOCK_OFFSET_SECONDS'"));
     EXPECT_TRUE(m.startsWith(QStringLiteral("ORA-01031: insufficient privileges"))) << m.toStdString();
-    suitedb::pg::Connection owner(pgtest::uriFor(dbname, "zepra_owner"));
+    zdb::libpq::PgLink owner(pgtest::uriFor(dbname, "zepra_owner"));
     EXPECT_EQ(owner.query("SELECT value FROM zdb.server_settings WHERE name = 'CLOCK_OFFSET_SECONDS'"),
-              (suitedb::pg::Rows{{std::string("0")}}));
+              (zdb::libpq::Rows{{std::string("0")}}));
 }
 
 // A login that is not a member of the application role cannot even ask for a challenge.
 TEST_P(ServerSessions, OnlyMembersOfTheApplicationRoleMayAskToTakeIt) {
     if (!isServer(kind)) GTEST_SKIP() << "a file has no logins";
     {
-        suitedb::pg::Connection admin(pgtest::maintenanceUri());
+        zdb::libpq::PgLink admin(pgtest::maintenanceUri());
         admin.exec("DO $$ BEGIN CREATE ROLE est_outsider LOGIN NOINHERIT; "
                    "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
     }

@@ -1,7 +1,7 @@
 #include "PgDemo.h"
 
 #include "suitedb/demo/ServerDemoDatabase.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 #include "suitedb/postgres/PgSchema.h"
 #include "suitedb/demo/RolePassword.h"
 
@@ -61,7 +61,7 @@ struct Copies {
         // Dropping at exit keeps a developer's long-lived cluster clean; the throwaway one goes anyway.
         if (names.empty() || !available()) return;
         try {
-            suitedb::pg::Connection c(maintenanceUri());
+            zdb::libpq::PgLink c(maintenanceUri());
             for (const std::string& n : names) c.exec("DROP DATABASE IF EXISTS " + quotedIdent(n) + " WITH (FORCE)");
         } catch (const std::exception&) {
         }
@@ -110,13 +110,13 @@ std::string databaseOf(const std::string& uri) { return split(uri).dbname; }
 void addPlantUser(const std::string& dbname, const std::string& login) {
     if (login.empty() || login.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
         throw std::runtime_error("a plant user's login is lower-case letters, digits and underscores: " + login);
-    suitedb::pg::Connection admin(maintenanceUri());
+    zdb::libpq::PgLink admin(maintenanceUri());
     // Test programs run side by side; one of them makes the role.
     admin.exec("DO $$ BEGIN CREATE ROLE " + login +
                " LOGIN NOINHERIT; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
     admin.exec("GRANT zepra_user TO " + login);
     const UriParts p = split(maintenanceUri());
-    suitedb::pg::Connection db(p.head + dbname + "?" + p.query);
+    zdb::libpq::PgLink db(p.head + dbname + "?" + p.query);
     db.exec("GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text) TO " + login);
 }
 
@@ -131,7 +131,7 @@ std::string demoDatabaseUri(long long boxes, const std::string& user) {
     std::lock_guard guard(copies().lock);
     static int counter = 0;
     const std::string copy = "est_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    suitedb::pg::Connection admin(maintenanceUri());
+    zdb::libpq::PgLink admin(maintenanceUri());
     // Test programs run side by side: one makes the template while the others wait.
     admin.exec("SELECT pg_advisory_lock(260016)");
     try {

@@ -1,7 +1,7 @@
 #include "PgPlant.h"
 
 #include "PgDemo.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <chrono>
 #include <fstream>
@@ -49,7 +49,7 @@ std::string adminUriFor(const std::string& dbname) {
 }
 
 StockTotals expectedStock(const std::string& adminUri, std::optional<long long> sif) {
-    suitedb::pg::Connection c(adminUri);
+    zdb::libpq::PgLink c(adminUri);
     const auto r = c.query(
         "SELECT count(*), sum(coalesce(e.peso, 0)), sum(coalesce(e.peso, 0) * c.valor_kg), "
         "count(DISTINCT p.sequencial_produto) "
@@ -60,7 +60,7 @@ StockTotals expectedStock(const std::string& adminUri, std::optional<long long> 
         "AND e.codigo_almoxarifado = 101 AND p.tipo_classificacao IN ('CCO', 'CSO', 'MIU', 'SUB') "
         "AND (date '2025-06-30' - e.data_producao::date) BETWEEN 0 AND 9999 "
         "AND ($1::numeric IS NULL OR e.codigo_sif = $1::numeric)",
-        {sif ? suitedb::pg::Cell(std::to_string(*sif)) : suitedb::pg::Cell()});
+        {sif ? zdb::libpq::Cell(std::to_string(*sif)) : zdb::libpq::Cell()});
     StockTotals t;
     t.caixas = std::stod(r[0][0].value_or("0"));
     t.peso = std::stod(r[0][1].value_or("0"));
@@ -94,7 +94,7 @@ StockTotals csvTotals(const std::string& path) {
 }
 
 void pinServerClock(const std::string& adminUri) {
-    suitedb::pg::Connection c(adminUri);
+    zdb::libpq::PgLink c(adminUri);
     c.exec("UPDATE zdb.server_settings SET value = extract(epoch FROM (date '2025-06-30' + localtimestamp(0)::time) "
            "- localtimestamp(0))::bigint::text WHERE name = 'CLOCK_OFFSET_SECONDS'");
 }
@@ -113,7 +113,7 @@ long long PlantWriter::stop() {
 
 void PlantWriter::work() {
     try {
-        suitedb::pg::Connection c(uri_);
+        zdb::libpq::PgLink c(uri_);
         long long next = 90000000;
         const auto chambers = c.query("SELECT id_camara FROM zepra_mat.camara WHERE codigo_almoxarifado = 401 ORDER BY 1");
         for (long long i = 0; !stop_; ++i) {

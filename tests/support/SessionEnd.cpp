@@ -1,6 +1,6 @@
 #include "SessionEnd.h"
 
-#include <libpq-fe.h>
+#include "libpq/PgLink.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -11,23 +11,18 @@ namespace pgtest {
 bool endOtherSessions(const std::string& adminUri) {
     static const std::string others = "FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
                                       "pg_backend_pid() AND backend_type = 'client backend'";
-    PGconn* c = PQconnectdb(adminUri.c_str());
-    const bool connected = PQstatus(c) == CONNECTION_OK;
-    if (connected) {
-        PQsetNoticeProcessor(
-            c, [](void*, const char*) {}, nullptr);
-        PQclear(PQexec(c, ("SELECT pg_terminate_backend(pid) " + others).c_str()));
+    try {
+        zdb::libpq::PgLink c(adminUri);
+        c.exec("SELECT pg_terminate_backend(pid) " + others);
         // The signal is sent at once; the backend is gone a moment later.
         for (int i = 0; i < 500; ++i) {
-            PGresult* r = PQexec(c, ("SELECT count(*) " + others).c_str());
-            const bool gone = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) == "0";
-            PQclear(r);
-            if (gone) break;
+            if (c.query("SELECT count(*) " + others)[0][0] == "0") break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        return true;
+    } catch (const zdb::libpq::PgError&) {
+        return false;
     }
-    PQfinish(c);
-    return connected;
 }
 
 int sweepStride() {

@@ -5,12 +5,12 @@
 #include "PostgresErrors.h"
 #include "ResourceCounters.h"
 #include "backend/Translating.h"
+#include "libpq/PgLink.h"
 #include "pgsession/ServerCatalog.h"
 #include "oracle/SetRole.h"
 #include "oracle/TranslationCache.h"
 #include "oracle/Translator.h"
 #include "pgsession/PgSession.h"
-#include "secrets/ServerNameSecrets.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -87,41 +87,42 @@ QVariant valueOf(const PGresult* r, int row, int col) {
     }
 }
 
-struct ResultGuard {
-    PGresult* r;
-    ~ResultGuard() { PQclear(r); }
-};
-
 class PgStatement;
 
-// The rows of a catalog query, as texts; raises the suite's error when it fails.
-std::vector<std::vector<std::string>> catalogRows(PGconn* c, const std::string& sql, const std::vector<std::string>& params) {
-    std::vector<const char*> values;
-    for (const std::string& p : params) values.push_back(p.c_str());
-    ResultGuard r{PQexecParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)};
-    if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, c));
-    std::vector<std::vector<std::string>> out;
-    for (int i = 0; i < PQntuples(r.r); ++i) {
-        auto& row = out.emplace_back();
-        for (int j = 0; j < PQnfields(r.r); ++j) row.emplace_back(PQgetvalue(r.r, i, j));
+// The rows of a statement run on LINK, as texts; raises the suite's error when it fails.
+libpq::Rows rowsOf(libpq::PgLink& link, const std::string& sql, const std::vector<libpq::Cell>& params = {}) {
+    try {
+        return link.query(sql, params);
+    } catch (const libpq::PgError& e) {
+        throw DbError(statementMessage(e));
     }
-    return out;
 }
+
+// The one text of a row's cell ("" for NULL).
+std::string textOf(const libpq::Cell& c) { return c ? *c : std::string(); }
 
 class PgConnection : public ConnectionBackend {
 public:
-    explicit PgConnection(PGconn* c)
-        : conn_(c), catalog_("$1", [c](const std::string& sql, const std::vector<std::string>& params) {
-              return catalogRows(c, sql, params);
-          }),
+    explicit PgConnection(libpq::PgLink link)
+        : link_(std::move(link)),
+          catalog_("$1",
+                   [this](const std::string& sql, const std::vector<std::string>& params) {
+                       const libpq::Rows rows = rowsOf(link_, sql, {params.begin(), params.end()});
+                       std::vector<std::vector<std::string>> out;
+                       for (const auto& row : rows) {
+                           auto& texts = out.emplace_back();
+                           for (const libpq::Cell& c : row) texts.push_back(textOf(c));
+                       }
+                       return out;
+                   }),
           cache_(oracle::Target::Postgres) {}
-    ~PgConnection() override { PQfinish(conn_); }
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override;
     QString userName() const override { return user_; }
     // The general translation of SQL, or with SHAPE the one for those values.
     const oracle::Translation& translation(const std::string& sql, const oracle::BindShape* shape);
 
-    PGconn* pg() const { return conn_; }
+    PGconn* pg() const { return link_.get(); }
+    const libpq::PgLink& link() const { return link_; }
     // Another command is about to go to the server: a statement still receiving rows takes them all first.
     void quiesce();
     void setStreaming(PgStatement* s) { streaming_ = s; }
@@ -131,10 +132,10 @@ public:
     // Pins the session's settings, learns its login (USER) and creates its private objects.
     void setUp();
     // Runs SQL without parameters; raises the suite's error.
-    void exec(const char* sql, int n = 0, const char* const* values = nullptr);
+    void exec(const std::string& sql);
 
 private:
-    PGconn* conn_;
+    libpq::PgLink link_;
     QString user_;
     pgsession::ServerCatalog catalog_;
     oracle::TranslationCache cache_;
@@ -194,11 +195,9 @@ private:
     std::vector<FieldType> types_;
 };
 
-void PgConnection::exec(const char* sql, int n, const char* const* values) {
+void PgConnection::exec(const std::string& sql) {
     quiesce();
-    ResultGuard r{PQexecParams(conn_, sql, n, nullptr, values, nullptr, nullptr, 0)};
-    const ExecStatusType st = PQresultStatus(r.r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
+    rowsOf(link_, sql);
 }
 
 void PgConnection::quiesce() {
@@ -207,30 +206,25 @@ void PgConnection::quiesce() {
 
 void PgConnection::nls(char& decimal, bool& slashDates) {
     quiesce();
-    ResultGuard r{PQexec(conn_, pgsession::nlsSql())};
-    if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
-    const char* n = PQgetvalue(r.r, 0, 0);
-    decimal = n && n[0] ? n[0] : '.';
-    slashDates = QByteArray(PQgetvalue(r.r, 0, 1)).contains('/');
+    const libpq::Rows rows = rowsOf(link_, pgsession::nlsSql());
+    const std::string n = rows.empty() ? std::string() : textOf(rows[0][0]);
+    decimal = n.empty() ? '.' : n[0];
+    slashDates = !rows.empty() && textOf(rows[0][1]).find('/') != std::string::npos;
 }
 
 // What a new session needs before the host's own after-connect statements: the settings the engine's SQL
 // relies on, the login USER returns, and the suite's session-private objects.
 void PgConnection::setUp() {
-    const QByteArray zone = pgsession::localTimeZone();
-    const char* v[] = {zone.constData()};
-    ResultGuard settings{PQexecParams(conn_, pgsession::settingsSql("$1").constData(), 1, nullptr, v, nullptr, nullptr, 0)};
-    if (PQresultStatus(settings.r) != PGRES_TUPLES_OK || PQntuples(settings.r) != 1)
-        throw DbError(statementMessage(settings.r, conn_));
-    user_ = QString::fromUtf8(PQgetvalue(settings.r, 0, PQnfields(settings.r) - 1));
-    ResultGuard has{PQexec(conn_, pgsession::hasSessionStartSql())};
-    if (PQresultStatus(has.r) != PGRES_TUPLES_OK || PQntuples(has.r) != 1) throw DbError(statementMessage(has.r, conn_));
+    const libpq::Rows settings =
+        rowsOf(link_, pgsession::settingsSql("$1").toStdString(), {pgsession::localTimeZone().toStdString()});
+    if (settings.size() != 1) throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
+    user_ = QString::fromStdString(textOf(settings[0].back()));
+    const libpq::Rows has = rowsOf(link_, pgsession::hasSessionStartSql());
+    if (has.size() != 1) throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
     std::map<std::string, std::string> objects;
-    if (PQgetvalue(has.r, 0, 0)[0] == 't') {
-        ResultGuard r{PQexec(conn_, pgsession::sessionStartSql())};
-        if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw DbError(statementMessage(r.r, conn_));
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            objects[QString::fromUtf8(PQgetvalue(r.r, i, 0)).toUpper().toStdString()] = PQgetvalue(r.r, i, 1);
+    if (textOf(has[0][0]) == "t") {
+        for (const auto& row : rowsOf(link_, pgsession::sessionStartSql()))
+            objects[QString::fromStdString(textOf(row[0])).toUpper().toStdString()] = textOf(row[1]);
     }
     catalog_.setSessionObjects(std::move(objects));
     catalog_.clear();
@@ -243,7 +237,7 @@ std::unique_ptr<StatementBackend> PgConnection::prepare(const QString& sql) {
     // A lost session is never replaced behind the host's back: its role, NLS settings, company, the rows of
     // its private tables and an open transaction died with it, and a fresh session would run the next
     // statements without them (a SIF filter's keys gone reads as "no stock"). The host connects again.
-    if (PQstatus(conn_) == CONNECTION_BAD)
+    if (link_.lost())
         throw DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     if (sql.contains(QChar(0))) throw DbError(QStringLiteral("ORA-00911: invalid character"));
     std::string text = sql.toStdString();
@@ -331,7 +325,7 @@ PGresult* PgStatement::run(const std::string& sql, const std::vector<BoundValue>
             const ExecStatusType st = PQresultStatus(r);
             if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) return r;
             const QByteArray state(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            const DbError e(statementMessage(r, pg));
+            const DbError e(statementMessage(conn_.link().statementError(r)));
             PQclear(r);
             while (PGresult* rest = PQgetResult(pg)) PQclear(rest);
             // a NULL nobody typed, in a place that gives it no type: sent again as text
@@ -342,7 +336,7 @@ PGresult* PgStatement::run(const std::string& sql, const std::vector<BoundValue>
         const ExecStatusType st = PQresultStatus(r);
         if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
         const QByteArray state(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const DbError e(statementMessage(r, pg));
+        const DbError e(statementMessage(conn_.link().statementError(r)));
         PQclear(r);
         if (state == "42P18" && attempt == 0) continue;
         throw e;
@@ -439,7 +433,7 @@ bool PgStatement::fetch() {
         current_ = r;
         return true;
     }
-    const QString error = st == PGRES_TUPLES_OK ? QString() : statementMessage(r, conn_.pg());
+    const QString error = st == PGRES_TUPLES_OK ? QString() : statementMessage(conn_.link().statementError(r));
     PQclear(r);
     finishStream();
     if (!error.isEmpty()) throw DbError(error);
@@ -454,7 +448,7 @@ void PgStatement::drain() {
             rows_.push_back(r);
             continue;
         }
-        if (st != PGRES_TUPLES_OK) deferredError_ = statementMessage(r, conn_.pg());
+        if (st != PGRES_TUPLES_OK) deferredError_ = statementMessage(conn_.link().statementError(r));
         PQclear(r);
         finishStream();
     }
@@ -477,11 +471,7 @@ void PgStatement::clearRows() {
 void PgStatement::close() {
     if (streaming_) {
         // rows nobody will read: the server stops sending them
-        if (PGcancel* c = PQgetCancel(conn_.pg())) {
-            char err[256];
-            PQcancel(c, err, sizeof err);
-            PQfreeCancel(c);
-        }
+        conn_.link().cancel();
         while (streaming_) {
             PGresult* r = PQgetResult(conn_.pg());
             if (!r) break;
@@ -493,60 +483,40 @@ void PgStatement::close() {
     deferredError_.clear();
 }
 
-bool hasKeyword(const char* conninfo, const char* keyword) {
-    char* err = nullptr;
-    PQconninfoOption* opts = PQconninfoParse(conninfo, &err);
-    if (err) PQfreemem(err);
-    bool found = false;
-    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
-        if (qstrcmp(o->keyword, keyword) == 0 && o->val && o->val[0]) found = true;
-    PQconninfoFree(opts);
-    return found;
-}
-
 } // namespace
 
 std::unique_ptr<ConnectionBackend> PostgresBackend::connect(const ParamList& params) {
     faults::checkpoint();
-    const QByteArray server = params.value(QStringLiteral("SERVER NAME")).trimmed().toUtf8();
-    const QByteArray user = params.value(QStringLiteral("USER NAME")).toUtf8();
-    const QByteArray password = params.value(QStringLiteral("PASSWORD")).toUtf8();
-    // a string libpq cannot read is no server that failed to answer; libpq's own reason quotes what it
-    // could not read, so it comes masked
-    if (const auto reason = secrets::unreadableReason(QString::fromUtf8(server)))
-        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: the "
-                                     "connection string cannot be read: %1 (%2)")
-                          .arg(*reason, secrets::shownServerName(QString::fromUtf8(server))));
+    const std::string server = params.value(QStringLiteral("SERVER NAME")).trimmed().toStdString();
+    const std::string user = params.value(QStringLiteral("USER NAME")).toStdString();
+    const std::string password = params.value(QStringLiteral("PASSWORD")).toStdString();
     // libpq's own sources first: the connection string, then PGUSER / PGPASSWORD and the password file
-    const bool ownUser = hasKeyword(server.constData(), "user") || qEnvironmentVariableIsSet("PGUSER");
-    std::vector<const char*> keys{"dbname", "client_encoding", "application_name"};
-    std::vector<const char*> vals{server.constData(), "UTF8", "est026"};
-    if (!ownUser && !user.isEmpty()) {
-        keys.push_back("user");
-        vals.push_back(user.constData());
+    const bool ownUser = libpq::PgLink::targetSets(server, "user") || qEnvironmentVariableIsSet("PGUSER");
+    std::vector<std::pair<std::string, std::string>> settings{
+        {"dbname", server}, {"client_encoding", "UTF8"}, {"application_name", "est026"}};
+    if (!ownUser && !user.empty()) settings.emplace_back("user", user);
+    auto open = [&]() -> libpq::PgLink {
+        try {
+            return libpq::PgLink(settings);
+        } catch (const libpq::PgError& e) {
+            if (e.needsPassword && !password.empty() && settings.back().first != "password") {
+                settings.emplace_back("password", password);
+                return libpq::PgLink(settings);
+            }
+            throw;
+        }
+    };
+    try {
+        auto conn = std::make_unique<PgConnection>(open());
+        conn->setUp();
+        return conn;
+    } catch (const libpq::PgError& e) {
+        // a string libpq cannot read is no server that failed to answer; its reason comes masked
+        if (e.kind == libpq::PgError::Kind::Unreadable)
+            throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified: %1")
+                              .arg(QString::fromStdString(e.what())));
+        throw DbError(connectMessage(e));
     }
-    keys.push_back(nullptr);
-    vals.push_back(nullptr);
-    PGconn* c = PQconnectdbParams(keys.data(), vals.data(), 1);
-    if (PQstatus(c) == CONNECTION_BAD && PQconnectionNeedsPassword(c) && !password.isEmpty()) {
-        PQfinish(c);
-        keys.back() = "password";
-        vals.back() = password.constData();
-        keys.push_back(nullptr);
-        vals.push_back(nullptr);
-        c = PQconnectdbParams(keys.data(), vals.data(), 1);
-    }
-    if (PQstatus(c) == CONNECTION_BAD) {
-        const DbError e(connectMessage(c));
-        PQfinish(c);
-        throw e;
-    }
-    // libpq prints what the server says outside a statement (a session ended by the server says FATAL while
-    // idle) straight to stderr; the engine's errors already carry what the user must read.
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    auto conn = std::make_unique<PgConnection>(c);
-    conn->setUp();
-    return conn;
 }
 
 } // namespace zdb::postgres

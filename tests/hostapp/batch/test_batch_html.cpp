@@ -8,7 +8,7 @@
 #include "ScratchPath.h"
 #include "SuiteDb.h"
 #include "report/FormatMask.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +141,7 @@ protected:
             const std::string uri = pgtest::demoDatabaseUri(kBoxes, "zepra_demo");
             const std::string admin = pgtest::adminUriFor(pgtest::databaseOf(uri));
             pgtest::pinServerClock(admin);
-            suitedb::pg::Connection(admin).exec(std::string("UPDATE zepra_ven.linha SET descricao = '") +
+            zdb::libpq::PgLink(admin).exec(std::string("UPDATE zepra_ven.linha SET descricao = '") +
                                                 kHostile + "' || codigo_linha");
             db_ = c.kind == Kind::Postgres
                       ? QString::fromStdString(uri)

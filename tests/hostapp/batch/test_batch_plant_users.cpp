@@ -5,7 +5,7 @@
 #include "PgDemo.h"
 #include "PgPlant.h"
 #include "SuiteDb.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <QFile>
 #include <QProcess>
@@ -100,7 +100,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
         qEnvironmentVariable("EST_PG_BINDIR", QStringLiteral("/usr/lib/postgresql/15/bin"));
     const QString db = QStringLiteral("est_readme_%1").arg(::getpid());
     {
-        suitedb::pg::Connection admin(pgtest::maintenanceUri());
+        zdb::libpq::PgLink admin(pgtest::maintenanceUri());
         admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
     }
     const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
@@ -143,12 +143,12 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
     EXPECT_GT(got.rows, 0);
     EXPECT_GT(got.caixas, 0);
     // the database is the owner's, who is no superuser, and the batch's session was the plant user's
-    suitedb::pg::Connection admin(pgtest::maintenanceUri());
+    zdb::libpq::PgLink admin(pgtest::maintenanceUri());
     EXPECT_EQ(admin.query(
                   "SELECT r.rolname, r.rolsuper::text FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
                   "WHERE d.datname = $1",
                   {db.toStdString()}),
-              (suitedb::pg::Rows{{std::string("zepra_owner"), std::string("false")}}));
+              (zdb::libpq::Rows{{std::string("zepra_owner"), std::string("false")}}));
     admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
 }
 

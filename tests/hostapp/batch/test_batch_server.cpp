@@ -8,7 +8,7 @@
 #include "PgDemo.h"
 #include "SessionEnd.h"
 #include "PgPlant.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,6 @@
 
 namespace {
 
-namespace pg = suitedb::pg;
 
 struct BatchRun {
     int status = -1;
@@ -110,7 +109,7 @@ TEST_F(ServerBatch, ManyUsersAtOnceEachGetTheirOwnTotalsWhileThePlantWrites) {
     EXPECT_GT(writer.stop(), 0);
     EXPECT_EQ(writer.error(), "");
     // The writes were real: company 4's stock changed while company 1's stayed.
-    pg::Connection c(admin);
+    zdb::libpq::PgLink c(admin);
     EXPECT_FALSE(c.query("SELECT 1 FROM zepra_pcp.lote_entrada WHERE numero_caixa > 90000000").empty());
     expectTotals(pgtest::expectedStock(admin), users[0].want, "company 1 after the writes");
 }
@@ -143,12 +142,12 @@ TEST_F(ServerBatch, FaultsReachTheUserWithTheSuitesMessageAndTheNextRunWorks) {
          "ORA-01979: missing or invalid password for role 'ZEPRA_USER'"},
         {"dropped view", good, {},
          [&] {
-             pg::Connection c(admin);
+             zdb::libpq::PgLink c(admin);
              viewText = *c.query("SELECT pg_get_viewdef('zepra.v_posicao_etiqueta'::regclass)")[0][0];
              c.exec("DROP VIEW zepra.v_posicao_etiqueta");
          },
          [&] {
-             pg::Connection c(admin);
+             zdb::libpq::PgLink c(admin);
              c.exec("CREATE VIEW zepra.v_posicao_etiqueta AS " + viewText);
              c.exec("GRANT SELECT ON zepra.v_posicao_etiqueta TO zepra_user");
          },
@@ -177,7 +176,7 @@ TEST_F(ServerBatch, FaultsReachTheUserWithTheSuitesMessageAndTheNextRunWorks) {
 // holds it locked; the session's own set-up never reads it): the user reads that the connection was
 // lost, and the next run works.
 TEST_F(ServerBatch, SessionKilledMidRunSaysTheConnectionWasLostAndTheNextRunWorks) {
-    pg::Connection locker(admin), killer(admin);
+    zdb::libpq::PgLink locker(admin), killer(admin);
     locker.exec("BEGIN; LOCK TABLE zepra_cst.custo_produto_acabado IN ACCESS EXCLUSIVE MODE");
     auto p = startBatch({QStringLiteral("--db"), QString::fromStdString(uri), QStringLiteral("--out"),
                          file(QStringLiteral("k.csv"))},

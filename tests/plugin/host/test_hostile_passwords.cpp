@@ -13,7 +13,7 @@
 #include "PgPlant.h"
 #include "SharedRoutines.h"
 #include "TDataModule_Library.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 #include "ui/Guard.h"
 #include "ui/testing/RecordingDialogService.h"
 
@@ -33,7 +33,6 @@
 
 namespace {
 
-namespace pg = suitedb::pg;
 
 // Each holds what one form or another reads as its own syntax. Inner blanks only: a settings file's values
 // lose their outer blanks, as the README says.
@@ -147,7 +146,7 @@ protected:
         const std::string db = pgtest::databaseOf(uri_);
         // a plant user as the README's DBA makes one
         pgtest::addPlantUser(db, kUser.toStdString());
-        pg::Connection maintenance(pgtest::maintenanceUri());
+        zdb::libpq::PgLink maintenance(pgtest::maintenanceUri());
         for (const char* setting :
              {"log_statement = 'all'", "log_min_error_statement = 'error'", "log_parameter_max_length = -1",
               "log_parameter_max_length_on_error = -1"})
@@ -156,7 +155,7 @@ protected:
         maintenance.exec("ALTER SYSTEM SET log_line_prefix = '%m [%p] db=%d '");
         maintenance.exec("SELECT pg_reload_conf()");
         for (int i = 0; i < 1000; ++i) {
-            pg::Connection fresh(pgtest::maintenanceUri());
+            zdb::libpq::PgLink fresh(pgtest::maintenanceUri());
             if (*fresh.query("SELECT current_setting('log_line_prefix')")[0][0] == "%m [%p] db=%d ") break;
             QThread::msleep(10);
         }
@@ -167,7 +166,7 @@ protected:
 
     static void TearDownTestSuite() {
         if (!pgtest::available()) return;
-        pg::Connection maintenance(pgtest::maintenanceUri());
+        zdb::libpq::PgLink maintenance(pgtest::maintenanceUri());
         maintenance.exec("ALTER SYSTEM RESET log_line_prefix");
         maintenance.exec("SELECT pg_reload_conf()");
     }
@@ -182,7 +181,7 @@ protected:
         install_.install({QStringLiteral("est026-batch")});
         if (HasFatalFailure()) return;
         batch_ = install_.program(QStringLiteral("est026-batch"));
-        maintenance_ = std::make_unique<pg::Connection>(pgtest::maintenanceUri());
+        maintenance_ = std::make_unique<zdb::libpq::PgLink>(pgtest::maintenanceUri());
         ASSERT_GT(logSize(), 0) << "no server log at " << logFile_.toStdString();
     }
 
@@ -282,7 +281,7 @@ protected:
     QString batch_;
     Target target_;
     QString role_;
-    std::unique_ptr<pg::Connection> maintenance_;
+    std::unique_ptr<zdb::libpq::PgLink> maintenance_;
 };
 
 std::string HostilePasswords::uri_, HostilePasswords::admin_;

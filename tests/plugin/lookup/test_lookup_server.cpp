@@ -7,7 +7,7 @@
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "SuiteDb.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 #include "ui/DialogService.h"
 #include "ui/testing/RecordingDialogService.h"
 
@@ -50,10 +50,10 @@ protected:
         if (server) {
             target = pgtest::demoDatabaseUri(2000);
             const std::string db = pgtest::databaseOf(target);
-            suitedb::pg::Connection admin(pgtest::maintenanceUri());
+            zdb::libpq::PgLink admin(pgtest::maintenanceUri());
             // what a DBA may choose for the database: the suite's sessions must not depend on it
             admin.exec("ALTER DATABASE \"" + db + "\" SET standard_conforming_strings = off");
-            suitedb::pg::Connection owner(pgtest::uriFor(db, "zepra_owner"));
+            zdb::libpq::PgLink owner(pgtest::uriFor(db, "zepra_owner"));
             for (const Planted& p : kPlanted)
                 owner.query("INSERT INTO zepra_mat.especie (codigo_especie, descricao) VALUES ($1, $2)",
                             {std::string(p.code), std::string(p.description)});

@@ -8,7 +8,7 @@
 #include "postgres/PostgresBackend.h"
 
 #include <QCoreApplication>
-#include <libpq-fe.h>
+#include "libpq/PgLink.h"
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -64,14 +64,6 @@ std::unique_ptr<zdb::ConnectionBackend> odbcSqliteConnection() {
     return zdb::odbc::OdbcBackend().connect(params(QStringLiteral("odbc+sqlite:") + QString::fromStdString(cs)));
 }
 
-void pgExec(PGconn* c, const std::string& sql) {
-    PGresult* r = PQexec(c, sql.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    const std::string err = PQresultErrorMessage(r);
-    PQclear(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(err);
-}
-
 // The database name in place of the maintenance one in EST_PG_URI ("postgresql:///postgres?host=...").
 std::string uriOf(const std::string& maintenance, const std::string& dbname) {
     const auto q = maintenance.find('?');
@@ -86,19 +78,16 @@ std::string postgresDatabase() {
     if (admin.isEmpty()) return {};
     static int n = 0;
     const std::string name = "est_dialect_" + std::to_string(getpid()) + "_" + std::to_string(++n);
-    PGconn* a = PQconnectdb(admin.constData());
-    if (PQstatus(a) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(a));
-    pgExec(a, "CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-    PQfinish(a);
+    zdb::libpq::PgLink(admin.toStdString())
+        .exec("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     const std::string uri = uriOf(admin.toStdString(), name);
-    PGconn* c = PQconnectdb(uri.c_str());
-    if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
+    zdb::libpq::PgLink c(uri);
     // the server clock as the suite database keeps it (an offset of 0)
-    pgExec(c, zdb::postgres::engineObjectsSql());
-    pgExec(c, "CREATE TABLE zdb.server_settings (name text PRIMARY KEY, value text);"
+    c.exec(zdb::postgres::engineObjectsSql());
+    c.exec("CREATE TABLE zdb.server_settings (name text PRIMARY KEY, value text);"
               "CREATE FUNCTION zdb.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS "
               "$$ SELECT date_trunc('second', localtimestamp)::timestamp(0) $$;");
-    pgExec(c, "CREATE SCHEMA zepra;"
+    c.exec("CREATE SCHEMA zepra;"
               "CREATE TABLE zepra.texto (id numeric, s varchar(20));"
               "INSERT INTO zepra.texto VALUES (1,'Abc'),(2,'abc'),(3,NULL);"
               "CREATE UNIQUE INDEX texto_pk ON zepra.texto (id);"
@@ -110,7 +99,6 @@ std::string postgresDatabase() {
               "GRANT USAGE ON SCHEMA zepra, zdb TO PUBLIC;"
               "GRANT ALL ON ALL TABLES IN SCHEMA zepra TO PUBLIC;"
               "GRANT SELECT ON zdb.server_settings TO PUBLIC;");
-    PQfinish(c);
     return uri;
 }
 

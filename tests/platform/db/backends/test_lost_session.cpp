@@ -8,7 +8,7 @@
 #include "PgPlant.h"
 #include "Query.h"
 #include "SuiteDb.h"
-#include "suitedb/postgres/PgConnection.h"
+#include "libpq/PgLink.h"
 #include "suitedb/server/ErrorMessages.h"
 #include "zdb.h"
 
@@ -52,7 +52,7 @@ protected:
     }
     // Ends the demo user's sessions from the server and waits (bounded) until they are gone.
     void killSessions() {
-        suitedb::pg::Connection c(admin);
+        zdb::libpq::PgLink c(admin);
         const std::string who =
             "SELECT pid FROM pg_stat_activity WHERE datname = $1 AND usename = 'zepra_demo'";
         const std::string dbname = pgtest::databaseOf(uri.toStdString());
