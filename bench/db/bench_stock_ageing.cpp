@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -90,7 +91,35 @@ SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, CA.CODIGO_CAMARA, CA.
    AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?7 AND A.CODIGO_EMPRESA = 1)
 )SQL";
 
+// By cumulative filtered aggregates: as above, each pair counting the buckets up to it together (one
+// comparison per aggregate), taken apart afterwards.
+const char* const kByCumulative = R"SQL(
+WITH S AS (
+  SELECT SEQUENCIAL_PRODUTO SP, ID_CAMARA CAM,
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?1) C0, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?1) P0,
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?2) C1, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?2) P1,
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?3) C2, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?3) P2,
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?4) C3, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?4) P3,
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?5) C4, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?5) P4,
+         COUNT(*) C5, SUM(IFNULL(PESO, 0)) P5
+    FROM zepra_pcp__lote_entrada
+   WHERE CODIGO_ALMOXARIFADO = ?7 AND EXPEDIDO = 0 AND CANCELADO = 0 AND BLOQUEADO = 0 AND TIPO = 'E'
+     AND DATA_PRODUCAO >= ?6 - 9999 AND DATA_PRODUCAO < ?6 + 1
+   GROUP BY SEQUENCIAL_PRODUTO, ID_CAMARA)
+SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, CA.CODIGO_CAMARA, CA.DESCRICAO, CU.VALOR_KG,
+       S.C0, S.P0, S.C1, S.P1, S.C2, S.P2, S.C3, S.P3, S.C4, S.P4, S.C5, S.P5
+  FROM S JOIN zepra_ven__produto PR ON PR.SEQUENCIAL_PRODUTO = S.SP
+  JOIN zepra_ven__linha LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
+  LEFT JOIN zepra_cst__custo_produto_acabado CU ON CU.SEQUENCIAL_PRODUTO = S.SP
+  LEFT JOIN zepra_mat__camara CA ON CA.ID_CAMARA = S.CAM
+ WHERE PR.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
+   AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?7 AND A.CODIGO_EMPRESA = 1)
+)SQL";
+
 constexpr int kBuckets = 6;
+
+// How a plain form's rows carry the buckets.
+enum class Form { BucketKey, Filters, Cumulative };
 
 // Boxes, kilograms and value per (line code, bucket) and per chamber code (-1: none), as both sides fold
 // them.
@@ -117,7 +146,7 @@ void bindEdges(sqlite3_stmt* s, double today) {
     sqlite3_bind_int(s, 7, 101);
 }
 
-Folded runPlain(sqlite3* db, const char* sql, bool byFilters, double today) {
+Folded runPlain(sqlite3* db, const char* sql, Form form, double today) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "plain query: %s\n", sqlite3_errmsg(db));
@@ -127,7 +156,7 @@ Folded runPlain(sqlite3* db, const char* sql, bool byFilters, double today) {
     Folded f;
     while (sqlite3_step(s) == SQLITE_ROW) {
         const double line = sqlite3_column_double(s, 1);
-        if (!byFilters) {
+        if (form == Form::BucketKey) {
             const double chamber =
                 sqlite3_column_type(s, 4) == SQLITE_NULL ? -1 : sqlite3_column_double(s, 4);
             f.add(line, sqlite3_column_int(s, 3), chamber, sqlite3_column_double(s, 6),
@@ -137,10 +166,17 @@ Folded runPlain(sqlite3* db, const char* sql, bool byFilters, double today) {
         const double chamber = sqlite3_column_type(s, 3) == SQLITE_NULL ? -1 : sqlite3_column_double(s, 3);
         const bool costed = sqlite3_column_type(s, 5) != SQLITE_NULL;
         const double cost = sqlite3_column_double(s, 5);
+        double boxesBefore = 0, kgBefore = 0;
         for (int b = 0; b < kBuckets; ++b) {
-            const double boxes = sqlite3_column_double(s, 6 + 2 * b);
+            double boxes = sqlite3_column_double(s, 6 + 2 * b);
+            double kg = sqlite3_column_double(s, 7 + 2 * b);
+            if (form == Form::Cumulative) {
+                std::swap(boxes, boxesBefore);
+                std::swap(kg, kgBefore);
+                boxes = boxesBefore - boxes;
+                kg = kgBefore - kg;
+            }
             if (boxes == 0) continue;
-            const double kg = sqlite3_column_double(s, 7 + 2 * b);
             f.add(line, b, chamber, boxes, kg, costed ? kg * cost : 0);
         }
     }
@@ -257,8 +293,8 @@ int main(int argc, char** argv) {
     sqlite3* plain = nullptr;
     sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
     if (plans) {
-        std::printf("by bucket key:%s\nby filters:%s\n", explain(plain, kByBucketKey).c_str(),
-                    explain(plain, kByFilters).c_str());
+        std::printf("by bucket key:%s\nby filters:%s\nby cumulative filters:%s\n", explain(plain, kByBucketKey).c_str(),
+                    explain(plain, kByFilters).c_str(), explain(plain, kByCumulative).c_str());
     }
 
     zdb::Database db(QStringLiteral("Data_Base"));
@@ -276,34 +312,47 @@ int main(int argc, char** argv) {
     if (plans) std::printf("engine:\n%s\n", enginePlan(file, report).c_str());
     const std::vector<int> edges = StockAgeingBuckets::defaultEdges();
 
-    Folded byKey, byFilters, engine;
-    double keyMs = 1e300, filtersMs = 1e300, engineMs = 1e300;
+    struct Plain {
+        const char* name;
+        const char* sql;
+        Form form;
+        Folded result;
+        double ms = 1e300;
+    };
+    Plain forms[] = {{"by bucket key", kByBucketKey, Form::BucketKey, {}},
+                     {"by filtered aggregates", kByFilters, Form::Filters, {}},
+                     {"by cumulative filtered aggregates", kByCumulative, Form::Cumulative, {}}};
+    Folded engine;
+    double engineMs = 1e300;
     // Interleaved rounds, best of each side: all meet the same page cache.
     for (int round = 0; round < 5; ++round) {
-        auto t = Clock::now();
-        byKey = runPlain(plain, kByBucketKey, false, todayNumber);
-        keyMs = std::min(keyMs, msSince(t));
-        t = Clock::now();
-        byFilters = runPlain(plain, kByFilters, true, todayNumber);
-        filtersMs = std::min(filtersMs, msSince(t));
-        t = Clock::now();
+        for (Plain& p : forms) {
+            const auto t = Clock::now();
+            p.result = runPlain(plain, p.sql, p.form, todayNumber);
+            p.ms = std::min(p.ms, msSince(t));
+        }
+        const auto t = Clock::now();
         engine = fold(StockAgeingQuery::run(report, today, edges));
         engineMs = std::min(engineMs, msSince(t));
     }
     sqlite3_close(plain);
-    for (const auto& [name, side] : {std::pair{"by bucket key", &byKey}, {"by filters", &byFilters}})
-        if (const std::string d = difference(*side, engine); !d.empty() || engine.lines.empty()) {
-            std::fprintf(stderr, "the plain query %s and the engine differ: %s\n", name,
+    for (const Plain& p : forms)
+        if (const std::string d = difference(p.result, engine); !d.empty() || engine.lines.empty()) {
+            std::fprintf(stderr, "the plain query %s and the engine differ: %s\n", p.name,
                          engine.lines.empty() ? "no groups" : d.c_str());
             return 1;
         }
-    const bool filtersFaster = filtersMs < keyMs;
-    const double plainMs = std::min(keyMs, filtersMs);
-    std::printf(
-        "stock_ageing boxes=%lld groups=%zu engine_ms=%.1f plain_ms=%.1f (reference: plain SQLite %s; the "
-        "other plain form %.1f ms) ratio=%.3f target=1.5\n",
-        boxes, engine.lines.size(), engineMs, plainMs,
-        filtersFaster ? "by filtered aggregates" : "by bucket key", filtersFaster ? keyMs : filtersMs,
-        engineMs / plainMs);
+    const Plain& fastest = *std::min_element(std::begin(forms), std::end(forms),
+                                             [](const Plain& a, const Plain& b) { return a.ms < b.ms; });
+    std::string others;
+    for (const Plain& p : forms)
+        if (&p != &fastest) {
+            char figure[96];
+            std::snprintf(figure, sizeof figure, "%s%s %.1f ms", others.empty() ? "" : ", ", p.name, p.ms);
+            others += figure;
+        }
+    std::printf("stock_ageing boxes=%lld groups=%zu engine_ms=%.1f plain_ms=%.1f (reference: plain SQLite %s; the "
+                "other plain forms: %s) ratio=%.3f target=1.5\n",
+                boxes, engine.lines.size(), engineMs, fastest.ms, fastest.name, others.c_str(), engineMs / fastest.ms);
     return 0;
 }

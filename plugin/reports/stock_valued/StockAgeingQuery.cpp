@@ -61,29 +61,30 @@ QStringList StockAgeingQuery::statement(const QStringList& reportSql, int edgeCo
     // the report's day less edge i-1: its age in whole days is then at most edge i and more than edge i-1,
     // as "Dias Estoque" counts days, without a date function per box. Before the first edge's day there is
     // no upper bound: a box produced after the report's day is in the first bucket.
-    auto bucket = [edgeCount](int i) {
-        QStringList c;
-        if (i > 0) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE < :%1").arg(edgeParameter(i - 1));
-        if (i < edgeCount) c << QStringLiteral("TM.DATA_PRODUCAO_IDADE >= :%1").arg(edgeParameter(i));
-        return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" AND "));
+    // Each group carries the buckets up to i together, so that every box meets one comparison per aggregate
+    // rather than two; the fold takes the buckets apart.
+    auto upTo = [edgeCount](int i) {
+        return i < edgeCount ? QStringLiteral("TM.DATA_PRODUCAO_IDADE >= :%1").arg(edgeParameter(i))
+                             : QStringLiteral("TM.DATA_PRODUCAO_IDADE IS NOT NULL");
     };
     // Grouped by product (with its code, as the report groups it) and chamber: the boxes of a product come by
     // chamber from the stock's index, so each group closes as its boxes arrive and no box waits in a sort;
-    // the few groups then meet their chamber.
+    // the few groups then meet their chamber. The value per kg is a key as well, so that a group's value is
+    // its kilograms times it, with no product per box.
     QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"), QStringLiteral("TM.CODIGO_LINHA,"),
-                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,")};
+                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,"),
+                        QStringLiteral("TM.VALOR_UNITARIO VALOR_KG_IDADE,")};
     for (int i = 0; i <= edgeCount; ++i) {
-        const QString when = QStringLiteral("CASE WHEN ") + bucket(i) + QStringLiteral(" THEN ");
-        grouped << QStringLiteral("COUNT(%1 END) CAIXAS_%2,").arg(when + QStringLiteral("1")).arg(i)
-                << QStringLiteral("SUM(%1NVL(PESO,0) END) PESO_%2,").arg(when).arg(i)
-                << QStringLiteral("SUM(%1(NVL(PESO,0)) * VALOR_UNITARIO END) VALOR_%2%3")
+        const QString when = QStringLiteral("CASE WHEN ") + upTo(i) + QStringLiteral(" THEN ");
+        grouped << QStringLiteral("COUNT(%1 END) CAIXAS_ATE_%2,").arg(when + QStringLiteral("1")).arg(i)
+                << QStringLiteral("SUM(%1NVL(PESO,0) END) PESO_ATE_%2%3")
                        .arg(when)
                        .arg(i)
                        .arg(i < edgeCount ? QStringLiteral(",") : QString());
     }
     grouped << QStringLiteral("FROM(") << inner << QStringLiteral(")TM")
             << QStringLiteral("GROUP BY TM.SEQUENCIAL_LINHA, TM.CODIGO_LINHA, TM.DESCRICAO_LINHA,")
-            << QStringLiteral("TM.SEQUENCIAL_PRODUTO, TM.CODIGO_PRODUTO, TM.ID_CAMARA");
+            << QStringLiteral("TM.SEQUENCIAL_PRODUTO, TM.CODIGO_PRODUTO, TM.ID_CAMARA, TM.VALOR_UNITARIO");
 
     QStringList sql{QStringLiteral("SELECT G.*,"), QStringLiteral("CA.CODIGO_CAMARA CODIGO_CAMARA_IDADE,"),
                     QStringLiteral("CA.DESCRICAO DESCRICAO_CAMARA_IDADE"), QStringLiteral("FROM(")};
@@ -125,14 +126,14 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
     zdb::Field& description = q.fieldByName(QStringLiteral("DESCRICAO_LINHA"));
     zdb::Field& chamberCode = q.fieldByName(QStringLiteral("CODIGO_CAMARA_IDADE"));
     zdb::Field& chamberDescription = q.fieldByName(QStringLiteral("DESCRICAO_CAMARA_IDADE"));
+    zdb::Field& valuePerKg = q.fieldByName(QStringLiteral("VALOR_KG_IDADE"));
     struct BucketFields {
-        zdb::Field *boxes, *kg, *value;
+        zdb::Field *boxes, *kg;
     };
     std::vector<BucketFields> fields;
     for (size_t b = 0; b < buckets; ++b)
-        fields.push_back({&q.fieldByName(QStringLiteral("CAIXAS_%1").arg(b)),
-                          &q.fieldByName(QStringLiteral("PESO_%1").arg(b)),
-                          &q.fieldByName(QStringLiteral("VALOR_%1").arg(b))});
+        fields.push_back({&q.fieldByName(QStringLiteral("CAIXAS_ATE_%1").arg(b)),
+                          &q.fieldByName(QStringLiteral("PESO_ATE_%1").arg(b))});
     double lastLine = 0;
     for (; !q.eof(); q.next()) {
         if (a.lines.empty() || seq.asFloat() != lastLine) {
@@ -150,9 +151,14 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
             c.code = none ? noChamberCode() : codeText(chamberCode);
             c.description = none ? noChamberDescription() : chamberDescription.asString();
         }
+        // A box without a value per kg has no value, as a sum of products with it would have none.
+        const double perKg = valuePerKg.isNull() ? 0 : valuePerKg.asFloat();
+        StockAgeingCell before; // buckets 0 to b-1 together
         for (size_t b = 0; b < buckets; ++b) {
-            const StockAgeingCell cell{fields[b].boxes->asInteger(), fields[b].kg->asFloat(),
-                                       fields[b].value->asFloat()};
+            const StockAgeingCell upTo{fields[b].boxes->asInteger(), fields[b].kg->asFloat(), 0};
+            StockAgeingCell cell{upTo.boxes - before.boxes, upTo.kg - before.kg, 0};
+            cell.value = cell.kg * perKg;
+            before = upTo;
             if (cell.boxes == 0) continue;
             add(line.buckets[b], cell);
             add(line.total, cell);
