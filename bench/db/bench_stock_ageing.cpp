@@ -62,11 +62,27 @@ SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, S.B, CA.CODIGO_CAMARA
  GROUP BY LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, S.B, CA.CODIGO_CAMARA, CA.DESCRICAO
 )SQL";
 
-// By filtered aggregates: one group per product and chamber straight from the stock index's order (no
-// sorter), each bucket a pair of FILTERed aggregates, unfolded into buckets afterwards.
-const char* const kByFilters = R"SQL(
-WITH S AS (
-  SELECT SEQUENCIAL_PRODUTO SP, ID_CAMARA CAM,
+// The forms below take one group per product and chamber straight from the stock index's order (no
+// sorter), each bucket a pair of FILTERed aggregates (AGGREGATES), unfolded into buckets afterwards.
+std::string unfolded(const char* aggregates) {
+    return std::string("WITH S AS (\n  SELECT SEQUENCIAL_PRODUTO SP, ID_CAMARA CAM,") + aggregates + R"SQL(
+    FROM zepra_pcp__lote_entrada
+   WHERE CODIGO_ALMOXARIFADO = ?7 AND EXPEDIDO = 0 AND CANCELADO = 0 AND BLOQUEADO = 0 AND TIPO = 'E'
+     AND DATA_PRODUCAO >= ?6 - 9999 AND DATA_PRODUCAO < ?6 + 1
+   GROUP BY SEQUENCIAL_PRODUTO, ID_CAMARA)
+SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, CA.CODIGO_CAMARA, CA.DESCRICAO, CU.VALOR_KG,
+       S.C0, S.P0, S.C1, S.P1, S.C2, S.P2, S.C3, S.P3, S.C4, S.P4, S.C5, S.P5
+  FROM S JOIN zepra_ven__produto PR ON PR.SEQUENCIAL_PRODUTO = S.SP
+  JOIN zepra_ven__linha LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
+  LEFT JOIN zepra_cst__custo_produto_acabado CU ON CU.SEQUENCIAL_PRODUTO = S.SP
+  LEFT JOIN zepra_mat__camara CA ON CA.ID_CAMARA = S.CAM
+ WHERE PR.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
+   AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?7 AND A.CODIGO_EMPRESA = 1)
+)SQL";
+}
+
+// By filtered aggregates: each pair counts one bucket.
+const std::string kByFilters = unfolded(R"SQL(
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?1) C0, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?1) P0,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO < ?1 AND DATA_PRODUCAO >= ?2) C1,
          SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO < ?1 AND DATA_PRODUCAO >= ?2) P1,
@@ -76,45 +92,17 @@ WITH S AS (
          SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO < ?3 AND DATA_PRODUCAO >= ?4) P3,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO < ?4 AND DATA_PRODUCAO >= ?5) C4,
          SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO < ?4 AND DATA_PRODUCAO >= ?5) P4,
-         COUNT(*) FILTER (WHERE DATA_PRODUCAO < ?5) C5, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO < ?5) P5
-    FROM zepra_pcp__lote_entrada
-   WHERE CODIGO_ALMOXARIFADO = ?7 AND EXPEDIDO = 0 AND CANCELADO = 0 AND BLOQUEADO = 0 AND TIPO = 'E'
-     AND DATA_PRODUCAO >= ?6 - 9999 AND DATA_PRODUCAO < ?6 + 1
-   GROUP BY SEQUENCIAL_PRODUTO, ID_CAMARA)
-SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, CA.CODIGO_CAMARA, CA.DESCRICAO, CU.VALOR_KG,
-       S.C0, S.P0, S.C1, S.P1, S.C2, S.P2, S.C3, S.P3, S.C4, S.P4, S.C5, S.P5
-  FROM S JOIN zepra_ven__produto PR ON PR.SEQUENCIAL_PRODUTO = S.SP
-  JOIN zepra_ven__linha LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
-  LEFT JOIN zepra_cst__custo_produto_acabado CU ON CU.SEQUENCIAL_PRODUTO = S.SP
-  LEFT JOIN zepra_mat__camara CA ON CA.ID_CAMARA = S.CAM
- WHERE PR.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
-   AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?7 AND A.CODIGO_EMPRESA = 1)
-)SQL";
+         COUNT(*) FILTER (WHERE DATA_PRODUCAO < ?5) C5, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO < ?5) P5)SQL");
 
-// By cumulative filtered aggregates: as above, each pair counting the buckets up to it together (one
-// comparison per aggregate), taken apart afterwards.
-const char* const kByCumulative = R"SQL(
-WITH S AS (
-  SELECT SEQUENCIAL_PRODUTO SP, ID_CAMARA CAM,
+// By cumulative filtered aggregates: each pair counts the buckets up to it together (one comparison per
+// aggregate), taken apart afterwards.
+const std::string kByCumulative = unfolded(R"SQL(
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?1) C0, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?1) P0,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?2) C1, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?2) P1,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?3) C2, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?3) P2,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?4) C3, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?4) P3,
          COUNT(*) FILTER (WHERE DATA_PRODUCAO >= ?5) C4, SUM(IFNULL(PESO, 0)) FILTER (WHERE DATA_PRODUCAO >= ?5) P4,
-         COUNT(*) C5, SUM(IFNULL(PESO, 0)) P5
-    FROM zepra_pcp__lote_entrada
-   WHERE CODIGO_ALMOXARIFADO = ?7 AND EXPEDIDO = 0 AND CANCELADO = 0 AND BLOQUEADO = 0 AND TIPO = 'E'
-     AND DATA_PRODUCAO >= ?6 - 9999 AND DATA_PRODUCAO < ?6 + 1
-   GROUP BY SEQUENCIAL_PRODUTO, ID_CAMARA)
-SELECT LI.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, CA.CODIGO_CAMARA, CA.DESCRICAO, CU.VALOR_KG,
-       S.C0, S.P0, S.C1, S.P1, S.C2, S.P2, S.C3, S.P3, S.C4, S.P4, S.C5, S.P5
-  FROM S JOIN zepra_ven__produto PR ON PR.SEQUENCIAL_PRODUTO = S.SP
-  JOIN zepra_ven__linha LI ON LI.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA
-  LEFT JOIN zepra_cst__custo_produto_acabado CU ON CU.SEQUENCIAL_PRODUTO = S.SP
-  LEFT JOIN zepra_mat__camara CA ON CA.ID_CAMARA = S.CAM
- WHERE PR.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
-   AND EXISTS (SELECT 1 FROM zepra_mat__almoxarifado A WHERE A.CODIGO_ALMOXARIFADO = ?7 AND A.CODIGO_EMPRESA = 1)
-)SQL";
+         COUNT(*) C5, SUM(IFNULL(PESO, 0)) P5)SQL");
 
 constexpr int kBuckets = 6;
 
@@ -294,7 +282,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
     if (plans) {
         std::printf("by bucket key:%s\nby filters:%s\nby cumulative filters:%s\n", explain(plain, kByBucketKey).c_str(),
-                    explain(plain, kByFilters).c_str(), explain(plain, kByCumulative).c_str());
+                    explain(plain, kByFilters.c_str()).c_str(), explain(plain, kByCumulative.c_str()).c_str());
     }
 
     zdb::Database db(QStringLiteral("Data_Base"));
@@ -320,8 +308,8 @@ int main(int argc, char** argv) {
         double ms = 1e300;
     };
     Plain forms[] = {{"by bucket key", kByBucketKey, Form::BucketKey, {}},
-                     {"by filtered aggregates", kByFilters, Form::Filters, {}},
-                     {"by cumulative filtered aggregates", kByCumulative, Form::Cumulative, {}}};
+                     {"by filtered aggregates", kByFilters.c_str(), Form::Filters, {}},
+                     {"by cumulative filtered aggregates", kByCumulative.c_str(), Form::Cumulative, {}}};
     Folded engine;
     double engineMs = 1e300;
     // Interleaved rounds, best of each side: all meet the same page cache.
