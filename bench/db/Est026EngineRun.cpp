@@ -4,8 +4,10 @@
 #include "Query.h"
 #include "QLinhaText.h"
 #include "SqlSections.h"
+#include "suitedb/demo/DemoGenerator.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 void prepareDefaultRun(zdb::Query& q, int warehouse) {
     q.setSql(QLinhaLines());
@@ -35,18 +37,34 @@ void prepareDefaultRun(zdb::Query& q, int warehouse) {
     f("P_ALMOXARIFADO", warehouse);
 }
 
-void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
-                   const std::function<void(zdb::Query&)>& eachRow) {
-    zdb::Database db(QStringLiteral("Data_Base"));
+std::string demoFile(const std::string& file, long long boxes, long long history, double today,
+                     const std::string& rolePassword) {
+    if (!QFileInfo::exists(QString::fromStdString(file))) {
+        suitedb::DemoOptions o;
+        o.boxes = boxes;
+        o.shippedHistory = history;
+        o.today = today;
+        suitedb::createDemoDatabase(file, o, rolePassword);
+    }
+    return file;
+}
+
+void connectAsHost(zdb::Database& db, const QString& server, const QString& rolePassword) {
     db.params().setValue(QStringLiteral("SERVER NAME"), server);
     db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
-    db.afterConnect = [&](zdb::Database&) {
+    db.afterConnect = [rolePassword](zdb::Database&) {
         zdb::Query q;
         q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
         q.execSql();
         q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
         q.execSql();
     };
+}
+
+void runEngineRows(const QString& server, int warehouse, const QString& rolePassword,
+                   const std::function<void(zdb::Query&)>& eachRow) {
+    zdb::Database db(QStringLiteral("Data_Base"));
+    connectAsHost(db, server, rolePassword);
     zdb::Query q;
     prepareDefaultRun(q, warehouse);
     q.open();

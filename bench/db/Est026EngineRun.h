@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace zdb {
+class Database;
 class Query;
 }
 
@@ -17,6 +19,14 @@ struct Result {
 // Q holds the report's query, its sections switched and its values bound as the form does for the default
 // filters and WAREHOUSE; not opened.
 void prepareDefaultRun(zdb::Query& q, int warehouse);
+
+// The demo plant in FILE: BOXES boxes in stock and HISTORY shipped ones, produced up to the day number TODAY;
+// made when FILE does not exist yet, kept for the next benchmark otherwise. Returns FILE.
+std::string demoFile(const std::string& file, long long boxes, long long history, double today,
+                     const std::string& rolePassword);
+
+// DB set up to connect to SERVER as the hosts do: the demo login, the application role, the NLS settings.
+void connectAsHost(zdb::Database& db, const QString& server, const QString& rolePassword);
 
 // SERVER is a file of the embedded backend or a PostgreSQL URI; the session is set up as the hosts do.
 // EACHROW sees the query on every row.

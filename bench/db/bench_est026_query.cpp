@@ -7,12 +7,10 @@
 
 #include "Est026EngineRun.h"
 #include "Query.h"
-#include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/ServerRoutines.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,17 +127,6 @@ Rows engineRows(const QString& file, int warehouse, const QString& rolePassword)
 }
 
 // The demo file of `boxes` boxes plus `history` shipped ones, made once.
-std::string demoFile(const std::string& file, long long boxes, long long history, double today, const std::string& password) {
-    if (!QFileInfo::exists(QString::fromStdString(file))) {
-        suitedb::DemoOptions o;
-        o.boxes = boxes;
-        o.shippedHistory = history;
-        o.today = today;
-        suitedb::createDemoDatabase(file, o, password);
-    }
-    return file;
-}
-
 // The same stock on hand with ten times the history: the engine's default run on both files.
 int growth(long long boxes, double today, const std::string& password) {
     const char* tmp = std::getenv("TMPDIR");

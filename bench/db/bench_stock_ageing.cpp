@@ -13,12 +13,10 @@
 #include "StockAgeingQuery.h"
 #include "sqlite/SessionState.h"
 #include "oracle/OracleDialect.h"
-#include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/ServerRoutines.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -271,12 +269,7 @@ int main(int argc, char** argv) {
     }
     const QDate today = QDate::currentDate();
     const double todayNumber = QDate(1899, 12, 30).daysTo(today);
-    if (!QFileInfo::exists(QString::fromStdString(file))) {
-        suitedb::DemoOptions o;
-        o.boxes = boxes;
-        o.today = todayNumber;
-        suitedb::createDemoDatabase(file, o, *password);
-    }
+    demoFile(file, boxes, 0, todayNumber, *password);
 
     sqlite3* plain = nullptr;
     sqlite3_open_v2(file.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
@@ -286,15 +279,7 @@ int main(int argc, char** argv) {
     }
 
     zdb::Database db(QStringLiteral("Data_Base"));
-    db.params().setValue(QStringLiteral("SERVER NAME"), QString::fromStdString(file));
-    db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
-    db.afterConnect = [&](zdb::Database&) {
-        zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + QString::fromStdString(*password)});
-        q.execSql();
-        q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
-        q.execSql();
-    };
+    connectAsHost(db, QString::fromStdString(file), QString::fromStdString(*password));
     zdb::Query report;
     prepareDefaultRun(report, 101);
     if (plans) std::printf("engine:\n%s\n", enginePlan(file, report).c_str());
