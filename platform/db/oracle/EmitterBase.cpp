@@ -70,9 +70,11 @@ std::string EmitterBase::query(const Query& q, const Scope* parent, bool outermo
         }
         s += " ";
     }
+    const bool numericItems = &q == numericItemsOf_;
+    numericItemsOf_ = nullptr; // the subquery's own subqueries are not its items
     for (std::size_t i = 0; i < q.cores.size(); ++i) {
         if (i) s += " " + q.setOps[i - 1] + " ";
-        s += select(*q.cores[i], parent, outermost && i == 0, i == 0 ? &q.orderBy : nullptr);
+        s += select(*q.cores[i], parent, outermost && i == 0, i == 0 ? &q.orderBy : nullptr, numericItems);
     }
     if (!q.orderBy.empty()) {
         Scope sc = resolver_.scopeOf(*q.cores.front(), parent);
@@ -106,7 +108,7 @@ bool EmitterBase::sortsNothing(const Select& core, const Expr& e, const Scope& s
 // bound values make true leave WHERE, the FROM list takes the outer joins, and the GROUP BY loses the keys
 // that are NULL on every row.
 std::string EmitterBase::select(const Select& sel, const Scope* parent, bool outermost,
-                                const std::vector<OrderItem>* orderBy) {
+                                const std::vector<OrderItem>* orderBy, bool numericItems) {
     Scope sc = resolver_.scopeOf(sel, parent);
     const std::vector<RoutineCallJoins::Join> joins = routineJoins_.plan(sel, sc, orderBy);
     std::string s = "SELECT ";
@@ -121,7 +123,8 @@ std::string EmitterBase::select(const Select& sel, const Scope* parent, bool out
             s += it.starQualifier ? ident(*it.starQualifier) + ".*" : "*";
             continue;
         }
-        s += expr(*it.expr, &sc) + " AS " + itemName(it, outermost);
+        const bool toNumber = numericItems && kindOf(*it.expr, &sc) == ValueKind::Text;
+        s += (toNumber ? numberOf(*it.expr, &sc) : expr(*it.expr, &sc)) + " AS " + itemName(it, outermost);
         if (outermost) kinds.push_back(kindOf(*it.expr, &sc));
     }
     if (outermost) tr_.resultKinds = anyStar ? std::vector<ValueKind>{} : kinds;
@@ -439,7 +442,8 @@ std::string EmitterBase::betweenSubject(const Expr& e, const Scope* sc) {
     return toNum ? numberOf(*e.args[0], sc) : operand(*e.args[0], sc);
 }
 
-// A text compared with the numbers of a subquery's column is compared as a number, as in any comparison.
+// A text compared with the numbers of a subquery's column is compared as a number, as in any comparison;
+// so is a number with its texts, which are then read as numbers (ORA-01722 for one that is none).
 std::string EmitterBase::inQuery(const Expr& e, const Scope* sc) {
     const Expr& subject = *e.args[0];
     const Select& core = *e.sub->cores.front();
@@ -449,10 +453,12 @@ std::string EmitterBase::inQuery(const Expr& e, const Scope* sc) {
         itemKind = kindOf(*core.items[0].expr, &inner);
     }
     if (subject.kind == EK::Param) noteBind(subject, itemKind);
-    const bool asNumber = subject.kind != EK::Param && subject.kind != EK::Null &&
-                          kindOf(subject, sc) == ValueKind::Text && itemKind == ValueKind::Number;
-    return (asNumber ? numberOf(subject, sc) : operand(subject, sc)) + (e.negated ? " NOT IN (" : " IN (") +
-           query(*e.sub, sc, false) + ")";
+    const bool constant = subject.kind == EK::Param || subject.kind == EK::Null;
+    const ValueKind subjectKind = kindOf(subject, sc);
+    const bool asNumber = !constant && subjectKind == ValueKind::Text && itemKind == ValueKind::Number;
+    const std::string left = asNumber ? numberOf(subject, sc) : operand(subject, sc);
+    if (!constant && subjectKind == ValueKind::Number) numericItemsOf_ = e.sub.get();
+    return left + (e.negated ? " NOT IN (" : " IN (") + query(*e.sub, sc, false) + ")";
 }
 
 std::string EmitterBase::caseExpr(const Expr& e, const Scope* sc) {

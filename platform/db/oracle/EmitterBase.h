@@ -92,8 +92,10 @@ protected:
     FlagShaping shaping_;
 
 private:
+    // NUMERICITEMS: the select list's texts are read as numbers (the items of an IN's subquery whose subject
+    // is a number).
     std::string select(const Select& sel, const Scope* parent, bool outermost,
-                       const std::vector<OrderItem>* orderBy);
+                       const std::vector<OrderItem>* orderBy, bool numericItems = false);
     std::string fromClause(const Select& sel, const Scope& sc, std::vector<const Expr*>& where,
                            const std::vector<OrderItem>* orderBy, bool joinsFollow);
     std::string fromItem(const FromItem& f, const Scope& sc);
@@ -122,6 +124,8 @@ private:
 
     RoutineCallJoins routineJoins_;
     Translation& tr_;
+    // The subquery of an IN whose subject is a number: its text items are read as numbers.
+    const Query* numericItemsOf_ = nullptr;
 };
 
 } // namespace zdb::oracle::detail

@@ -173,6 +173,10 @@ TEST_P(OnEveryBackend, ComparisonsConvertAsOracleConverts) {
         {"select count(*) n from zepra.numeros where t in (select 10 from dual)", 2},
         {"select count(*) n from zepra.numeros where t in (select id from zepra.numeros)", 2},
         {"select count(*) n from zepra.numeros where t not in (select id from zepra.numeros)", 1},
+        // and a number against the texts of a subquery: the texts are read as numbers
+        {"select count(*) n from dual where 2 in (select '02' from dual)", 1},
+        {"select count(*) n from zepra.numeros where id in (select t from zepra.numeros)", 1},
+        {"select count(*) n from zepra.numeros where id not in (select t from zepra.numeros)", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -183,6 +187,8 @@ TEST_P(OnEveryBackend, ComparisonsConvertAsOracleConverts) {
     }
     // a text that is no number, against numbers
     EXPECT_EQ(error("select count(*) n from dual where 'x' in (select 2 from dual)"),
+              QStringLiteral("ORA-01722: invalid number"));
+    EXPECT_EQ(error("select count(*) n from dual where 2 in (select 'x' from dual)"),
               QStringLiteral("ORA-01722: invalid number"));
 }
 
