@@ -55,10 +55,13 @@ std::set<int> inputPlaceholders(std::string_view sql) {
     return out;
 }
 
-// SQLite's words for SQL it cannot read at all, as opposed to names or shapes the text got wrong.
+// SQLite's words for SQL it cannot read at all, as opposed to names or shapes the text got wrong. Read from the
+// message's frame only: a name it quotes ("no such table: ...") may hold any words.
 bool unreadable(const std::string& message) {
-    return message.find("syntax error") != std::string::npos || message.find("unrecognized token") != std::string::npos ||
-           message.find("incomplete input") != std::string::npos;
+    const std::string_view m(message);
+    const std::string_view syntax = "\": syntax error";
+    return (m.substr(0, 6) == "near \"" && m.size() >= syntax.size() && m.substr(m.size() - syntax.size()) == syntax) ||
+           m.substr(0, 20) == "unrecognized token: " || m == "incomplete input";
 }
 
 } // namespace

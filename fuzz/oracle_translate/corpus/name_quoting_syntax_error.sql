@@ -1,0 +1,1 @@
+SELECT * FROM "CÃ³dCó<L›igsyntax erroro"
