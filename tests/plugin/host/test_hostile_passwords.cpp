@@ -5,6 +5,7 @@
 // The plant user's password is changed per row as a DBA does it (ALTER ROLE with the verifier only), on one
 // server for the whole table.
 #include "BatchEnvironment.h"
+#include "ConnectionStringQuoting.h"
 #include "Installation.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
@@ -43,17 +44,8 @@ const char* const kHostile[] = {
 };
 const QString kUser = QStringLiteral("zepra_hostile");
 
-QString libpqQuoted(const QString& v) {
-    QString e = v;
-    e.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-    return u'\'' + e + u'\'';
-}
-
-QString odbcBraced(const QString& v) {
-    QString e = v;
-    e.replace(u'}', QStringLiteral("}}"));
-    return u'{' + e + u'}';
-}
+using testsupport::libpqQuoted;
+using testsupport::odbcBraced;
 
 struct Target {
     QString database; // the test database's name

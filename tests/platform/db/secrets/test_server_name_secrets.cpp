@@ -1,5 +1,6 @@
 // Passwords in every form a server name takes, as libpq and the ODBC driver manager read them: found, and
 // never in what is shown, stored or logged.
+#include "ConnectionStringQuoting.h"
 #include "secrets/Scrub.h"
 #include "secrets/ServerNameSecrets.h"
 
@@ -34,17 +35,8 @@ const char* const kHostile[] = {
     "a?b&c;d%e@f:g/h#i j{k}l'm\"n",
 };
 
-QString libpqQuoted(const QString& v) {
-    QString e = v;
-    e.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-    return u'\'' + e + u'\'';
-}
-
-QString odbcBraced(const QString& v) {
-    QString e = v;
-    e.replace(u'}', QStringLiteral("}}"));
-    return u'{' + e + u'}';
-}
+using testsupport::libpqQuoted;
+using testsupport::odbcBraced;
 
 struct Form {
     const char* name;
