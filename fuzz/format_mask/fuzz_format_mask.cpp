@@ -4,7 +4,8 @@
 // number, integer and date it reads as, and beside it a fixed set of awkward numbers (NaN, infinities,
 // the largest and smallest doubles, halves), the input's value in pt-BR and in the C locale. Checked:
 //  - a number that shows as zero shows exactly as zero does: never a "-0,000";
-//  - fixed report masks give a text that reads back as the value, to half a unit of the last place;
+//  - fixed report masks give a text that reads back as the value, to half a unit of the last place (and of
+//    the 15th significant digit, the last one the formatter reads);
 //  - an integer of up to 15 digits formats as the same number held in a double; a text that is no number comes back unchanged;
 //  - a date under "dd/mm/yyyy" is the day, month and year of the date.
 
@@ -61,8 +62,11 @@ void checkReadBack(double v) {
         bool ok = false;
         const double back = plain.toDouble(&ok);
         check(ok, "a fixed mask gives a number");
+        // The formatter reads a value's first 15 significant digits (all a double carries) and rounds those to
+        // the mask's places: half a unit of each.
         const double halfUnit = 0.5 * std::pow(10.0, -m.decimals);
-        check(std::fabs(back - v) <= halfUnit * (1 + 1e-9) + std::fabs(v) * 1e-15, "a fixed mask rounds to its last place");
+        const double halfFifteenth = v == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 14);
+        check(std::fabs(back - v) <= (halfUnit + halfFifteenth) * (1 + 1e-9), "a fixed mask rounds to its last place");
         check(back == 0 || (back < 0) == (v < 0), "a fixed mask keeps the sign");
         check(!(back == 0 && shown.startsWith(u'-')), "a fixed mask never shows a negative zero");
     }
