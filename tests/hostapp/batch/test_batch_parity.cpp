@@ -92,7 +92,11 @@ Output finish(QProcess& p, const QString& stem) {
 // The pages carry the moment they were printed (to the minute); the two runs may fall either side of a
 // minute, so each stamp of a minute the runs spanned reads the same on both.
 QString withoutPrintStamps(QString text, const QDateTime& from, const QDateTime& to) {
-    for (QDateTime m = from.addSecs(-from.time().second()); m <= to; m = m.addSecs(60))
+    // from the start of FROM's minute, milliseconds included: a run that ends just after a minute turns still
+    // printed that minute
+    QDateTime first = from;
+    first.setTime(QTime(from.time().hour(), from.time().minute()));
+    for (QDateTime m = first; m <= to; m = m.addSecs(60))
         text.replace(m.toString(QStringLiteral("dd/MM/yyyy hh:mm")), QStringLiteral("<printed>"));
     return text;
 }
