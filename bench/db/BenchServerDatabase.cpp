@@ -1,9 +1,10 @@
 #include "BenchServerDatabase.h"
 
+#include "Est026EngineRun.h"
+
 #include "libpq/PgLink.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
 
-#include <QDate>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
@@ -32,7 +33,7 @@ BenchServerDatabase::BenchServerDatabase(const std::string& cluster, const std::
     try {
         suitedb::DemoOptions o;
         o.boxes = boxes;
-        o.today = QDate(1899, 12, 30).daysTo(QDate::currentDate()); // every box within 0 to 9999 days
+        o.today = todayDayNumber();
         suitedb::createServerDemoDatabase(uri_, o, rolePassword);
     } catch (...) {
         admin(cluster_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");

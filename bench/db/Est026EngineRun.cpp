@@ -4,10 +4,13 @@
 #include "Query.h"
 #include "QLinhaText.h"
 #include "SqlSections.h"
+#include "common/DayNumber.h"
 #include "suitedb/demo/DemoGenerator.h"
+#include "suitedb/demo/RolePassword.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cstdio>
 
 void prepareDefaultRun(zdb::Query& q, int warehouse) {
     q.setSql(QLinhaLines());
@@ -35,6 +38,17 @@ void prepareDefaultRun(zdb::Query& q, int warehouse) {
     f("P_CODIGO_PRODUTO", 0);
     f("FILTRA_SIF", 0);
     f("P_ALMOXARIFADO", warehouse);
+}
+
+double todayDayNumber() {
+    const QDate today = QDate::currentDate();
+    return double(zcommon::dayFromCivil(today.year(), today.month(), today.day()));
+}
+
+std::optional<std::string> rolePasswordBesideProgram() {
+    auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
+    if (!password) std::fprintf(stderr, "no role password setting beside the program\n");
+    return password;
 }
 
 std::string demoFile(const std::string& file, long long boxes, long long history, double today,

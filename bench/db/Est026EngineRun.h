@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zdb {
@@ -19,6 +20,11 @@ struct Result {
 // Q holds the report's query, its sections switched and its values bound as the form does for the default
 // filters and WAREHOUSE; not opened.
 void prepareDefaultRun(zdb::Query& q, int warehouse);
+
+// Today's day number (the demo's production dates end today, so every box is within 0 to 9999 days).
+double todayDayNumber();
+// The role password setting beside the program; says so on stderr when there is none.
+std::optional<std::string> rolePasswordBesideProgram();
 
 // The demo plant in FILE: BOXES boxes in stock and HISTORY shipped ones, produced up to the day number TODAY;
 // made when FILE does not exist yet, kept for the next benchmark otherwise. Returns FILE.

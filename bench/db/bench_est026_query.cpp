@@ -7,10 +7,8 @@
 
 #include "Est026EngineRun.h"
 #include "Query.h"
-#include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/ServerRoutines.h"
 
-#include <QDateTime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,14 +163,9 @@ int main(int argc, char** argv) {
     }
     const long long boxes = quick ? 100000 : 1000000;
     const std::string file = "est026-" + std::to_string(boxes) + ".db";
-    const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
-    if (!password) {
-        std::fprintf(stderr, "no role password setting beside the program\n");
-        return 1;
-    }
-    // The demo's production dates end today, so every box is within 0 to 9999 days.
-    const QDate today = QDate::currentDate();
-    const double todayNumber = QDate(1899, 12, 30).daysTo(today);
+    const auto password = rolePasswordBesideProgram();
+    if (!password) return 1;
+    const double todayNumber = todayDayNumber();
     if (grow) return growth(boxes, todayNumber, *password);
     demoFile(file, boxes, 0, todayNumber, *password);
     const int warehouse = 101;

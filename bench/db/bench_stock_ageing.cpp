@@ -13,7 +13,6 @@
 #include "StockAgeingQuery.h"
 #include "sqlite/SessionState.h"
 #include "oracle/OracleDialect.h"
-#include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/ServerRoutines.h"
 
 #include <QDate>
@@ -262,13 +261,10 @@ int main(int argc, char** argv) {
     const long long boxes = quick ? 100000 : 1000000;
     // The same file as the report's own benchmark, made once.
     const std::string file = "est026-" + std::to_string(boxes) + ".db";
-    const auto password = suitedb::rolePasswordSetting(suitedb::executableDir());
-    if (!password) {
-        std::fprintf(stderr, "no role password setting beside the program\n");
-        return 1;
-    }
+    const auto password = rolePasswordBesideProgram();
+    if (!password) return 1;
     const QDate today = QDate::currentDate();
-    const double todayNumber = QDate(1899, 12, 30).daysTo(today);
+    const double todayNumber = todayDayNumber();
     demoFile(file, boxes, 0, todayNumber, *password);
 
     sqlite3* plain = nullptr;

@@ -32,7 +32,18 @@ bool succeeded(const PGresult* r) {
 
 } // namespace
 
-PgLink::PgLink(const std::string& target) { connect({}, target); }
+PgLink::PgLink(const std::string& target) {
+    connect({}, target);
+    // The scripts' and tools' texts mean what they say whatever the database's default: a backslash in a
+    // literal is text.
+    try {
+        exec("SET standard_conforming_strings = on");
+    } catch (...) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
+}
 
 PgLink::PgLink(const std::vector<std::pair<std::string, std::string>>& settings) {
     std::string target;
@@ -78,15 +89,6 @@ void PgLink::connect(const std::vector<std::pair<std::string, std::string>>& set
     // What the server says outside a statement (a session it ends says FATAL while idle) would go straight to
     // stderr; the errors thrown already carry what a user must read.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    // Every text sent through the link means what it says whatever the database's default: a backslash in a
-    // literal is text.
-    try {
-        exec("SET standard_conforming_strings = on");
-    } catch (...) {
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw;
-    }
 }
 
 std::string PgLink::scrubbed(const std::string& message) const {

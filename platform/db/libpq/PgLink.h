@@ -21,10 +21,11 @@ using Rows = std::vector<std::vector<Cell>>;
 class PgLink {
 public:
     // Connects with libpq's conventions: TARGET (a postgresql:// URI or a keyword string) with its own user
-    // and password, then PGUSER, PGPASSWORD and ~/.pgpass. Throws PgError.
+    // and password, then PGUSER, PGPASSWORD and ~/.pgpass; pins standard_conforming_strings, so that a
+    // script's backslash is text. Throws PgError.
     explicit PgLink(const std::string& target);
     // The same with settings besides the target (dbname, which libpq expands when it is a URI or a keyword
-    // string, then user, password, client_encoding, ...).
+    // string, then user, password, client_encoding, ...); the session's settings are the caller's to pin.
     explicit PgLink(const std::vector<std::pair<std::string, std::string>>& settings);
     ~PgLink();
     PgLink(PgLink&& other) noexcept;

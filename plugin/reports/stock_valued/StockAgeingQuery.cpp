@@ -153,12 +153,15 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
         }
         // A box without a value per kg has no value, as a sum of products with it would have none.
         const double perKg = valuePerKg.isNull() ? 0 : valuePerKg.asFloat();
-        StockAgeingCell before; // buckets 0 to b-1 together
+        qint64 boxesBefore = 0; // in buckets 0 to b-1 together
+        double kgBefore = 0;
         for (size_t b = 0; b < buckets; ++b) {
-            const StockAgeingCell upTo{fields[b].boxes->asInteger(), fields[b].kg->asFloat(), 0};
-            StockAgeingCell cell{upTo.boxes - before.boxes, upTo.kg - before.kg, 0};
-            cell.value = cell.kg * perKg;
-            before = upTo;
+            const qint64 boxesUpTo = fields[b].boxes->asInteger();
+            const double kgUpTo = fields[b].kg->asFloat();
+            const double kg = kgUpTo - kgBefore;
+            const StockAgeingCell cell{boxesUpTo - boxesBefore, kg, kg * perKg};
+            boxesBefore = boxesUpTo;
+            kgBefore = kgUpTo;
             if (cell.boxes == 0) continue;
             add(line.buckets[b], cell);
             add(line.total, cell);
