@@ -46,7 +46,7 @@ bool wellFormed(const QString& s, const QString& n) {
         const qsizetype i = s.indexOf(start, at);
         const qsizetype f = s.indexOf(end, at);
         if (i < 0) return f < 0;
-        if (f < i) return false;
+        if (f < i + start.size()) return false; // an end sharing the start's last "/" ends no section
         const qsizetype nextStart = s.indexOf(start, i + start.size());
         if (nextStart >= 0 && nextStart < f) return false;
         at = f + end.size();

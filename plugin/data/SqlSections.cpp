@@ -34,9 +34,14 @@ QString AlternaSecoesTexto(const QString& text, const QStringList& Nomes, bool A
             const qsizetype endAt = s.indexOf(searchEnd, start + searchStart.size());
             if (endAt < 0) break;
             const qsizetype end = endAt + searchEnd.size();
-            QString section = s.mid(start, end - start);
-            section = SubstituiTexto(section, searchStart, newStart);
-            section = SubstituiTexto(section, searchEnd, newEnd);
+            // The section's own markers are switched where they stand; further markers are looked for in the
+            // body between them only. A body ending in "/*" reads, switched off, as "/*N(R)" + "*/" inside the
+            // end marker, which must not be taken for a start.
+            const qsizetype bodyAt = start + searchStart.size();
+            QString body = s.mid(bodyAt, endAt - bodyAt);
+            body = SubstituiTexto(body, searchStart, newStart);
+            body = SubstituiTexto(body, searchEnd, newEnd);
+            QString section = newStart + body + newEnd;
             section = Ativar ? SubstituiTexto(section, QStringLiteral("::"), QStringLiteral(":"))
                              : SubstituiTexto(section, QStringLiteral(":"), QStringLiteral("::"));
             s = s.left(start) + section + s.mid(end);

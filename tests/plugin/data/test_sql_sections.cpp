@@ -72,6 +72,8 @@ TEST(AlternaSecoesSQL, EachSectionEndsAtTheEndMarkerAfterItsStart) {
         {"SELECT 1 /*BA(I)*/ AND X = :BA /*BA(F)*/ /*A(I)*/ AND Y = :A /*A(F)*/", {"BA", "A"}},
         // the content starts with "*/", so "/*P(R)" + content holds "P(R)*/" right at the start
         {"SELECT 1 /*P(I)*/*/ AND X = :P /*P(F)*/", {"P"}},
+        // the content ends with "/*", so switched off it holds "/*P(R)" inside the end marker
+        {"SELECT 1 /*P(I)*/ AND X = :P /*/*P(F)*/", {"P"}},
     };
     for (const auto& c : cases) {
         const QString off = AlternaSecoesTexto(c.on, c.names, false);
