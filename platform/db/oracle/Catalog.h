@@ -37,6 +37,11 @@ public:
     virtual bool isUniqueKey(std::string_view /*object*/, const std::vector<std::string>& /*columns*/) const {
         return false;
     }
+    // True when column COLUMN (upper case) of table OBJECT is declared NOT NULL; false when unknown.
+    virtual bool isNotNull(std::string_view /*object*/, std::string_view /*column*/) const { return false; }
+    // The query view OBJECT (SQLite name) stands for, as the database keeps it, from its SELECT on; "" when
+    // OBJECT is no view, names its own columns, or is unknown.
+    virtual std::string viewQuery(std::string_view /*object*/) const { return {}; }
     // How routine ROUTINE ("ZEPRA_CST.PKG.FUNC") reads a table when its argument is column ARGUMENT of object
     // SOURCE (the suite's name, "ZEPRA.V_POSICAO_ETIQUETA"), as the server declares it; nullopt otherwise.
     virtual std::optional<RoutineJoin> routineJoin(std::string_view /*routine*/, std::string_view /*source*/,

@@ -15,16 +15,6 @@ std::string truthText(Truth t) {
     return t == Truth::True ? "1 = 1" : t == Truth::False ? "1 = 0" : "NULL";
 }
 
-void flattenAnd(const Expr* e, std::vector<const Expr*>& out) {
-    if (!e) return;
-    if (e->kind == EK::And) {
-        for (const auto& a : e->args)
-            flattenAnd(a.get(), out);
-    } else {
-        out.push_back(e);
-    }
-}
-
 void concatOperands(const Expr& e, std::vector<const Expr*>& out) {
     if (e.kind == EK::Binary && e.op == "||") {
         concatOperands(*e.args[0], out);
@@ -106,7 +96,7 @@ bool EmitterBase::sortsNothing(const Select& core, const Expr& e, const Scope& s
 
 // One select: the routine joins are found first (the select list then reads their columns), conditions the
 // bound values make true leave WHERE, the FROM list takes the outer joins, and the GROUP BY loses the keys
-// that are NULL on every row.
+// that are NULL on every row and, where the dialect allows, those the other keys settle.
 std::string EmitterBase::select(const Select& sel, const Scope* parent, bool outermost,
                                 const std::vector<OrderItem>* orderBy, bool numericItems) {
     Scope sc = resolver_.scopeOf(sel, parent);
@@ -153,6 +143,7 @@ std::string EmitterBase::select(const Select& sel, const Scope* parent, bool out
         for (const ExprPtr& g : sel.groupBy)
             if (!shaping_.settlesToNull(*g, &sc)) keys.push_back(g.get());
         if (keys.empty()) keys.push_back(sel.groupBy.front().get()); // no rows still group into none
+        if (readsUngroupedColumns()) keys = groupKeys_.needed(sel, sc, keys, orderBy);
         s += " GROUP BY ";
         for (std::size_t i = 0; i < keys.size(); ++i)
             s += (i ? ", " : "") + expr(*keys[i], &sc);

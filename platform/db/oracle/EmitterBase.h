@@ -6,6 +6,7 @@
 #include "oracle/Ast.h"
 #include "oracle/Catalog.h"
 #include "oracle/FlagShaping.h"
+#include "oracle/GroupKeys.h"
 #include "oracle/Resolver.h"
 #include "oracle/RoutineCallJoins.h"
 #include "oracle/Translation.h"
@@ -19,7 +20,8 @@ namespace zdb::oracle::detail {
 class EmitterBase : public ObjectNames {
 public:
     EmitterBase(const Catalog& catalog, Translation& tr, const BindShape* shape)
-        : resolver_(catalog, *this), shaping_(resolver_, shape), routineJoins_(resolver_), tr_(tr) {}
+        : resolver_(catalog, *this), shaping_(resolver_, shape), routineJoins_(resolver_), groupKeys_(resolver_),
+          tr_(tr) {}
     EmitterBase(const EmitterBase&) = delete;
     EmitterBase& operator=(const EmitterBase&) = delete;
 
@@ -69,6 +71,9 @@ protected:
     virtual std::string routineName(const std::vector<Ident>& names) const = 0;
     // A built-in function F (upper case) other than DECODE.
     virtual std::string builtin(const Expr& e, const std::string& f, const Scope* sc) = 0;
+    // The dialect reads a column a grouped select does not group by (the value of any row of the group), so
+    // group keys the others settle can be left out.
+    virtual bool readsUngroupedColumns() const { return false; }
 
     // ---- shared by both dialects ----
 
@@ -123,6 +128,7 @@ private:
     void noteComparison(const Expr& a, const Expr& b, const Scope* sc);
 
     RoutineCallJoins routineJoins_;
+    GroupKeys groupKeys_;
     Translation& tr_;
     // The subquery of an IN whose subject is a number: its text items are read as numbers.
     const Query* numericItemsOf_ = nullptr;

@@ -102,4 +102,14 @@ void arity(const Expr& e, std::size_t lo, std::size_t hi) {
         throw TranslationError("wrong number of arguments to " + upper(e.names[0].text));
 }
 
+void flattenAnd(const Expr* e, std::vector<const Expr*>& out) {
+    if (!e) return;
+    if (e->kind == EK::And) {
+        for (const auto& a : e->args)
+            flattenAnd(a.get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
+
 } // namespace zdb::oracle::detail

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zdb::oracle::detail {
 
@@ -37,5 +38,8 @@ bool looksLikeDateFormat(const std::string& f);
 void requireDayTruncation(const Expr& trunc);
 // Throws "wrong number of arguments to F" unless built-in call E has LO to HI arguments.
 void arity(const Expr& e, std::size_t lo, std::size_t hi);
+
+// The conjuncts of E (E itself unless it is an AND), appended to OUT; nothing for a null E.
+void flattenAnd(const Expr* e, std::vector<const Expr*>& out);
 
 } // namespace zdb::oracle::detail

@@ -35,6 +35,7 @@ protected:
     std::string dayCount(const Expr& e, const Scope* sc) override;
     std::string routineName(const std::vector<Ident>& names) const override;
     std::string builtin(const Expr& e, const std::string& f, const Scope* sc) override;
+    bool readsUngroupedColumns() const override { return true; }
 };
 
 } // namespace zdb::oracle::detail

@@ -8,6 +8,7 @@
 #include "oracle/Resolver.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,23 @@ public:
     std::map<std::string, std::map<std::string, ValueKind>> objects;
     std::map<std::string, std::vector<std::vector<std::string>>> keys;
     RoutineJoins joins;
+    std::map<std::string, std::string> views; // object -> its query
+    std::map<std::string, std::set<std::string>> notNull; // object -> its NOT NULL columns
+
 
     std::optional<ValueKind> columnKind(std::string_view object, std::string_view column) const override;
     bool isUniqueKey(std::string_view object, const std::vector<std::string>& columns) const override;
     std::optional<RoutineJoin> routineJoin(std::string_view routine, std::string_view source,
                                            std::string_view argument) const override {
         return findRoutineJoin(joins, routine, source, argument);
+    }
+    bool isNotNull(std::string_view object, std::string_view column) const override {
+        const auto o = notNull.find(std::string(object));
+        return o != notNull.end() && o->second.count(std::string(column));
+    }
+    std::string viewQuery(std::string_view object) const override {
+        const auto v = views.find(std::string(object));
+        return v == views.end() ? std::string() : v->second;
     }
 };
 

@@ -36,7 +36,7 @@ TEST(SqliteNames, ObjectsSqliteCannotReadBareAreQuoted) {
 
 TEST(SqliteNames, ANulIsRefusedWhereverItStands) {
     const MapCatalog catalog = suiteCatalog();
-    for (const std::string sql :
+    for (const std::string& sql :
          {std::string("SELECT 1 \"A\0B\" FROM DUAL", 24), std::string("SELECT 'a\0b' X FROM DUAL", 24),
           std::string("SELECT 1 X FROM DUAL\0", 21)}) {
         try {
