@@ -128,7 +128,11 @@ const GroupKeys::Level* GroupKeys::inner(const Level& l, int source) {
         const bool ownTables = core && std::all_of(core->from.begin(), core->from.end(), [&](const FromItem& f) {
                                    return f.sub || !resolver_.commonTable(f.tableName);
                                });
-        if (ownTables) made = std::make_unique<Level>(level(*core, resolver_.scopeOf(*core, nullptr)));
+        try {
+            if (ownTables) made = std::make_unique<Level>(level(*core, resolver_.scopeOf(*core, nullptr)));
+        } catch (const TranslationError&) {
+            // a table the adapter cannot name ("main.t"): the view settles nothing
+        }
     }
     return inner_.emplace(key, std::move(made)).first->second.get();
 }

@@ -134,7 +134,8 @@ TEST(GroupKeys, TheSqliteCatalogReadsAViewsQuery) {
             "CREATE VIEW IF NOT EXISTS \"w\" AS\n  SELECT a x FROM t;"
             "CREATE VIEW named (x, y) AS SELECT a, b FROM t;"
             "CREATE VIEW shadowed AS SELECT a FROM t;"
-            "CREATE TEMP VIEW shadowed AS SELECT b FROM t;");
+            "CREATE TEMP VIEW shadowed AS SELECT b FROM t;"
+            "CREATE VIEW zepra__v_odd AS SELECT a, b FROM main.t;");
     zdb::oracle::SqliteCatalog catalog(db.db());
     EXPECT_EQ(catalog.viewQuery("v"), "SELECT a, b FROM t");
     EXPECT_EQ(catalog.viewQuery("W"), "SELECT a x FROM t");
@@ -142,6 +143,10 @@ TEST(GroupKeys, TheSqliteCatalogReadsAViewsQuery) {
     EXPECT_EQ(catalog.viewQuery("shadowed"), "SELECT b FROM t") << "a TEMP view hides the file's";
     EXPECT_EQ(catalog.viewQuery("t"), "") << "a table";
     EXPECT_EQ(catalog.viewQuery("nothing"), "");
+    // a view over a table the adapter cannot name settles nothing, and the statement still translates
+    const std::string written =
+        zdb::oracle::translate("SELECT COUNT(*) FROM ZEPRA.V_ODD V GROUP BY V.A, V.B", catalog).statements.front();
+    EXPECT_NE(written.find("GROUP BY V.A, V.B"), std::string::npos) << written;
 }
 
 TEST(GroupKeys, GroupsAreTheSameWithoutTheSettledKeys) {
