@@ -14,11 +14,6 @@ namespace {
 // Views inside views are followed this deep; a catalog that loops gets no further.
 constexpr int kMaxDepth = 4;
 
-bool isAggregate(const Expr& e) {
-    return isBuiltin(e, "COUNT") || isBuiltin(e, "SUM") || isBuiltin(e, "MIN") || isBuiltin(e, "MAX") ||
-           isBuiltin(e, "AVG");
-}
-
 // The select of Q when it is its only one and reads no common table of its own.
 const Select* onlySelect(const Query& q) {
     return q.cores.size() == 1 && q.with.empty() ? q.cores.front().get() : nullptr;
@@ -66,7 +61,7 @@ bool GroupKeys::settles(const std::set<Column>& known, const Expr& e, const Leve
     case EK::Func:
         // built-in functions and operators of settled values; a routine may read anything, an aggregate
         // reads other rows
-        if (e.kind == EK::Func && (e.names.size() != 1 || isAggregate(e))) return false;
+        if (e.kind == EK::Func && (e.names.size() != 1 || isAggregateName(upper(e.names[0].text)))) return false;
         return std::all_of(e.args.begin(), e.args.end(), [&](const ExprPtr& a) { return !a || settles(known, *a, l); });
     default:
         return false;

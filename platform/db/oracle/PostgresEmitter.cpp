@@ -226,7 +226,7 @@ std::string PostgresEmitter::builtin(const Expr& e, const std::string& f, const 
         arity(e, 2, 2);
         return "NULLIF(" + arg(0) + ", " + arg(1) + ")";
     }
-    if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG") {
+    if (isAggregateName(f)) {
         return aggregate(f, e, sc, [&](const Expr& x) {
             const ValueKind k = kindOf(x, sc);
             if ((f == "SUM" || f == "AVG") && k == ValueKind::Text) return numberOf(x, sc);

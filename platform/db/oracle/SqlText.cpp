@@ -70,6 +70,10 @@ bool isBuiltin(const Expr& e, const char* name) {
     return e.kind == EK::Func && e.names.size() == 1 && upper(e.names[0].text) == name;
 }
 
+bool isAggregateName(const std::string& f) {
+    return f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG";
+}
+
 std::optional<double> numberLiteral(const Expr& e) {
     if (e.kind == EK::Unary && (e.op == "-" || e.op == "+") && e.args[0]->kind == EK::Number) {
         const auto v = numberLiteral(*e.args[0]);

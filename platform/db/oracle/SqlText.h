@@ -30,6 +30,8 @@ std::string operandOf(const std::string& text, const Expr& e);
 
 // E is a call of the built-in function NAME (upper case).
 bool isBuiltin(const Expr& e, const char* name);
+// F (a built-in's name, upper case) is one of the aggregates the dialect supports: COUNT, SUM, MIN, MAX, AVG.
+bool isAggregateName(const std::string& f);
 // The value of a number literal, signed or not; nullopt for anything else.
 std::optional<double> numberLiteral(const Expr& e);
 // F holds a date format element (YY, MM, DD, ...), so TO_CHAR with it formats a date.

@@ -59,7 +59,8 @@ const std::map<std::string, SqliteCatalog::ColumnInfo>* SqliteCatalog::columns(s
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                 const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                if (name) cols[detail::upper(name)] = ColumnInfo{kindOfDeclared(type ? type : ""), sqlite3_column_int(st, 2) != 0};
+                if (name)
+                    cols[detail::upper(name)] = ColumnInfo{kindOfDeclared(type ? type : ""), sqlite3_column_int(st, 2) != 0};
             }
         }
         sqlite3_finalize(st);
@@ -152,8 +153,7 @@ std::string SqliteCatalog::viewQuery(std::string_view object) const {
             if (const unsigned char* t = sqlite3_column_text(st, 0)) text = reinterpret_cast<const char*>(t);
     }
     sqlite3_finalize(st);
-    views_.emplace(obj, text.empty() ? std::string() : selectOfView(text));
-    return views_[obj];
+    return views_.emplace(obj, text.empty() ? std::string() : selectOfView(text)).first->second;
 }
 
 } // namespace zdb::oracle

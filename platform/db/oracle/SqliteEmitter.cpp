@@ -157,7 +157,7 @@ std::string SqliteEmitter::builtin(const Expr& e, const std::string& f, const Sc
         arity(e, 2, 2);
         return call("NULLIF");
     }
-    if (f == "COUNT" || f == "SUM" || f == "MIN" || f == "MAX" || f == "AVG")
+    if (isAggregateName(f))
         return aggregate(f, e, sc, [&](const Expr& x) { return expr(x, sc); });
     if (f == "TO_NUMBER") {
         if (e.args.size() > 1) unsupported("TO_NUMBER with a format");
