@@ -1,3 +1,4 @@
+#include "TestDirs.h"
 #include "SuiteStore.h"
 
 #include "SuiteDbFixture.h"
@@ -153,7 +154,7 @@ public:
         SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
         std::string cs;
         if (sqlite_) {
-            cs = odbctest::sqliteConnectionString(target) + ";LoadExt=" EST_LIB_DIR "/libzdbsqliteodbc.so";
+            cs = odbctest::sqliteConnectionString(target) + ";LoadExt=" + testdirs::libDir().toStdString() + "/libzdbsqliteodbc.so";
             session_.userName = user;
         } else {
             cs = odbctest::postgresConnectionString(target);

@@ -1,6 +1,7 @@
 // The suite database on a PostgreSQL server: the demo plant's rows, the application role's password,
 // the tool. Needs the test cluster (EST_PG_URI); skipped without one.
 
+#include "TestDirs.h"
 #include "secrets/ServerNameSecrets.h"
 #include "SuiteDbFixture.h"
 
@@ -51,7 +52,7 @@ struct ToolRun {
 };
 
 ToolRun runTool(const std::string& args) {
-    const std::string command = std::string(EST_BIN_DIR) + "/suitedb " + args + " 2>&1";
+    const std::string command = testdirs::binDir().toStdString() + "/suitedb " + args + " 2>&1";
     ToolRun r{-1, {}};
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return r;

@@ -2,6 +2,7 @@
 // switches on, the stock query reads the boxes in stock through the stock index and never walks the whole
 // box table (whose size follows the history, not the stock).
 
+#include "TestDirs.h"
 #include "SuiteDbFixture.h"
 
 #include "ParamScanner.h"
@@ -40,7 +41,7 @@ const QStringList kSections = {"P_LINHA",
                                "P_EXPEDIDO"};
 
 QString qLinhaText() {
-    QFile f(QStringLiteral(EST_SOURCE_DIR "/plugin/reports/stock_valued/Q_Linha.sql"));
+    QFile f(testdirs::sourceDir() + "/plugin/reports/stock_valued/Q_Linha.sql");
     if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read the stock query";
     return QString::fromUtf8(f.readAll());
 }

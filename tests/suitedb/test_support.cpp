@@ -1,5 +1,6 @@
 // Dates, hashing, the role password setting and the suitedb tool's command line.
 
+#include "TestDirs.h"
 #include "SuiteDbFixture.h"
 
 #include "suitedb/demo/RolePassword.h"
@@ -119,7 +120,7 @@ TEST(RolePassword, EnvironmentFirstThenTheConfigurationFile) {
 
 TEST(RolePassword, ShippedDemoSettingHas29UpperCaseLettersAndDigits) {
     RoleEnv env(nullptr);
-    const auto p = rolePasswordSetting(std::filesystem::path(envOr("EST_SOURCE_DIR", SUITEDB_TEST_SOURCE_DIR)) / "suitedb");
+    const auto p = rolePasswordSetting(std::filesystem::path(envOr("EST_SOURCE_DIR", testdirs::sourceDir().toStdString().c_str())) / "suitedb");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->size(), 29u);
     for (char ch : *p) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << ch;
@@ -134,7 +135,7 @@ struct ToolRun {
 
 ToolRun runTool(const std::string& args, const TempDir& dir) {
     const auto out = dir.path() / "out.txt";
-    const std::string cmd = envOr("EST_BIN_DIR", SUITEDB_TEST_BIN_DIR) + "/suitedb " + args + " >" + out.string() + " 2>&1";
+    const std::string cmd = envOr("EST_BIN_DIR", testdirs::binDir().toStdString().c_str()) + "/suitedb " + args + " >" + out.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out)};
 }

@@ -3,6 +3,7 @@
 // with settings files the test writes (est026.conf in lib/, suitedb.conf in bin/). The programs are hard
 // links of the built ones (copies across file systems) and the libraries links to the built ones, so each
 // program finds its libraries and its settings from where it was started.
+#include "TestDirs.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace testsupport {
 
 class Installation {
 public:
-    Installation() : dir_(QStringLiteral(EST_BIN_DIR "/../installation-XXXXXX")) {}
+    Installation() : dir_(testdirs::binDir() + "/../installation-XXXXXX") {}
 
     // Puts PROGRAMS (names in build/bin) and every library of build/lib in place. Fails the test when it
     // cannot.
@@ -22,12 +23,12 @@ public:
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir().mkpath(bin()) && QDir().mkpath(lib()));
         for (const QString& name : programs) {
-            const QString from = QStringLiteral(EST_BIN_DIR "/") + name, to = bin() + u'/' + name;
+            const QString from = testdirs::binDir() + "/" + name, to = bin() + u'/' + name;
             if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
                 ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
             }
         }
-        for (const QFileInfo& f : QDir(QStringLiteral(EST_LIB_DIR)).entryInfoList(QDir::Files)) {
+        for (const QFileInfo& f : QDir(testdirs::libDir()).entryInfoList(QDir::Files)) {
             if (f.fileName().endsWith(QLatin1String(".conf"))) continue;
             ASSERT_TRUE(QFile::link(f.absoluteFilePath(), lib() + u'/' + f.fileName()))
                 << f.fileName().toStdString();

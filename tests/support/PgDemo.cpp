@@ -1,3 +1,4 @@
+#include "TestDirs.h"
 #include "PgDemo.h"
 
 #include "suitedb/demo/ServerDemoDatabase.h"
@@ -83,7 +84,7 @@ std::string roleAnswer(const std::string& challenge, const std::string& password
 }
 
 std::string rolePassword() {
-    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(EST_SOURCE_DIR) / "suitedb");
+    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::sourceDir().toStdString()) / "suitedb");
     if (!p) throw std::runtime_error("no role password in suitedb.conf");
     return *p;
 }

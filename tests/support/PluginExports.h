@@ -1,5 +1,6 @@
 #pragma once
 // Test support: the plug-in loaded as a host loads it (dlopen), and its three exports.
+#include "TestDirs.h"
 #include <QString>
 #include <cstdint>
 #include <dlfcn.h>
@@ -7,7 +8,7 @@
 namespace testsupport {
 
 inline QString pluginLibrary() {
-    return QStringLiteral(EST_LIB_DIR "/libest026.so");
+    return testdirs::libDir() + "/libest026.so";
 }
 
 struct PluginExports {

@@ -1,3 +1,4 @@
+#include "TestDirs.h"
 #include "SuiteDb.h"
 
 #include "DbError.h"
@@ -32,7 +33,7 @@ void run(zdb::Handle h, const QString& sql, std::vector<zdb::BoundValue> values 
 } // namespace
 
 QString rolePassword() {
-    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(EST_SOURCE_DIR) / "suitedb");
+    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::sourceDir().toStdString()) / "suitedb");
     return p ? QString::fromStdString(*p) : QString();
 }
 

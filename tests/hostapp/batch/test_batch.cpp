@@ -1,4 +1,5 @@
 // est026-batch run as a program: its files, exit statuses and messages on demo databases.
+#include "TestDirs.h"
 #include "SuiteDb.h"
 
 #include <QDate>
@@ -43,7 +44,7 @@ BatchRun runProgram(const char* program, const QStringList& args, const QStringL
     for (const QString& name : unset) env.remove(name);
     for (const auto& [name, value] : set) env.insert(name, value);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/") + QString::fromLatin1(program), args);
+    p.start(testdirs::binDir() + "/" + QString::fromLatin1(program), args);
     EXPECT_TRUE(p.waitForStarted());
     p.waitForFinished(200000);
     BatchRun r;

@@ -1,5 +1,6 @@
 // est026-batch's stock ageing: the spreadsheet's second sheet read back as a spreadsheet loads it, on every
 // backend the build has, against the same run's CSV; and the bucket lists a command line must refuse.
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -26,7 +27,7 @@ struct BatchRun {
 BatchRun batch(const QStringList& args) {
     QProcess p;
     p.setProcessEnvironment(testsupport::batchEnvironment(testsupport::rolePassword()));
-    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    p.start(testdirs::binDir() + "/est026-batch", args);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(240000)) << "est026-batch did not end";
     BatchRun r;

@@ -1,6 +1,7 @@
 // est026-batch --out FILE.html opened in a real browser: headless Chromium renders the page to a PNG with
 // no console message and no network request, on every backend the build has, and the page's grand total is
 // the CSV's. A line description full of markup reaches the page as text.
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -178,7 +179,7 @@ TEST_P(BatchHtml, BrowserShowsThePageWithoutNetworkAndItsTotalIsTheCsvs) {
     QStringList args{QStringLiteral("--db"), db_, QStringLiteral("--locale"), QStringLiteral("pt_BR")};
     if (c.analytic) args << QStringLiteral("--set") << QStringLiteral("rdgOpcoesAnaliticoSintetico=1");
     args << QStringLiteral("--out") << csv << QStringLiteral("--out") << html;
-    batch.start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    batch.start(testdirs::binDir() + "/est026-batch", args);
     ASSERT_TRUE(batch.waitForFinished(240000));
     ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
 

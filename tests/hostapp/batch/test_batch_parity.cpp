@@ -1,5 +1,6 @@
 // est026-batch on the same demo plant in a file and on a PostgreSQL server of the test cluster: for each
 // filter set of the table, both runs end alike, their CSVs are the same bytes and their PDFs the same text.
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
@@ -67,7 +68,7 @@ std::unique_ptr<QProcess> startBatch(const QString& db, const FilterSet& set, co
         args << QStringLiteral("--set") << s;
     args << QStringLiteral("--out") << stem + QStringLiteral(".csv") << QStringLiteral("--out")
          << stem + QStringLiteral(".pdf");
-    p->start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    p->start(testdirs::binDir() + "/est026-batch", args);
     return p;
 }
 

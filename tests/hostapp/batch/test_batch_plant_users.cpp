@@ -1,5 +1,6 @@
 // The server as the README sets it up, followed as a new user would: the DBA's file, the owner's load, a
 // plant user's query and batch run, on the test cluster. And who the report says the user is: the login.
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -24,7 +25,7 @@ QString readFile(const QString& path) {
 
 // The fenced blocks of the README's section TITLE, in order, each with its language.
 std::vector<std::pair<QString, QString>> sectionBlocks(const QString& title) {
-    const QString readme = readFile(QStringLiteral(EST_SOURCE_DIR "/README.md"));
+    const QString readme = readFile(testdirs::sourceDir() + "/README.md");
     const qsizetype start = readme.indexOf(QStringLiteral("\n## ") + title + u'\n');
     const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
     const QString section = readme.mid(start, end < 0 ? -1 : end - start);
@@ -76,7 +77,7 @@ QProcessEnvironment cleanEnvironment() {
 
 TEST(ReadmeServer, ShowsTheDbaSetupFileAsItIs) {
     const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
-    const QString file = readFile(QStringLiteral(EST_SOURCE_DIR "/suitedb/postgres/dba-setup.sql"));
+    const QString file = readFile(testdirs::sourceDir() + "/suitedb/postgres/dba-setup.sql");
     ASSERT_FALSE(file.isEmpty());
     int shown = 0;
     for (const auto& [language, text] : blocks)
@@ -117,7 +118,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
                       .arg(bindir, clusterParameter(QStringLiteral("host")),
                            clusterParameter(QStringLiteral("port")), db));
     first.replace(QStringLiteral("ON_ERROR_STOP=1'"), QStringLiteral("ON_ERROR_STOP=1"));
-    Ran r = bash(first, QStringLiteral(EST_SOURCE_DIR), env);
+    Ran r = bash(first, testdirs::sourceDir(), env);
     ASSERT_EQ(r.status, 0) << first.toStdString() << "\n" << r.err.toStdString();
 
     // 2. The owner loads, a plant user queries and runs the batch (not the window).
@@ -127,7 +128,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
         line.replace(QStringLiteral("@localhost/zepra"), QStringLiteral("@127.0.0.1:%1/%2").arg(port, db));
         line.replace(QStringLiteral("owner-secret"), password);
         line.replace(QStringLiteral("demo-secret"), password);
-        line.replace(QStringLiteral("build/bin/"), QStringLiteral(EST_BIN_DIR "/"));
+        line.replace(QStringLiteral("build/bin/"), testdirs::binDir() + "/");
         script += line + u'\n';
     }
     ASSERT_TRUE(script.contains(QLatin1String("suitedb create")) &&
@@ -184,7 +185,7 @@ TEST_P(BatchUser, TheReportNamesTheLogin) {
     const QString pdf = dir.filePath(QStringLiteral("estoque.pdf"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/est026-batch"),
+    p.start(testdirs::binDir() + "/est026-batch",
             {QStringLiteral("--db"), target, QStringLiteral("--set"), QStringLiteral("edt_empresa=4"),
              QStringLiteral("--out"), pdf});
     ASSERT_TRUE(p.waitForStarted());

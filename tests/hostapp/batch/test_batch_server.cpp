@@ -3,6 +3,7 @@
 // session killed mid-run), each ending in exit 1 with the suite's message and no secret, the next run
 // working again.
 
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -34,7 +35,7 @@ struct BatchRun {
 std::unique_ptr<QProcess> startBatch(const QStringList& args, const QString& rolePassword) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(testsupport::batchEnvironment(rolePassword));
-    p->start(QStringLiteral(EST_BIN_DIR "/est026-batch"), args);
+    p->start(testdirs::binDir() + "/est026-batch", args);
     return p;
 }
 
@@ -246,7 +247,7 @@ TEST_P(SessionKillSweep, EveryStatementOfARunMeetsARealKillAndEndsInTheSuitesMes
         env.insert(QStringLiteral("EST_KILL_MARK"), mark);
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(EST_BIN_DIR "/est026-batch-session-kills"),
+        p.start(testdirs::binDir() + "/est026-batch-session-kills",
                 {QStringLiteral("--db"), server, QStringLiteral("--out"), out.filePath(QStringLiteral("k.csv")),
                  QStringLiteral("--out"), out.filePath(QStringLiteral("k.pdf"))});
         const BatchRun r = finish(p);

@@ -1,6 +1,7 @@
 // A host written in C opens every kind of database this build serves through zdb.h alone: the embedded file,
 // a PostgreSQL server, and ODBC sources (the suite's SQL translated for PostgreSQL or a SQLite file, or
 // passed through as it is). The host is the C program c_host, run as a child as a plant would run its own.
+#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -70,7 +71,7 @@ HostRun runHost(const QStringList& args) {
     QProcessEnvironment env = testsupport::batchEnvironment(testsupport::rolePassword());
     env.remove(QStringLiteral("EST026_PASSWORD"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/c_host"), args);
+    p.start(testdirs::binDir() + "/c_host", args);
     p.waitForFinished(120000);
     HostRun r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -110,7 +111,7 @@ TEST(CHostRefusal, AWrongRolePasswordStopsTheHost) {
     QProcess p;
     QProcessEnvironment env = testsupport::batchEnvironment(QStringLiteral("NotTheRolePassword1"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST_BIN_DIR "/c_host"), {testsupport::demoDatabase(200)});
+    p.start(testdirs::binDir() + "/c_host", {testsupport::demoDatabase(200)});
     p.waitForFinished(120000);
     EXPECT_EQ(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());

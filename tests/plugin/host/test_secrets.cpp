@@ -1,6 +1,7 @@
 // The role password and the connection password never leave in anything a failing run produces: the
 // messages shown, the error dialog's texts and what its copy action puts on the clipboard, the host
 // interface's error texts, the files an export writes, and the batch program's output and files.
+#include "TestDirs.h"
 #include "DbError.h"
 #include "FaultInjection.h"
 #include "Installation.h"
@@ -293,7 +294,7 @@ TEST_F(Secrets, AFileThatCannotBeReadAsTextFailsTheCheck) {
 }
 
 TEST_F(Secrets, TheBatchProgramFailingToConnectAndFailingToRun) {
-    const QString program = QStringLiteral(EST_BIN_DIR "/est026-batch");
+    const QString program = testdirs::binDir() + "/est026-batch";
     ASSERT_TRUE(QFileInfo::exists(program));
     struct Case {
         const char* name;
@@ -340,8 +341,8 @@ TEST_F(Secrets, FilesThatHoldSecretsAreTheirOwnersOnly) {
         EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
         return st.st_mode & 0777;
     };
-    EXPECT_EQ(modeOf(QStringLiteral(EST_LIB_DIR "/est026.conf")), 0600u);
-    EXPECT_EQ(modeOf(QStringLiteral(EST_BIN_DIR "/suitedb.conf")), 0600u);
+    EXPECT_EQ(modeOf(testdirs::libDir() + "/est026.conf"), 0600u);
+    EXPECT_EQ(modeOf(testdirs::binDir() + "/suitedb.conf"), 0600u);
     EXPECT_EQ(modeOf(path), 0600u) << "the suite file made in SetUp";
 
     testsupport::Installation plant;
@@ -425,7 +426,7 @@ TEST_F(Secrets, AConnectionStringThatCannotBeReadGetsItsOwnMessageWithoutThePass
             const std::string where = std::string(r.program) + " " + r.args.first().toStdString() + " " + c.server;
             QProcess p;
             p.setProcessEnvironment(env);
-            p.start(QStringLiteral(EST_BIN_DIR "/") + QLatin1String(r.program), r.args);
+            p.start(testdirs::binDir() + "/" + QLatin1String(r.program), r.args);
             ASSERT_TRUE(p.waitForFinished(60000)) << where;
             const QString err = QString::fromUtf8(p.readAllStandardError());
             const QString out = QString::fromUtf8(p.readAllStandardOutput());

@@ -2,6 +2,7 @@
 // odbcinst.ini enables it): the engine's connections leave none, whether passed through or translated, unless
 // the connection string asks for the driver's logs. Also: a number the driver hands as text that is no number
 // is an error naming the column.
+#include "TestDirs.h"
 #include "Database.h"
 #include "DbError.h"
 #include "OdbcTargets.h"
@@ -87,7 +88,7 @@ protected:
 TEST_F(Psqlodbc, AProgramOfTheEngineLeavesNoLogFile) {
     const std::string uri = pgtest::demoDatabaseUri(300, "zepra_demo");
     QProcess p;
-    p.start(QStringLiteral(EST_BIN_DIR "/suitedb"),
+    p.start(testdirs::binDir() + "/suitedb",
             {QStringLiteral("query"),
              QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri)),
              QStringLiteral("select 1 x from dual /* :p */")});

@@ -1,6 +1,7 @@
 // The same demo plant on the embedded file, on a PostgreSQL server, and behind the ODBC drivers (psqlODBC on the same
 // cluster, the SQLite ODBC driver on a copy of the file): every statement the library runs gives the same rows on
 // all of them (row order where the SQL orders, texts byte for byte, numbers to 1e-9 relative).
+#include "TestDirs.h"
 #include "Database.h"
 #include "Query.h"
 #include "QLinhaText.h"
@@ -168,7 +169,7 @@ Side Parity::sides_[4] = {
     {"embedded", 0, nullptr}, {"postgresql", 0, nullptr}, {"odbc_postgresql", 0, nullptr}, {"odbc_sqlite", 0, nullptr}};
 
 std::vector<std::string> suiteStatements() {
-    std::ifstream in(std::string(EST_SOURCE_DIR) + "/tests/platform/db/oracle/fixtures/suite_statements.txt");
+    std::ifstream in((testdirs::sourceDir() + "/tests/platform/db/oracle/fixtures/suite_statements.txt").toStdString());
     std::stringstream ss;
     ss << in.rdbuf();
     std::vector<std::string> out;

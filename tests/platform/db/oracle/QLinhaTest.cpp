@@ -1,6 +1,7 @@
 // The stock report query, text as stored in the report form, switched and scanned as the screens and the engine
 // do, translated and run on a small plant.
 
+#include "TestDirs.h"
 #include "TestDb.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ struct Prepared {
 
 Prepared qLinha(const std::vector<std::string>& on) {
     // The form's own query text, as the plug-in compiles it in.
-    std::string s = readFile(std::string(EST_SOURCE_DIR) + "/plugin/reports/stock_valued/Q_Linha.sql");
+    std::string s = readFile((testdirs::sourceDir() + "/plugin/reports/stock_valued/Q_Linha.sql").toStdString());
     for (const auto& n : kAllOff) s = switchSection(s, n, false);
     for (const auto& n : on) s = switchSection(s, n, true);
     Prepared p;

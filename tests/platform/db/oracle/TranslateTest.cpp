@@ -1,5 +1,6 @@
 // Translation of single constructs: the SQLite text, the kinds of the placeholders, the errors.
 
+#include "TestDirs.h"
 #include "oracle/OracleDialect.h"
 
 #include <gtest/gtest.h>
@@ -468,7 +469,7 @@ namespace {
 
 // Every statement the library sends, exactly as its screens and routines write it (parameters already scanned).
 TEST(Translate, EveryStatementOfTheLibraryTranslates) {
-    std::ifstream in(std::string(ORACLE_FIXTURE_DIR) + "/suite_statements.txt");
+    std::ifstream in((testdirs::sourceDir() + "/tests/platform/db/oracle/fixtures/suite_statements.txt").toStdString());
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string all = ss.str();

@@ -1,5 +1,6 @@
 // Claiming a SQLite connection another library opened: only the claim's own statement takes it, once, and a
 // connection nobody claimed gets nothing of the engine's.
+#include "TestDirs.h"
 #include "sqlite/Attachment.h"
 #include "sqlite/EngineSession.h"
 
@@ -72,7 +73,7 @@ TEST(Attachment, TheExtensionModuleGivesTheDriversConnectionTheEnginesSession) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_load_extension(db, zdb::sqlite::extensionPath().c_str(), nullptr, &error), SQLITE_OK)
         << (error ? error : "");
-    EXPECT_EQ(zdb::sqlite::extensionPath(), std::string(EST_LIB_DIR "/libzdbsqliteodbc.so"));
+    EXPECT_EQ(zdb::sqlite::extensionPath(), (testdirs::libDir() + "/libzdbsqliteodbc.so").toStdString());
     zdb::sqlite::Attachment claim;
     ASSERT_EQ(sqlite3_exec(db, claim.statement().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(claim.db(), db);
