@@ -316,9 +316,11 @@ TEST_F(BatchTest, FilterNamesAreListedWithTheirCaptionsAndMatchInAnyLetterCase) 
     // any letter case, as a user types a name read off the list
     const QString db = pinnedDemo();
     const BatchRun exact = runBatch({"--db", db, "--set", "edLinha=2", "--out", file("exact.csv")});
-    const BatchRun lower = runBatch({"--db", db, "--set", "edlinha=2", "--set", "EDT_EMPRESA=1", "--out", file("lower.csv")});
+    const BatchRun lower = runBatch({"--db", db, "--set", "edlinha=2", "--out", file("lower.csv")});
+    const BatchRun upper = runBatch({"--db", db, "--set", "EDT_EMPRESA=1", "--out", file("upper.csv")});
     ASSERT_EQ(exact.status, 0) << exact.err.toStdString();
     ASSERT_EQ(lower.status, 0) << lower.err.toStdString();
+    EXPECT_EQ(upper.status, 0) << upper.err.toStdString();
     QFile a(file("exact.csv")), b(file("lower.csv"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray rows = a.readAll();
