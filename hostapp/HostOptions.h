@@ -6,6 +6,7 @@
 struct HostOptions {
     QString database;                // --db FILE
     int language = 1;                // --language 1|2|3
+    QString locale;                  // --locale NAME; empty: see HostLocale::chosen
     bool modeless = false;           // --modeless
     std::optional<double> clockOffsetHours; // --server-clock-offset HOURS
     bool help = false;               // --help

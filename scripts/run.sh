@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs the main job: the host opening report EST026 on the demo database.
-# Extra arguments go to est026-host (--db FILE, --language 1|2|3, --modeless, --server-clock-offset HOURS).
+# Extra arguments go to est026-host (--db FILE, --language 1|2|3, --locale NAME, --modeless,
+# --server-clock-offset HOURS). The demo database is made here, once: the host itself never makes one.
 # Without a display nobody could see or close the window: the report then runs headless on the demo
 # database (est026-batch) and the script says where the PDF and the spreadsheet are.
 set -euo pipefail
@@ -8,8 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build
 # The plant's screens use Brazilian number and date conventions unless the caller chose a language.
 case "${LANG:-C}" in C|C.*|POSIX|"") export LANG=pt_BR.UTF-8 ;; esac
+[ -f build/est026-demo.db ] || build/bin/suitedb create build/est026-demo.db
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  [ -f build/est026-demo.db ] || build/bin/suitedb create build/est026-demo.db
   out="$PWD/build/demo-output"
   mkdir -p "$out"
   echo "No display: running report EST026 headless on the demo database." >&2

@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include "HostLocale.h"
 #include "StockAgeingBuckets.h"
 
 #include <QFileInfo>
@@ -8,15 +9,17 @@ QString BatchOptions::usage() {
     return QStringLiteral(
         "usage: est026-batch --db FILE|URI [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]...\n"
         "                   [--ageing EDGES] --out FILE [--out FILE]...\n"
-        "       est026-batch --help\n"
+        "       est026-batch --help | --list-filters\n"
         "  --db FILE|URI     the suite database: a file, or a PostgreSQL server (postgresql://...)\n"
         "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
         "  --locale NAME     number and date conventions, such as pt_BR or en_US (default: the environment's\n"
         "                    locale when one is set, else pt_BR)\n"
-        "  --set NAME=VALUE  puts VALUE into the form's control NAME, in the order given\n"
+        "  --set NAME=VALUE  puts VALUE into the form's filter control NAME (any letter case), in the order given;\n"
+        "                    the controls are listed below and by --list-filters\n"
         "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet and\n"
         "                    of the page's, in increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx, .csv or .html\n"
+        "  --list-filters    prints the filter controls --set fills, with their captions and what they take\n"
         "  --help            prints this text\n");
 }
 
@@ -37,6 +40,9 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
         if (a == u"--help" || a == u"-h") {
             o.help = true;
             return o; // nothing else is needed to print the usage
+        } else if (a == u"--list-filters") {
+            o.listFilters = true;
+            return o;
         } else if (a == u"--db") {
             if (!value(o.database)) return std::nullopt;
         } else if (a == u"--language") {
@@ -49,13 +55,9 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
             }
         } else if (a == u"--locale") {
             if (!value(v)) return std::nullopt;
-            // Qt gives the C locale for a name it does not know.
-            const bool plain = v == u"C" || v == u"POSIX";
-            if (v.isEmpty() || (!plain && QLocale(v).language() == QLocale::C)) {
-                error = QStringLiteral("--locale '%1': not a locale name such as pt_BR or en_US").arg(v);
-                return std::nullopt;
-            }
-            o.locale = v;
+            const auto name = HostLocale::parseOption(v, error);
+            if (!name) return std::nullopt;
+            o.locale = *name;
         } else if (a == u"--set") {
             if (!value(v)) return std::nullopt;
             const qsizetype eq = v.indexOf(u'=');
@@ -97,15 +99,4 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
         return std::nullopt;
     }
     return o;
-}
-
-QLocale BatchOptions::effectiveLocale(const QString& option, const QString& lcAll, const QString& lcNumeric,
-                                      const QString& lang) {
-    if (!option.isEmpty()) return QLocale(option);
-    // The first one set wins, as the C library decides.
-    const QString chosen = !lcAll.isEmpty() ? lcAll : !lcNumeric.isEmpty() ? lcNumeric : lang;
-    const bool none = chosen.isEmpty() || chosen == u"C" || chosen.startsWith(u"C.") || chosen == u"POSIX";
-    if (none) return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    QString name = chosen.section(u'.', 0, 0).section(u'@', 0, 0);
-    return QLocale(name);
 }

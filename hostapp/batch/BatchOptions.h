@@ -1,6 +1,5 @@
 #pragma once
 #include <QList>
-#include <QLocale>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -13,17 +12,12 @@ struct BatchOptions {
     int language = 1;
     QList<QPair<QString, QString>> settings; // --set NAME=VALUE, in the order given
     QStringList outputs;                     // --out FILE, each .pdf, .xlsx, .csv or .html
-    QString locale;                          // --locale NAME; empty: see effectiveLocale
-    bool help = false;                       // --help: print the usage, run nothing
+    QString locale;                          // --locale NAME; empty: see HostLocale::chosen
+    bool help = false;                       // --help: print the usage and the filter controls, run nothing
+    bool listFilters = false;                // --list-filters: print the filter controls, run nothing
     std::vector<int> ageingEdges;            // --ageing EDGES: upper edges of the age buckets, in days
 
     // Parses ARGS (without the program name); on a mistake returns nothing and says why in ERROR.
     static std::optional<BatchOptions> parse(const QStringList& args, QString& error);
     static QString usage();
-
-    // The conventions numbers and dates are written in: the --locale given, else the one the caller's
-    // environment chose (LC_ALL, else LC_NUMERIC, else LANG), else Brazilian, as the plant reads them.
-    // A C or POSIX environment chose nothing: cron runs that way.
-    static QLocale effectiveLocale(const QString& option, const QString& lcAll, const QString& lcNumeric,
-                                   const QString& lang);
 };

@@ -12,6 +12,7 @@
 #include "ShownError.h"
 #include "StagedOutputs.h"
 #include "StderrDialogService.h"
+#include "../HostLocale.h"
 #include "../HostStartUp.h"
 #include "../QuietRuntimeWarning.h"
 
@@ -22,7 +23,6 @@
 #include "StockAgeingSheet.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
-#include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 #include "suitedb/server/ErrorMessages.h"
 #include "zdb.h"
@@ -209,16 +209,20 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(BatchOptions::usage()), stderr);
         return kStopped;
     }
-    if (options->help) {
-        std::fputs(qPrintable(BatchOptions::usage()), stdout);
+    if (options->help || options->listFilters) {
+        // The filter controls are read off the form itself, as a user would see them: no database needed.
+        est026::LibraryStartUp();
+        QString text = options->help ? BatchOptions::usage() + u'\n' : QString();
+        auto* form = TForm::Create<TF_REstoqueFisicoValorizadoTellari>();
+        ui::LibraryApplication::instance()->adopt(form);
+        text += FormDriver::filterList(*form);
+        ui::LibraryApplication::instance()->release(form);
+        est026::LibExit();
+        est026::LibraryUnload();
+        std::fputs(text.toUtf8().constData(), stdout);
         return kDone;
     }
-    // The report's masks follow the default locale, typed and read values the format settings.
-    const QLocale locale =
-        BatchOptions::effectiveLocale(options->locale, qEnvironmentVariable("LC_ALL"),
-                                      qEnvironmentVariable("LC_NUMERIC"), qEnvironmentVariable("LANG"));
-    QLocale::setDefault(locale);
-    ui::formatSettings().loadSeparatorsFrom(locale);
+    HostLocale::apply(HostLocale::chosen(options->locale));
     const HostStartUp startUp;
     HostStartUp::Failure failure;
     const auto server = startUp.resolve(options->database, failure);

@@ -66,12 +66,43 @@ QString valueText(double v, const ChartData& chart, const QLocale& locale) {
     return locale.toString(v, 'f', std::max(0, chart.decimals));
 }
 
-// At most two lines of `s` within `width`; a longer text is cut at the end of the second line.
+// `s` within `width`, shortened from the middle when it must be: its head and its tail stay, an ellipsis
+// between them. Names that differ at their ends ("... RESFRIADOS", "... CONGELADOS") stay apart.
+QString elideMiddle(const QString& s, double width) {
+    if (TextMetrics::widthMm(kAxisFont, s) <= width) return s;
+    const QString dots = QStringLiteral("…");
+    qsizetype keep = s.size() - 1;
+    while (keep > 1) {
+        const qsizetype head = (keep + 1) / 2;
+        const QString cut = s.left(head).trimmed() + dots + s.right(keep - head).trimmed();
+        if (TextMetrics::widthMm(kAxisFont, cut) <= width) return cut;
+        --keep;
+    }
+    return TextMetrics::fitPrefix(kAxisFont, s, width);
+}
+
+// `s` within `width`, shortened from its start when it must be: an ellipsis, then as much of its end as fits.
+QString elideStart(const QString& s, double width) {
+    if (TextMetrics::widthMm(kAxisFont, s) <= width) return s;
+    const QString dots = QStringLiteral("…");
+    for (qsizetype keep = s.size() - 1; keep > 0; --keep) {
+        const QString cut = dots + s.right(keep).trimmed();
+        if (TextMetrics::widthMm(kAxisFont, cut) <= width) return cut;
+    }
+    return dots;
+}
+
+// At most two lines of `s` within `width`, wrapped at blanks. The first line keeps the name's beginning
+// (shortened from the middle when one word is too long), the second its end: names that differ only at their
+// ends ("... RESFRIADOS", "... CONGELADOS") stay apart.
 QStringList categoryLines(const QString& s, double width) {
-    QStringList lines = TextMetrics::wrap(kAxisFont, s, width);
-    if (lines.size() > 2) lines = lines.mid(0, 2);
-    for (QString& l : lines)
-        l = TextMetrics::fitPrefix(kAxisFont, l, width);
+    const QStringList wrapped = TextMetrics::wrap(kAxisFont, s, width);
+    if (wrapped.isEmpty()) return {};
+    QStringList lines{elideMiddle(wrapped[0], width)};
+    if (wrapped.size() > 1) {
+        const qsizetype at = s.indexOf(wrapped[1], wrapped[0].size());
+        lines << elideStart(at < 0 ? wrapped.mid(1).join(u' ') : s.mid(at), width);
+    }
     return lines;
 }
 
@@ -95,7 +126,12 @@ double legendHeight(const ChartData& chart, double width, std::vector<std::pair<
 
 } // namespace
 
-std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, const QLocale& locale) {
+namespace {
+
+// The chart's items; COLUMNS, when given, receives each category's column (its bars and its
+// name).
+std::vector<PageItem> layout(const ChartData& chart, const QRectF& box, const QLocale& locale,
+                             std::vector<QRectF>* columns) {
     std::vector<PageItem> out;
     double top = box.top();
     const double axisLineH = TextMetrics::lineHeightMm(kAxisFont);
@@ -213,12 +249,25 @@ std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, con
             out.push_back(text(QRectF(slotLeft, y, slot, axisLineH), label, f, Qt::AlignHCenter,
                                QStringLiteral("chart.value")));
         }
+        if (columns) columns->push_back(QRectF(slotLeft, plotTop, slot, plotBottom - plotTop + categoryH + 0.8));
         const QStringList lines = categoryLines(chart.categories[c], slot - 0.5);
         for (int l = 0; l < lines.size(); ++l)
             out.push_back(text(QRectF(slotLeft, plotBottom + 0.8 + l * axisLineH, slot, axisLineH), lines[l],
                                kAxisFont, Qt::AlignHCenter, QStringLiteral("chart.category")));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, const QLocale& locale) {
+    return layout(chart, box, locale, nullptr);
+}
+
+std::vector<QRectF> chartCategorySlots(const ChartData& chart, const QRectF& box, const QLocale& locale) {
+    std::vector<QRectF> columns;
+    layout(chart, box, locale, &columns);
+    return columns;
 }
 
 Chart::Chart(QString name) : Component(std::move(name)) {}

@@ -34,10 +34,14 @@ struct ChartData {
 // Lays CHART out in BOX (millimetres on the page) as page items (boxes, lines, texts), so every device that
 // draws pages (screen, printer, PDF, SVG) draws the same chart. Numbers follow LOCALE. From the top: the
 // title, the plot (axis numbers on the left, round steps from zero, a light grid, the bars, their values,
-// the category names under them in at most two lines), the legend in rows at the foot. Bars are boxes
+// the category names under them in at most two lines, the first keeping a longer name's beginning and the
+// second its end), the legend in rows at the foot. Bars are boxes
 // without a border; legend swatches have one. Texts are named "chart.title", "chart.axis", "chart.value",
 // "chart.category" and "chart.legend".
 std::vector<PageItem> layoutChart(const ChartData& chart, const QRectF& box, const QLocale& locale);
+
+// Each category's column in the chart LAYOUTCHART lays out in BOX: its bars and its name, in category order.
+std::vector<QRectF> chartCategorySlots(const ChartData& chart, const QRectF& box, const QLocale& locale);
 
 // A chart printed in a band: lays its data out in its own rectangle.
 class Chart : public Component {

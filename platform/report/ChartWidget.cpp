@@ -2,7 +2,9 @@
 
 #include "report/PagePainter.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace report {
 
@@ -25,9 +27,40 @@ double ChartWidget::pxPerMm() const {
     return std::max(1.0, logicalDpiX() / 25.4);
 }
 
-std::vector<PageItem> ChartWidget::items() const {
+QRectF ChartWidget::box() const {
     const double k = pxPerMm();
-    return layoutChart(data_, QRectF(2, 2, width() / k - 4, height() / k - 4), locale_);
+    return QRectF(2, 2, width() / k - 4, height() / k - 4);
+}
+
+std::vector<PageItem> ChartWidget::items() const {
+    return layoutChart(data_, box(), locale_);
+}
+
+QString ChartWidget::toolTipAt(const QPoint& pos) const {
+    const QPointF mm = QPointF(pos) / pxPerMm();
+    const std::vector<QRectF> columns = chartCategorySlots(data_, box(), locale_);
+    for (size_t c = 0; c < columns.size() && c < size_t(data_.categories.size()); ++c) {
+        if (!columns[c].contains(mm)) continue;
+        QStringList lines{data_.categories[int(c)]};
+        for (const ChartSeries& s : data_.series)
+            if (c < s.values.size())
+                lines << s.name + QStringLiteral(": ") + locale_.toString(s.values[c], 'f', std::max(0, data_.decimals));
+        return lines.join(u'\n');
+    }
+    return {};
+}
+
+bool ChartWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {

@@ -16,14 +16,19 @@ public:
     void setChartLocale(const QLocale& locale);
     // The items as the widget draws them now, in millimetres from its top-left corner.
     std::vector<PageItem> items() const;
+    // What the pointer at POS (in the widget) is over: the whole name of the category there and its values,
+    // one line a series; empty over no category. Shown as the tooltip, since a long name may be shortened.
+    QString toolTipAt(const QPoint& pos) const;
     QSize sizeHint() const override { return {480, 300}; }
     QSize minimumSizeHint() const override { return {240, 160}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     double pxPerMm() const;
+    QRectF box() const;
     ChartData data_;
     QLocale locale_;
 };

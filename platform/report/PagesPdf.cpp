@@ -34,6 +34,10 @@ void writePagesPdf(const std::vector<const PageList*>& runs, const QString& file
     QPainter painter;
     if (!painter.begin(&writer)) throw ReportError("Cannot write the file " + fileName.toStdString());
     const double pxPerMm = writer.logicalDpiX() / 25.4;
+    int total = 0;
+    for (const PageList* run : runs)
+        if (run) total += run->count();
+    int number = 0;
     for (const PageList* run : runs) {
         if (!run) continue;
         for (int n = 1; n <= run->count(); ++n) {
@@ -42,7 +46,10 @@ void writePagesPdf(const std::vector<const PageList*>& runs, const QString& file
                 writer.newPage();
             }
             first = false;
-            PagePainter::paint(painter, run->page(n), pxPerMm, QPointF(0, 0), run->count());
+            // One document: its pages are numbered through, whichever run laid them out.
+            Page page = run->page(n);
+            page.number = ++number;
+            PagePainter::paint(painter, page, pxPerMm, QPointF(0, 0), total);
         }
     }
     if (!painter.end()) throw ReportError("Writing the file " + fileName.toStdString() + " failed.");

@@ -102,7 +102,14 @@ void OpenStockReport(bool modal) {
     // 0.125 day = 3 hours either way; exactly 3 hours still opens.
     const qint64 apart = std::abs(server.msecsTo(local));
     if (apart > 3LL * 3600 * 1000) {
-        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+        // How far apart, so whoever reads it knows which clock to set and by how much.
+        const qint64 minutes = (apart + 30 * 1000) / (60 * 1000);
+        const QString format = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local.\n"
+                                      "Servidor: %1; computador local: %2 (diferença de %3 h %4 min).")
+                           .arg(server.toString(format), local.toString(format))
+                           .arg(minutes / 60)
+                           .arg(minutes % 60, 2, 10, QLatin1Char('0')),
                        ui::MessageIcon::Warning, ui::MessageButton::Ok);
     } else {
         form->exec();

@@ -133,8 +133,8 @@ void writeReferenceData(RowSink& sink, Random& rng, const DemoOptions& o, const 
             const int count = c.code == 1 ? 3 : 2;
             for (int w = 1; w <= count; ++w) {
                 Warehouse wh{c.code * 100 + w, c.code, !(c.code == 1 && w == 3), {}};
-                almox->row({wh.code, c.code, std::string(names[w - 1]) + " " + c.tradeName,
-                           std::string(wh.active ? "S" : "N")});
+                // The suite's active flags are numbers: 1 active, 0 inactive (the lookups filter ATIVO = 1).
+                almox->row({wh.code, c.code, std::string(names[w - 1]) + " " + c.tradeName, wh.active ? 1LL : 0LL});
                 for (int k = 0; k < 3; ++k) {
                     ++chamberNumber;
                     const long long id = 500 + chamberNumber;

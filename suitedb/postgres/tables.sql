@@ -65,7 +65,7 @@ CREATE TABLE zepra_ven.sif (CODIGO_SIF numeric NOT NULL, DESCRICAO varchar(60) C
 
 CREATE TABLE zepra_mat.almoxarifado (
   CODIGO_ALMOXARIFADO numeric NOT NULL, CODIGO_EMPRESA numeric NOT NULL, NOME varchar(60) COLLATE "C",
-  ATIVO varchar(1) COLLATE "C");
+  ATIVO numeric);
 CREATE TABLE zepra_mat.camara (
   ID_CAMARA numeric NOT NULL, CODIGO_CAMARA numeric NOT NULL, NUMERO_CAMARA numeric,
   DESCRICAO varchar(60) COLLATE "C", CODIGO_ALMOXARIFADO numeric, NAO_DISPONIVEL_VENDA numeric);

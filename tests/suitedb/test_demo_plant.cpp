@@ -161,6 +161,13 @@ TEST(DemoPlant, ViewsShowOneRowPerBox) {
     EXPECT_EQ(c.integer("SELECT count(DISTINCT NUMERO_CAIXA) FROM zepra__v_posicao_etiqueta_dbase"), generated);
 }
 
+// The suite's active flags are numbers, 1 active and 0 inactive: the lookups filter ATIVO = 1.
+TEST(DemoPlant, ActiveFlagsAreOneOrZero) {
+    Connection c(demoFile());
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_mat__almoxarifado WHERE ATIVO IS NULL OR ATIVO NOT IN (0, 1)"), 0);
+    EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_mat__almoxarifado WHERE typeof(ATIVO) <> 'integer'"), 0);
+}
+
 TEST(DemoPlant, EveryKindOfBoxAndRecordOccurs) {
     Connection c(demoFile());
     // Each query counts the rows of one kind; every kind must be present.
@@ -186,7 +193,8 @@ TEST(DemoPlant, EveryKindOfBoxAndRecordOccurs) {
         "SELECT count(*) FROM zepra_mat__camara WHERE NAO_DISPONIVEL_VENDA = 1",
         "SELECT count(*) FROM zepra_mat__camara WHERE NAO_DISPONIVEL_VENDA IS NULL",
         "SELECT count(*) FROM zepra_mat__camara WHERE NAO_DISPONIVEL_VENDA = 0",
-        "SELECT count(*) FROM zepra_mat__almoxarifado WHERE ATIVO = 'N'",
+        "SELECT count(*) FROM zepra_mat__almoxarifado WHERE ATIVO = 0",
+        "SELECT count(*) FROM zepra_mat__almoxarifado WHERE ATIVO = 1",
         "SELECT count(*) FROM zepra_ven__recepcao_produto WHERE NUMERO_NOTA_ENTRADA IS NULL",
         "SELECT count(*) FROM zepra_ven__recepcao_produto WHERE NUMERO_NOTA_ENTRADA IS NOT NULL",
         "SELECT count(*) FROM zepra_pcp__tabela_pcp WHERE OPERACAO = 'R'",

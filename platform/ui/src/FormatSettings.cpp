@@ -3,9 +3,11 @@
 namespace ui {
 namespace {
 
-FormatSettings fromSystem() {
+// The program's default locale: the system's unless the program chose another before the first use (a
+// host does, for a plug-in it loads afterwards).
+FormatSettings fromDefaultLocale() {
     FormatSettings s;
-    s.loadSeparatorsFrom(QLocale::system());
+    s.loadSeparatorsFrom(QLocale());
     return s;
 }
 
@@ -23,12 +25,12 @@ void FormatSettings::loadSeparatorsFrom(const QLocale& locale) {
 }
 
 FormatSettings& formatSettings() {
-    static FormatSettings settings = fromSystem();
+    static FormatSettings settings = fromDefaultLocale();
     return settings;
 }
 
 void resetFormatSettings() {
-    formatSettings() = fromSystem();
+    formatSettings() = fromDefaultLocale();
 }
 
 } // namespace ui

@@ -1,16 +1,16 @@
 #include "QtDialogService.h"
 
+#include "ui/DesktopOpener.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 
 namespace ui {
 namespace {
@@ -108,8 +108,7 @@ QString QtDialogService::clipboardText() {
 }
 
 bool QtDialogService::openWithDesktop(const QString& path) {
-    if (!QFileInfo::exists(path)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return openWithDesktopApplication(path);
 }
 
 } // namespace ui

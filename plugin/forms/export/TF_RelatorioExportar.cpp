@@ -19,7 +19,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner) : TF_Consult_Form5(ow
     setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
 
-    B_Localiza->SetCaptionAndHint(QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
+    // Alt+S is the close button's: saving takes Alt+V, so each accelerator of the window does one thing.
+    B_Localiza->SetCaptionAndHint(QStringLiteral("Sal&var"), QStringLiteral("Salvar"));
     B_Localiza->SetGlyph(style()->standardIcon(QStyle::SP_DialogSaveButton));
     b_detalhe->hide();
     b_imprime->hide();

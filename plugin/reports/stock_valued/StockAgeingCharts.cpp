@@ -48,7 +48,7 @@ Texts texts(AgeingText t) {
     case AgeingText::ExportHtml:
         return {"Exportar &HTML", "Exportar &HTML", "Export &HTML"};
     case AgeingText::Close:
-        return {"&Sair", "&Salir", "E&xit"};
+        return {"&Sair", "&Salir", "&Exit"};
     case AgeingText::ReportRows:
         return {"Estoque por linha", "Stock por línea", "Stock by line"};
     case AgeingText::Saved:

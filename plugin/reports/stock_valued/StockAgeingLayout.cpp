@@ -8,15 +8,27 @@
 #include "report/Line.h"
 #include "report/SystemVariable.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kFont = QStringLiteral("Arial");
 const QString kCount = QStringLiteral("#,0;-#,0");
-const QString kDecimal = QStringLiteral("#,0.000;-#,0.000");
+const QString kKg = QStringLiteral("#,0.000;-#,0.000");
+const QString kMoney = QStringLiteral("#,0.00;-#,0.00");
 constexpr double kWidth = 297.0 - 2 * 6.35;
+constexpr double kHeight = 210.0 - 2 * 6.35;
 constexpr double kCodeW = 12.0;
 constexpr double kDescW = 42.0;
-constexpr double kChartsH = 160.0;
+constexpr double kHeaderH = 12.8;
+constexpr double kColumnsH = 5.6;
+constexpr double kRowH = 4.2;
+constexpr double kTotalH = 5.5;
+constexpr double kFooterH = 4.76;
+// The charts take the room the table leaves on its page, so the ageing is one page; a table too long for
+// that leaves them this much on a page of their own.
+constexpr double kChartsMinH = 100.0;
+constexpr double kChartsMaxH = 160.0;
 
 double lineHeight(double pt) {
     return pt * 0.3528 * 1.25;
@@ -77,8 +89,10 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     const QString kg = ageingText(AgeingText::Kg, language);
     const QString total = ageingText(AgeingText::Total, language);
 
+    // The page header carries the title and the filters only: a page of charts alone repeats no column
+    // captions over rows it does not have. The captions open the table, in the header of its one group.
     report::Band& h = r.pageHeader();
-    h.setHeight(20);
+    h.setHeight(kHeaderH);
     label(h, QStringLiteral("lblTituloIdade"), ageingText(AgeingText::Heading, language), 0, 1, kWidth * 0.6,
           14, true);
     label(h, QStringLiteral("lblCodigoIdade"), QStringLiteral("EST026"), kWidth - 30, 2, 30, 10, true,
@@ -86,26 +100,30 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     label(h, QStringLiteral("lblFiltrosIdade"), subtitle, 0, 8, kWidth, 8, false);
     auto& top = h.add<report::Line>(QStringLiteral("linhaTituloIdade"));
     top.setGeometry(0, 12.5, kWidth, 0);
-    label(h, QStringLiteral("lblColLinha"), ageingText(AgeingText::Line, language), 0, 13.2, kCodeW, 7, true);
-    label(h, QStringLiteral("lblColDescricao"), ageingText(AgeingText::Description, language), kCodeW, 13.2,
+
+    report::Group& todas = r.addGroup(QStringLiteral("TODAS"));
+    report::Band& c = todas.header();
+    c.setHeight(kColumnsH);
+    label(c, QStringLiteral("lblColLinha"), ageingText(AgeingText::Line, language), 0, 0.7, kCodeW, 7, true);
+    label(c, QStringLiteral("lblColDescricao"), ageingText(AgeingText::Description, language), kCodeW, 0.7,
           kDescW, 7, true);
     for (int b = 0; b < buckets; ++b) {
-        label(h, QStringLiteral("lblColKg%1").arg(b), ageing.bucketNames[b] + u' ' + kg, columnLeft(2 * b),
-              13.2, numberW, 6.5, true, Qt::AlignRight);
-        label(h, QStringLiteral("lblColValor%1").arg(b), ageing.bucketNames[b] + u' ' + value,
-              columnLeft(2 * b + 1), 13.2, numberW, 6.5, true, Qt::AlignRight);
+        label(c, QStringLiteral("lblColKg%1").arg(b), ageing.bucketNames[b] + u' ' + kg, columnLeft(2 * b),
+              0.7, numberW, 6.5, true, Qt::AlignRight);
+        label(c, QStringLiteral("lblColValor%1").arg(b), ageing.bucketNames[b] + u' ' + value,
+              columnLeft(2 * b + 1), 0.7, numberW, 6.5, true, Qt::AlignRight);
     }
-    label(h, QStringLiteral("lblColCaixas"), ageingText(AgeingText::Boxes, language), columnLeft(2 * buckets),
-          13.2, numberW, 6.5, true, Qt::AlignRight);
-    label(h, QStringLiteral("lblColKgTotal"), total + u' ' + kg, columnLeft(2 * buckets + 1), 13.2, numberW,
+    label(c, QStringLiteral("lblColCaixas"), ageingText(AgeingText::Boxes, language), columnLeft(2 * buckets),
+          0.7, numberW, 6.5, true, Qt::AlignRight);
+    label(c, QStringLiteral("lblColKgTotal"), total + u' ' + kg, columnLeft(2 * buckets + 1), 0.7, numberW,
           6.5, true, Qt::AlignRight);
-    label(h, QStringLiteral("lblColValorTotal"), total + u' ' + value, columnLeft(2 * buckets + 2), 13.2,
+    label(c, QStringLiteral("lblColValorTotal"), total + u' ' + value, columnLeft(2 * buckets + 2), 0.7,
           numberW, 6.5, true, Qt::AlignRight);
-    auto& under = h.add<report::Line>(QStringLiteral("linhaColunasIdade"));
-    under.setGeometry(0, 17.5, kWidth, 0);
+    auto& under = c.add<report::Line>(QStringLiteral("linhaColunasIdade"));
+    under.setGeometry(0, 5.0, kWidth, 0);
 
     report::Band& d = r.detail();
-    d.setHeight(4.2);
+    d.setHeight(kRowH);
     auto& code = d.add<report::DBText>(QStringLiteral("txtCodigoLinha"), QStringLiteral("CODIGO"));
     code.setFont(kFont, 7);
     code.setGeometry(0, 0.4, kCodeW, lineHeight(7));
@@ -113,14 +131,18 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
     desc.setFont(kFont, 7);
     desc.setGeometry(kCodeW, 0.4, kDescW - 1, lineHeight(7));
 
-    // The totals close the table on its own page; the charts follow, on the next page when they must.
-    report::Band& t = r.addGroup(QStringLiteral("TODAS")).footer();
-    t.setHeight(5.5);
+    // The totals close the table; the charts follow in the room left, on the next page only when the table
+    // leaves less than they need.
+    report::Band& t = todas.footer();
+    t.setHeight(kTotalH);
     auto& sumLine = t.add<report::Line>(QStringLiteral("linhaTotalIdade"));
     sumLine.setGeometry(0, 0, kWidth, 0);
     label(t, QStringLiteral("lblTotalIdade"), total, kCodeW, 0.4, kDescW, 7, true);
+    const double tableH = kHeaderH + kColumnsH + kRowH * double(ageing.lines.size()) + kTotalH + kFooterH;
+    const double left = kHeight - tableH - 1.0;
+    const double chartsH = left >= kChartsMinH ? std::min(left, kChartsMaxH) : kChartsMinH;
     report::Band& s = r.summary();
-    s.setHeight(kChartsH);
+    s.setHeight(chartsH);
 
     auto numberColumn = [&](int i, const QString& field, const QString& mask) {
         number<report::DBText>(d, QStringLiteral("txt") + field, field, columnLeft(i), numberW, 6.5, false,
@@ -129,27 +151,28 @@ StockAgeingReport::StockAgeingReport(const StockAgeing& ageing, int language, co
                                mask);
     };
     for (int b = 0; b < buckets; ++b) {
-        numberColumn(2 * b, QStringLiteral("KG_%1").arg(b), kDecimal);
-        numberColumn(2 * b + 1, QStringLiteral("VALOR_%1").arg(b), kDecimal);
+        numberColumn(2 * b, QStringLiteral("KG_%1").arg(b), kKg);
+        numberColumn(2 * b + 1, QStringLiteral("VALOR_%1").arg(b), kMoney);
     }
     numberColumn(2 * buckets, QStringLiteral("CAIXAS"), kCount);
-    numberColumn(2 * buckets + 1, QStringLiteral("KG"), kDecimal);
-    numberColumn(2 * buckets + 2, QStringLiteral("VALOR"), kDecimal);
+    numberColumn(2 * buckets + 1, QStringLiteral("KG"), kKg);
+    numberColumn(2 * buckets + 2, QStringLiteral("VALOR"), kMoney);
 
     // The charts under the totals: value by line and by chamber side by side, the ages of each line below.
     const double half = (kWidth - 6) / 2;
     auto& porLinha = s.add<report::Chart>(QStringLiteral("graficoLinha"));
-    porLinha.setGeometry(0, 2, half, 72);
+    const double upperH = (chartsH - 6) * 0.48;
+    porLinha.setGeometry(0, 2, half, upperH);
     porLinha.setData(chartValueByLine(ageing, language));
     auto& porCamara = s.add<report::Chart>(QStringLiteral("graficoCamara"));
-    porCamara.setGeometry(half + 6, 2, half, 72);
+    porCamara.setGeometry(half + 6, 2, half, upperH);
     porCamara.setData(chartValueByChamber(ageing, language));
     auto& porIdade = s.add<report::Chart>(QStringLiteral("graficoIdade"));
-    porIdade.setGeometry(0, 78, kWidth, kChartsH - 80);
+    porIdade.setGeometry(0, upperH + 6, kWidth, chartsH - upperH - 8);
     porIdade.setData(chartValueByAge(ageing, language));
 
     report::Band& f = r.pageFooter();
-    f.setHeight(4.76);
+    f.setHeight(kFooterH);
     auto& footLine = f.add<report::Line>(QStringLiteral("linhaRodapeIdade"));
     footLine.setGeometry(0, 0, kWidth, 0);
     auto& printed = f.add<report::SystemVariable>(QStringLiteral("sysEmissaoIdade"),

@@ -21,16 +21,23 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 const QString kCount = QStringLiteral("#,0;-#,0");
-const QString kDecimal = QStringLiteral("#,0.000;-#,0.000");
+const QString kKg = QStringLiteral("#,0.000;-#,0.000");
+const QString kMoney = QStringLiteral("#,0.00;-#,0.00");
+// The description column is kept this wide at most, so the totals beside it stay in view; the whole name
+// is in the cell's tooltip.
+constexpr int kDescriptionWidth = 190;
 
 TSpeedButton* toolButton(const QString& name, const QString& caption, const QIcon& icon) {
     auto* b = new TSpeedButton(name);
@@ -98,7 +105,7 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     setWindowTitle(ageingText(AgeingText::WindowTitle, language_));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    resize(1100, 760);
+    resize(1100, 760); // fitted to the screen it opens on when it shows
 
     B_ExportarXlsx =
         toolButton(QStringLiteral("B_ExportarXlsx"), ageingText(AgeingText::ExportXlsx, language_),
@@ -125,16 +132,8 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     addAction(sair);
     connect(sair, &QAction::triggered, this, [this] { ui::guard([this] { B_SairClick(B_Sair); }); });
 
-    auto* scroll = new QScrollArea(band_.ClientArea);
-    scroll->setObjectName(QStringLiteral("scrGraficos"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* outer = new QVBoxLayout(band_.ClientArea);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
+    // The edges and the table with its totals stay in view; the charts below scroll when the screen is small.
+    auto* column = new QVBoxLayout(band_.ClientArea);
     column->setContentsMargins(10, 8, 10, 8);
 
     auto* edges = new QHBoxLayout;
@@ -163,11 +162,23 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     grdIdade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIdade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIdade->verticalHeader()->setVisible(false);
-    grdIdade->setMinimumHeight(180);
+    grdIdade->verticalHeader()->setDefaultSectionSize(grdIdade->fontMetrics().height() + 6);
     grdIdade->setAlternatingRowColors(true);
+    grdIdade->setTextElideMode(Qt::ElideMiddle);
+    grdIdade->setWordWrap(false);
+    grdIdade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grdIdade->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(grdIdade);
 
-    auto* charts = new QGridLayout;
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrGraficos"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(scroll, 1);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* charts = new QGridLayout(content);
+    charts->setContentsMargins(0, 0, 0, 0);
     graficoLinha = new report::ChartWidget;
     graficoLinha->setObjectName(QStringLiteral("graficoLinha"));
     graficoCamara = new report::ChartWidget;
@@ -176,12 +187,11 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     graficoIdade->setObjectName(QStringLiteral("graficoIdade"));
     for (report::ChartWidget* w : {graficoLinha, graficoCamara, graficoIdade}) {
         w->setChartLocale(locale_);
-        w->setMinimumHeight(280);
+        w->setMinimumHeight(170);
     }
     charts->addWidget(graficoLinha, 0, 0);
     charts->addWidget(graficoCamara, 0, 1);
     charts->addWidget(graficoIdade, 1, 0, 1, 2);
-    column->addLayout(charts, 1);
 
     setTabOrder(edtFaixas, B_Aplicar);
     setTabOrder(B_Aplicar, grdIdade);
@@ -200,11 +210,13 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     const QString kg = ageingText(AgeingText::Kg, language_);
     const QString value = ageingText(AgeingText::Value, language_);
     const QString total = ageingText(AgeingText::Total, language_);
+    // The totals come right after the line, so they are in view whatever the number of buckets; each bucket's
+    // kg and value follow. Headers in two lines: what, then which.
     QStringList headers{ageingText(AgeingText::Line, language_),
-                        ageingText(AgeingText::Description, language_)};
+                        ageingText(AgeingText::Description, language_), ageingText(AgeingText::Boxes, language_),
+                        total + u'\n' + kg, total + u'\n' + value};
     for (const QString& b : ageing_.bucketNames)
-        headers << b + u' ' + kg << b + u' ' + value;
-    headers << ageingText(AgeingText::Boxes, language_) << total + u' ' + kg << total + u' ' + value;
+        headers << b + u'\n' + kg << b + u'\n' + value;
 
     grdIdade->clear();
     grdIdade->setColumnCount(int(headers.size()));
@@ -213,6 +225,7 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     auto put = [this](int row, int col, const QString& text, bool numberCell, bool bold) {
         auto* item = new QTableWidgetItem(text);
         if (numberCell) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else item->setToolTip(text);
         if (bold) {
             QFont f = item->font();
             f.setBold(true);
@@ -222,14 +235,14 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     };
     auto cells = [&](int row, const std::vector<StockAgeingCell>& perBucket, const StockAgeingCell& t,
                      bool bold) {
+        put(row, 2, report::formatMask(kCount, double(t.boxes), locale_), true, bold);
+        put(row, 3, report::formatMask(kKg, t.kg, locale_), true, bold);
+        put(row, 4, report::formatMask(kMoney, t.value, locale_), true, bold);
         for (int b = 0; b < buckets; ++b) {
             const StockAgeingCell c = size_t(b) < perBucket.size() ? perBucket[size_t(b)] : StockAgeingCell{};
-            put(row, 2 + 2 * b, report::formatMask(kDecimal, c.kg, locale_), true, bold);
-            put(row, 3 + 2 * b, report::formatMask(kDecimal, c.value, locale_), true, bold);
+            put(row, 5 + 2 * b, report::formatMask(kKg, c.kg, locale_), true, bold);
+            put(row, 6 + 2 * b, report::formatMask(kMoney, c.value, locale_), true, bold);
         }
-        put(row, 2 + 2 * buckets, report::formatMask(kCount, double(t.boxes), locale_), true, bold);
-        put(row, 3 + 2 * buckets, report::formatMask(kDecimal, t.kg, locale_), true, bold);
-        put(row, 4 + 2 * buckets, report::formatMask(kDecimal, t.value, locale_), true, bold);
     };
     int row = 0;
     for (const StockAgeingLine& l : ageing_.lines) {
@@ -242,10 +255,36 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     put(row, 1, total, false, true);
     cells(row, ageing_.bucketTotals, ageing_.total, true);
     grdIdade->resizeColumnsToContents();
+    grdIdade->setColumnWidth(1, std::min(grdIdade->columnWidth(1), kDescriptionWidth));
+    // Every row in view, the total's among them; a long list scrolls from a dozen rows on.
+    const int shown = std::min(grdIdade->rowCount(), 12);
+    int height = grdIdade->horizontalHeader()->sizeHint().height() + 2 * grdIdade->frameWidth();
+    for (int r = 0; r < shown; ++r)
+        height += grdIdade->rowHeight(r);
+    // Room for the sideways scroll bar many buckets may need: it never covers the total's row.
+    height += grdIdade->horizontalScrollBar()->sizeHint().height();
+    grdIdade->setFixedHeight(height);
 
     graficoLinha->setData(chartValueByLine(ageing_, language_));
     graficoCamara->setData(chartValueByChamber(ageing_, language_));
     graficoIdade->setData(chartValueByAge(ageing_, language_));
+}
+
+void TF_GraficosEstoque::fitToScreen(const QRect& available) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = available.size() - frame;
+    resize(std::min(1100, room.width()), std::min(760, room.height()));
+    QRect placed(QPoint(), size() + frame);
+    placed.moveCenter(available.center());
+    move(placed.topLeft());
+}
+
+void TF_GraficosEstoque::showEvent(QShowEvent* event) {
+    if (!fitted_) {
+        fitted_ = true;
+        if (QScreen* s = screen()) fitToScreen(s->availableGeometry());
+    }
+    TForm::showEvent(event);
 }
 
 void TF_GraficosEstoque::B_AplicarClick(QObject*) {

@@ -57,8 +57,15 @@ public:
     void B_ExportarHtmlClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
 
+    // Sizes the window to fit AVAILABLE (a screen's room, frame included) and centres it there; showing the
+    // window does it for the screen it opens on.
+    void fitToScreen(const QRect& available);
+
     // The picture of the button that opens this window: three bars.
     static QIcon Icone();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void mostra(const StockAgeing& ageing);
@@ -72,4 +79,5 @@ private:
     QLocale locale_;
     ToolBand band_;
     StockAgeing ageing_;
+    bool fitted_ = false;
 };

@@ -252,6 +252,9 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
     const QString db = pinnedDemo();
     const std::vector<RefusedCase> cases{
         {{"--set", "edtNaoExiste=1"}, "edtNaoExiste"},
+        {{"--set", "edtEmpresa=1"}, "did you mean edt_empresa?"},
+        {{"--set", "ckbMix=1"}, "did you mean ckbMixProduto"},
+        {{"--set", "zzz=1"}, "est026-batch --list-filters lists them"},
         {{"--set", "B_Visualiza=1"}, "B_Visualiza"},
         {{"--set", "chkTendal=2"}, "takes 0 or 1"},
         {{"--set", "rdgOpcoesAnaliticoSintetico=5"}, "item index"},
@@ -271,6 +274,58 @@ TEST_F(BatchTest, UnknownControlsAndValuesAControlCannotTakeAreRefusedBeforeTheR
                                                                  << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(file("r.csv"))) << c.args.join(' ').toStdString();
     }
+}
+
+// The names --set takes are listed with the caption the form shows beside each control and what it takes,
+// and match in any letter case.
+TEST_F(BatchTest, FilterNamesAreListedWithTheirCaptionsAndMatchInAnyLetterCase) {
+    const BatchRun list = runBatch({"--list-filters"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.err.isEmpty()) << list.err.toStdString();
+    const BatchRun help = runBatch({"--help"});
+    ASSERT_EQ(help.status, 0) << help.err.toStdString();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* kind;
+    } controls[] = {
+        {"edt_empresa", "Empresa", "field"},
+        {"Edt_Almoxarifado", "Almoxarifado", "field"},
+        {"edLinha", "Linha de Produto", "field"},
+        {"edtMixProduto", "Mix de Produto", "once the box before it is ticked"},
+        {"MemoSIF", "SIF", "list"},
+        {"edtEspecieMovimento", "Espécie Movimento", "list"},
+        {"chkTendal", "Tendal", "check box: 0 or 1"},
+        {"edtDataBase", "Data Base", "date: dd/mm/yyyy"},
+        {"DT_Final", "Data Produção [...] a", "date"},
+        {"EdtDiasEstoqueFim", "Dias Estoque [...] à", "field"},
+        {"ckbListarCaixasProducaoBloqueada", "Listar Caixas com Produção \"Bloqueada\"", "check box"},
+        {"rdgOpcoesAnaliticoSintetico", "Opções", "choice: 0 Sintético (por Produto), 1 Analítico"},
+    };
+    const QStringList lines = list.out.split(u'\n');
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^  \\S"))).size(), 25) << list.out.toStdString();
+    for (const auto& c : controls) {
+        const QString name = QString::fromUtf8(c.name);
+        const QStringList line = lines.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(name)));
+        ASSERT_EQ(line.size(), 1) << c.name << "\n" << list.out.toStdString();
+        EXPECT_TRUE(line[0].contains(QStringLiteral(" %1 ").arg(QString::fromUtf8(c.caption)))) << line[0].toStdString();
+        EXPECT_TRUE(line[0].contains(QString::fromUtf8(c.kind))) << line[0].toStdString();
+        EXPECT_TRUE(help.out.contains(line[0])) << c.name;
+    }
+
+    // any letter case, as a user types a name read off the list
+    const QString db = pinnedDemo();
+    const BatchRun exact = runBatch({"--db", db, "--set", "edLinha=2", "--out", file("exact.csv")});
+    const BatchRun lower = runBatch({"--db", db, "--set", "edlinha=2", "--out", file("lower.csv")});
+    const BatchRun upper = runBatch({"--db", db, "--set", "EDT_EMPRESA=1", "--out", file("upper.csv")});
+    ASSERT_EQ(exact.status, 0) << exact.err.toStdString();
+    ASSERT_EQ(lower.status, 0) << lower.err.toStdString();
+    EXPECT_EQ(upper.status, 0) << upper.err.toStdString();
+    QFile a(file("exact.csv")), b(file("lower.csv"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray rows = a.readAll();
+    EXPECT_EQ(rows, b.readAll());
+    EXPECT_GT(rows.count('\n'), 1);
 }
 
 // Every file in the folder, hidden ones included: a stopped run leaves neither its files nor parts of them.

@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace report;
 
@@ -162,6 +163,35 @@ TEST_F(ChartLayout, LongCategoryNamesStayWithinTheirSlot) {
                 EXPECT_LE(TextMetrics::widthMm(t->font, t->text), t->rect.width() + kTol);
             }
     EXPECT_LE(textsNamed(items, "chart.category").size(), 2 + 3); // two lines at most for the long name
+}
+
+// Names that share their beginning stay apart in a narrow slot: the first line keeps the beginning, the
+// second the end; a single word too long for the slot keeps its head and its tail.
+TEST_F(ChartLayout, LongCategoryNamesAreShortenedFromTheMiddleAndStayApart) {
+    const QStringList names{"CORTES BOVINOS RESFRIADOS", "CORTES BOVINOS CONGELADOS", "INDUSTRIALIZADOS",
+                            "SUBPRODUTOS", "MIÚDOS", "A", "B", "C"};
+    const QRectF box(0, 0, 90, 60);
+    const auto items = layoutChart(oneSeries(names, {1, 2, 3, 4, 5, 6, 7, 8}), box, kPtBr);
+    std::map<double, QString> labels; // each slot's lines, joined
+    for (const auto& item : items)
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->name == "chart.category") {
+            EXPECT_LE(TextMetrics::widthMm(t->font, t->text), t->rect.width() + kTol) << t->text.toStdString();
+            labels[t->rect.left()] += (labels[t->rect.left()].isEmpty() ? "" : " ") + t->text;
+        }
+    ASSERT_EQ(labels.size(), size_t(names.size()));
+    QStringList shown;
+    for (const auto& [left, text] : labels) shown << text;
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), names.size()) << shown.join(" | ").toStdString();
+    for (int i = 0; i < names.size(); ++i) {
+        if (shown[i] == names[i]) continue;
+        EXPECT_TRUE(shown[i].contains(QStringLiteral("…"))) << shown[i].toStdString();
+        EXPECT_EQ(shown[i].front(), names[i].front()) << shown[i].toStdString();
+        EXPECT_EQ(shown[i].back(), names[i].back()) << shown[i].toStdString();
+    }
+    // each category's column, in order, for what the pointer is over
+    const std::vector<QRectF> columns = chartCategorySlots(oneSeries(names, {1, 2, 3, 4, 5, 6, 7, 8}), box, kPtBr);
+    ASSERT_EQ(columns.size(), size_t(names.size()));
+    for (size_t c = 1; c < columns.size(); ++c) EXPECT_NEAR(columns[c].left(), columns[c - 1].right(), kTol);
 }
 
 TEST_F(ChartLayout, ChartInABandPrintsInsideItsRectangleOnThePage) {

@@ -7,6 +7,7 @@
 #include "office/FileOpener.h"
 #include "report/Label.h"
 #include "report/Report.h"
+#include "ui/DesktopOpener.h"
 #include "ui/Errors.h"
 #include "ui/FormatSettings.h"
 #include "ui/testing/RecordingDialogService.h"
@@ -243,6 +244,49 @@ TEST_F(ExportTest, Excel2YesOpensTheFileOrWarnsWhenNothingCan) {
             EXPECT_EQ(dialogs->messages[1].icon, MessageIcon::Warning);
             EXPECT_EQ(dialogs->messages[1].buttons, ui::MessageButtons(MessageButton::Ok));
         }
+    }
+}
+
+// The desktop's own opener, as the window's dialog service runs it, on a machine whose opener fails (no
+// program for the file: xdg-open says so on stderr and ends with 3) or succeeds.
+class DesktopOpenerService : public ui::testing::RecordingDialogService {
+public:
+    bool openWithDesktop(const QString& path) override {
+        openedFiles.push_back(path);
+        return ui::openWithDesktopApplication(path);
+    }
+};
+
+TEST_F(ExportTest, Excel2YesWarnsWhenTheDesktopsOpenerFails) {
+    const struct {
+        const char* opener; // the body of the xdg-open script on PATH
+        QStringList messages;
+    } cases[] = {
+        {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", {kQuestion, kNoOffice}},
+        {"[ -f \"${1#file://}\" ] && exit 0; exit 2", {kQuestion}},
+    };
+    const QByteArray searchPath = qgetenv("PATH");
+    for (const auto& c : cases) {
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QByteArray("#!/bin/sh\n") + c.opener + "\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toUtf8());
+        auto service = std::make_shared<DesktopOpenerService>();
+        ui::ScopedDialogService scopedOpener(service);
+        service->messageAnswers = {MessageButton::Yes};
+        const QString file = path(QStringLiteral("abrir.xlsx"));
+        QFile::remove(file);
+        exportar_excel2(open(typedTable()), file);
+        qputenv("PATH", searchPath);
+
+        QStringList shown;
+        for (const auto& m : service->messages) shown << m.text;
+        EXPECT_EQ(shown, c.messages) << c.opener;
+        EXPECT_EQ(service->openedFiles, std::vector<QString>{file});
+        EXPECT_TRUE(started.isEmpty()) << started.join('|').toStdString(); // no office suite here
     }
 }
 

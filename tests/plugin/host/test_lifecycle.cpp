@@ -169,15 +169,24 @@ TEST_F(LifecycleTest, ModalOpeningChecksTheServerClock) {
     struct Case {
         qint64 offset;
         bool opens;
-    } cases[] = {{2 * 3600 + 59 * 60, true}, {-(3 * 3600 + 60), false}, {3 * 3600, true}, {-(2 * 3600), true}, {4 * 3600, false}};
+        const char* apart; // how far apart the warning says the clocks are
+    } cases[] = {{2 * 3600 + 59 * 60, true, ""},
+                 {-(3 * 3600 + 60), false, "(diferença de 3 h 01 min)"},
+                 {3 * 3600, true, ""},
+                 {-(2 * 3600), true, ""},
+                 {4 * 3600, false, "(diferença de 4 h 00 min)"}};
     for (const Case& c : cases) {
         dialogs->clear();
         const bool shown = openModalWithOffset(handle, c.offset);
         EXPECT_EQ(shown, c.opens) << c.offset;
-        const bool warned = std::any_of(dialogs->messages.begin(), dialogs->messages.end(), [](const ui::MessageRequest& m) {
-            return m.text == "Data/hora do servidor é muito diferente do computador local.";
+        const auto warning = std::find_if(dialogs->messages.begin(), dialogs->messages.end(), [](const ui::MessageRequest& m) {
+            return m.text.startsWith("Data/hora do servidor é muito diferente do computador local.\nServidor: ");
         });
+        const bool warned = warning != dialogs->messages.end();
         EXPECT_EQ(warned, !c.opens) << c.offset;
+        if (warned) {
+            EXPECT_TRUE(warning->text.contains(QString::fromUtf8(c.apart))) << warning->text.toStdString();
+        }
         EXPECT_EQ(F_REstoqueFisicoValorizadoTellari, nullptr); // released before returning
     }
 }

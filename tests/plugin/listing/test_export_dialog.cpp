@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ExportDialogTest, LayoutAndItsPrintFormLifetime) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Exportar"));
-    EXPECT_EQ(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+    EXPECT_EQ(dialog->B_Localiza->text(), QStringLiteral("Sal&var")); // Alt+S is "&Sair"'s
     EXPECT_EQ(dialog->B_Localiza->toolTip(), QStringLiteral("Salvar"));
     EXPECT_EQ(dialog->cxComboFormaExportar->count(), 2);
     EXPECT_EQ(dialog->cxComboFormaExportar->itemText(0), QStringLiteral("Excel"));

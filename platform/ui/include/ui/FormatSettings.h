@@ -24,10 +24,11 @@ struct FormatSettings {
     void loadSeparatorsFrom(const QLocale& locale);
 };
 
-// The process-wide settings (separators initialised from the system locale).
+// The process-wide settings (separators initialised from the default locale, QLocale(): the system's unless
+// the program set another first).
 FormatSettings& formatSettings();
 
-// Restores the settings from the system locale with the default formats.
+// Restores the settings from the default locale with the default formats.
 void resetFormatSettings();
 
 } // namespace ui

@@ -2,15 +2,12 @@
 // both through ODBC): its totals are the report's own for the same filters, its buckets are the "Dias
 // Estoque" reckoning, and boxes at the edges fall where their age in whole days puts them.
 #include "Est026Fixture.h"
+#include "EveryBackend.h"
 
 #include "LibraryObjects.h"
-#include "OdbcTargets.h"
-#include "PgDemo.h"
-#include "PgPlant.h"
 #include "Query.h"
 #include "Session.h"
 #include "StockAgeingBuckets.h"
-#include "SuiteDb.h"
 #include "TDataModule_Library.h"
 #include "ui/DateEdit.h"
 #include "ui/DialogService.h"
@@ -33,34 +30,8 @@ constexpr long long kBoxes = 2000;
 const QDate kToday(2025, 6, 30); // the demo's today, where the tests pin the server clock
 const QDate kBaseDate(2025, 6, 20);
 
-// One connection per backend for the whole run, to its own copy of the demo plant; 0 when the backend is not
-// available here.
-zdb::Handle connectionTo(const std::string& backend) {
-    static std::map<std::string, zdb::Handle> handles;
-    if (auto it = handles.find(backend); it != handles.end()) return it->second;
-    zdb::Handle h = 0;
-    if (backend == "embedded") {
-        h = testsupport::connectHost(testsupport::demoDatabase(kBoxes));
-    } else if (backend == "odbc_sqlite") {
-        if (!odbctest::sqliteDriver().empty())
-            h = testsupport::connectHost(QString::fromStdString(
-                "odbc+sqlite:" + odbctest::sqliteConnectionString(testsupport::demoDatabase(kBoxes).toStdString())));
-    } else if (pgtest::available()) {
-        const std::string uri = pgtest::demoDatabaseUri(kBoxes);
-        // only the owner moves a server's clock
-        pgtest::pinServerClock(pgtest::adminUriFor(pgtest::databaseOf(uri)));
-        if (backend == "postgresql")
-            h = testsupport::connectHost(QString::fromStdString(uri));
-        else if (!odbctest::postgresDriver().empty())
-            h = testsupport::connectHost(
-                QString::fromStdString("odbc+postgresql:" + odbctest::postgresConnectionString(uri)));
-    }
-    if (h && (backend == "embedded" || backend == "odbc_sqlite")) testsupport::pinServerClockToDemoToday(h);
-    handles[backend] = h;
-    return h;
-}
-
-const char* const kBackends[] = {"embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"};
+using est026test::connectionTo;
+using est026test::kBackends;
 
 // The report's own totals, per line code and for the whole report, summed from its rows as its group
 // footers and summary sum them.
@@ -108,7 +79,7 @@ StockAgeingCell sum(const std::vector<StockAgeingCell>& cells) {
 class AgeingOnEveryBackend : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        handle_ = connectionTo(GetParam());
+        handle_ = connectionTo(GetParam(), kBoxes);
         if (!handle_) GTEST_SKIP() << "no " << GetParam() << " backend here (EST_PG_URI names the test cluster)";
         DataModule_Library->Database1.attach(handle_);
         dialogs_ = std::make_shared<ui::testing::RecordingDialogService>();

@@ -2,7 +2,19 @@
 #include "Est026Fixture.h"
 
 #include "FormsLanguage.h"
+#include "Accelerators.h"
+#include "LibraryObjects.h"
 #include "ScratchPath.h"
+#include "StockAgeingBuckets.h"
+#include "TF_Erro.h"
+#include "TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal2.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaMultiplaSelecao5.h"
+#include "TF_Preview.h"
+#include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "export/TF_RelatorioExportar.h"
 #include "StockAgeingCharts.h"
 #include "TF_GraficosEstoque.h"
 #include "report/ChartWidget.h"
@@ -16,6 +28,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +106,13 @@ protected:
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
+    // The charts window on the run's own ageing (the demo plant's lines), as the form's button opens it.
+    void openOnTheRun(int language) {
+        form->PreparaConsulta();
+        const StockAgeing first = form->PreparaIdadeEstoque(StockAgeingBuckets::defaultEdges());
+        window = TForm::Create<TF_GraficosEstoque>(
+            *form, [first](const QString&) { return first; }, [](const StockAgeing&, const QString&) {}, language);
+    }
     TF_GraficosEstoque* window = nullptr;
     QStringList asked;
     QString xlsxPath;
@@ -153,14 +173,14 @@ TEST_F(Graficos, TheButtonOpensTheWindowOnTheRunsAgeing) {
                 reportTotal += q.fieldByName("VALOR_TOTAL").asFloat();
             QTableWidget* grid = g->grdIdade;
             lines = grid->rowCount() - 1;
-            gridTotal = grid->item(grid->rowCount() - 1, grid->columnCount() - 1)->text();
+            gridTotal = grid->item(grid->rowCount() - 1, 4)->text(); // the total value, beside the line
             QTest::keyClick(grid, Qt::Key_Escape);
         });
     QTest::mouseClick(form->findChild<TSpeedButton*>(QStringLiteral("B_Graficos")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_GT(lines, 0);
     EXPECT_GT(reportTotal, 0);
-    EXPECT_EQ(gridTotal, report::formatMask("#,0.000;-#,0.000", reportTotal, form->ppReport_Linha.locale()));
+    EXPECT_EQ(gridTotal, report::formatMask("#,0.00;-#,0.00", reportTotal, form->ppReport_Linha.locale()));
     EXPECT_EQ(form->findChild<TF_GraficosEstoque*>(), nullptr); // released when it closed
     EXPECT_FALSE(form->ActionRunning());
 }
@@ -172,17 +192,22 @@ TEST_F(Graficos, TheWindowShowsTheTableAndTheThreeCharts) {
     QTableWidget* grid = window->findChild<QTableWidget*>("grdIdade");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->rowCount(), 3);
-    ASSERT_EQ(grid->columnCount(), 2 + 2 * 3 + 3);
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "0-30 kg");
-    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "0-30 valor");
+    ASSERT_EQ(grid->columnCount(), 2 + 3 + 2 * 3);
+    // the totals right after the line, then each bucket's kg and value
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Caixas");
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Total\nkg");
+    EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "Total\nvalor");
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->text(), "0-30\nkg");
+    EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), "0-30\nvalor");
     EXPECT_EQ(grid->item(1, 1)->text(), QString::fromUtf8("MIÚDOS BOVINOS"));
-    // Numbers as the report prints them, in its locale.
-    auto printed = [this](double v) {
-        return report::formatMask("#,0.000;-#,0.000", v, form->ppReport_Linha.locale());
-    };
-    EXPECT_EQ(grid->item(0, 3)->text(), printed(1250));
+    // Numbers in the report's locale: kilograms with three decimals, money with two.
+    auto kg = [this](double v) { return report::formatMask("#,0.000;-#,0.000", v, form->ppReport_Linha.locale()); };
+    auto money = [this](double v) { return report::formatMask("#,0.00;-#,0.00", v, form->ppReport_Linha.locale()); };
+    EXPECT_EQ(grid->item(0, 5)->text(), kg(100));
+    EXPECT_EQ(grid->item(0, 6)->text(), money(1250));
     EXPECT_EQ(grid->item(2, 1)->text(), "Total");
-    EXPECT_EQ(grid->item(2, 10)->text(), printed(10500)); // (100+200+300+40+80+120) * 12.5
+    EXPECT_EQ(grid->item(2, 3)->text(), kg(840));      // 100+200+300+40+80+120
+    EXPECT_EQ(grid->item(2, 4)->text(), money(10500)); // the same kilograms at 12.5
 
     auto* porLinha = window->findChild<report::ChartWidget*>("graficoLinha");
     auto* porIdade = window->findChild<report::ChartWidget*>("graficoIdade");
@@ -206,6 +231,135 @@ TEST_F(Graficos, TheWindowShowsTheTableAndTheThreeCharts) {
     window->grab().save(ScratchPath(QStringLiteral("graficos_window.png")));
 }
 
+// On a 1024 x 768 screen, in every language, on the demo plant's lines: the window fits, the table shows
+// every line and its totals without scrolling, and the charts' line names are told apart, whole on hover.
+TEST_F(Graficos, OnA1024By768ScreenItFitsWithItsTotalsInViewAndNamesApart) {
+    const char* const languages[] = {"", "pt", "es", "en"};
+    const QRect screen(0, 0, 1024, 768);
+    for (int language = 1; language <= 3; ++language) {
+        SCOPED_TRACE(language);
+        delete window;
+        window = nullptr;
+        openOnTheRun(language);
+        window->show();
+        window->fitToScreen(screen);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width() << "x"
+                                                              << window->frameGeometry().height();
+        QTableWidget* grid = window->grdIdade;
+        const StockAgeing& a = window->Idade();
+        ASSERT_GE(a.lines.size(), 6u) << "the demo plant's lines";
+        ASSERT_EQ(grid->rowCount(), int(a.lines.size()) + 1);
+        const int last = grid->rowCount() - 1;
+        EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+        for (int column = 0; column <= 4; ++column) // line, description and the three totals
+            EXPECT_LE(grid->columnViewportPosition(column) + grid->columnWidth(column), grid->viewport()->width())
+                << column;
+        EXPECT_TRUE(grid->mapTo(window, QPoint(0, grid->height())).y() <= window->height());
+        EXPECT_EQ(grid->item(last, 4)->text(),
+                  report::formatMask("#,0.00;-#,0.00", a.total.value, form->ppReport_Linha.locale()));
+        // the whole name in the table
+        for (int r = 0; r < last; ++r) {
+            EXPECT_EQ(grid->item(r, 1)->text(), a.lines[size_t(r)].description);
+            EXPECT_EQ(grid->item(r, 1)->toolTip(), a.lines[size_t(r)].description);
+        }
+        // the charts show at least their upper row without scrolling
+        EXPECT_FALSE(window->graficoLinha->visibleRegion().isEmpty());
+
+        // each line's name in the chart: apart from the others, the whole of it on hover
+        for (report::ChartWidget* chart : {window->graficoLinha, window->graficoIdade}) {
+            SCOPED_TRACE(chart->objectName().toStdString());
+            std::map<double, QString> labels; // by the slot's left edge
+            for (const auto& item : chart->items())
+                if (const auto* t = std::get_if<report::TextItem>(&item); t && t->name == "chart.category")
+                    labels[t->rect.left()] += (labels[t->rect.left()].isEmpty() ? "" : " ") + t->text;
+            ASSERT_EQ(labels.size(), a.lines.size());
+            QSet<QString> distinct;
+            for (const auto& [left, text] : labels) distinct.insert(text);
+            EXPECT_EQ(distinct.size(), qsizetype(a.lines.size())) << QStringList(distinct.values()).join(" | ").toStdString();
+            const double k = chart->logicalDpiX() / 25.4;
+            const std::vector<QRectF> columns =
+                report::chartCategorySlots(chart->data(), QRectF(2, 2, chart->width() / k - 4, chart->height() / k - 4),
+                                           form->ppReport_Linha.locale());
+            ASSERT_EQ(columns.size(), a.lines.size());
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const QPoint at = (columns[c].center() * k).toPoint();
+                EXPECT_EQ(chart->toolTipAt(at).section(u'\n', 0, 0), a.lines[c].description);
+            }
+        }
+        window->grab().save(ScratchPath(QStringLiteral("graficos_1024x768_%1.png").arg(languages[language])));
+    }
+
+    // The PDF: the report's pages, then the ageing on one landscape page, numbered through as one document.
+    const QString pdf = dir.filePath("idade.pdf");
+    dialogs->saveAnswers.push_back(pdf);
+    QTest::mouseClick(window->B_ExportarPdf, Qt::LeftButton);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString about = QString::fromUtf8(info.readAllStandardOutput());
+    const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(about).captured(1).toInt();
+    const int reportPages = form->ppReport_Linha.pages().count();
+    EXPECT_EQ(pages, reportPages + 1) << about.toStdString();
+    auto pageText = [&](int n) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString ageing = pageText(pages);
+    EXPECT_TRUE(ageing.contains("Stock Ageing")) << ageing.toStdString();
+    EXPECT_TRUE(ageing.contains("Value by age bucket for each line")) << ageing.toStdString();
+    EXPECT_TRUE(ageing.contains(QStringLiteral("Page %1 of %1").arg(pages))) << ageing.toStdString();
+    EXPECT_EQ(ageing.count("Boxes"), 1) << "the column captions once, over the rows";
+    QFile::remove(ScratchPath("graficos_idade.pdf"));
+    QFile::copy(pdf, ScratchPath("graficos_idade.pdf"));
+}
+
+// Every window of the library offers each accelerator once, in every language, and the charts window's
+// own accelerators do what their buttons do.
+TEST_F(Graficos, EveryWindowsAcceleratorsAreUniqueInEveryLanguage) {
+    auto* preview = TForm::Create<TF_Preview>();
+    auto* exportar = TForm::Create<TF_RelatorioExportar>();
+    auto* listagem = TForm::Create<TF_ProcessarContabilizacaoInconsistencia>();
+    auto* multipla = new TF_PesquisaMultiplaSelecao5();
+    for (int language = 1; language <= 3; ++language) {
+        SCOPED_TRACE(language);
+        FormsLanguageDispatcher()->setActiveLanguage(language);
+        delete window;
+        window = nullptr;
+        openWindow(language);
+        const std::vector<std::pair<const char*, QWidget*>> windows{
+            {"EST026", form},
+            {"charts", window},
+            {"preview", preview},
+            {"export", exportar},
+            {"listing", listagem},
+            {"F_PesquisaGlobal", F_PesquisaGlobal},
+            {"F_PesquisaGlobal2", F_PesquisaGlobal2},
+            {"F_PesquisaGlobal5", F_PesquisaGlobal5},
+            {"F_PesquisaGlobal5Report", F_PesquisaGlobal5Report},
+            {"multi-selection", multipla},
+            {"F_Erro", F_Erro},
+        };
+        for (const auto& [name, w] : windows)
+            EXPECT_EQ(testsupport::acceleratorClashes(*w), QStringList()) << name;
+        EXPECT_GE(testsupport::accelerators(*form).size(), 3u);
+        EXPECT_EQ(testsupport::accelerators(*window).size(), 6u); // the buckets, apply, three exports, exit
+
+        // the exit's accelerator closes the window
+        const QKeySequence exit = QKeySequence::mnemonic(window->B_Sair->text());
+        ASSERT_FALSE(exit.isEmpty());
+        QTest::keyClick(window, Qt::Key(exit[0].key()), exit[0].keyboardModifiers());
+        // a mnemonic clicks its button the way a click looks: pressed, then released a moment later
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); })) << exit.toString().toStdString();
+    }
+    preview->Free();
+    exportar->Free();
+    listagem->Free();
+    delete multipla;
+}
+
 TEST_F(Graficos, TypedBucketsRecomputeOnEnterAndBadOnesAreRefusedWithAMessage) {
     openWindow();
     QLineEdit* edges = window->edtFaixas;
@@ -214,7 +368,7 @@ TEST_F(Graficos, TypedBucketsRecomputeOnEnterAndBadOnesAreRefusedWithAMessage) {
     QTest::keyClicks(edges, "15");
     QTest::keyClick(edges, Qt::Key_Return);
     EXPECT_EQ(asked.last(), "15");
-    EXPECT_EQ(window->findChild<QTableWidget*>("grdIdade")->columnCount(), 2 + 2 * 2 + 3);
+    EXPECT_EQ(window->findChild<QTableWidget*>("grdIdade")->columnCount(), 2 + 3 + 2 * 2);
     EXPECT_EQ(window->Idade().bucketNames, QStringList({"0-15", "16+"}));
     EXPECT_TRUE(window->isVisible()); // Enter in the field does not close the window
 
@@ -246,16 +400,16 @@ TEST_F(Graficos, ItSpeaksTheFormsLanguage) {
         const char* exportHtml;
     };
     const Case cases[] = {
-        {1, "Gráficos - Idade do Estoque", "0-30 valor", "Valor por linha de produto", "Exportar &HTML"},
-        {2, "Gráficos - Antigüedad del Stock", "0-30 valor", "Valor por línea de producto", "Exportar &HTML"},
-        {3, "Charts - Stock Ageing", "0-30 value", "Value by product line", "Export &HTML"},
+        {1, "Gráficos - Idade do Estoque", "0-30\nvalor", "Valor por linha de produto", "Exportar &HTML"},
+        {2, "Gráficos - Antigüedad del Stock", "0-30\nvalor", "Valor por línea de producto", "Exportar &HTML"},
+        {3, "Charts - Stock Ageing", "0-30\nvalue", "Value by product line", "Export &HTML"},
     };
     for (const Case& c : cases) {
         delete window;
         window = nullptr;
         openWindow(c.language);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window->grdIdade->horizontalHeaderItem(3)->text(), QString::fromUtf8(c.header));
+        EXPECT_EQ(window->grdIdade->horizontalHeaderItem(6)->text(), QString::fromUtf8(c.header));
         EXPECT_EQ(window->graficoLinha->data().title, QString::fromUtf8(c.chart));
         EXPECT_EQ(window->B_ExportarHtml->text(), QString::fromUtf8(c.exportHtml));
     }
@@ -288,8 +442,7 @@ TEST_F(Graficos, ExportsGoWhereTheSaveDialogSays) {
     EXPECT_TRUE(pdfText.contains("Idade do Estoque"));
     EXPECT_LT(pdfText.indexOf(QString::fromUtf8("Estoque Físico Valorizado")),
               pdfText.indexOf("Idade do Estoque"));
-    EXPECT_TRUE(
-        pdfText.contains(report::formatMask("#,0.000;-#,0.000", 10500.0, form->ppReport_Linha.locale())));
+    EXPECT_TRUE(pdfText.contains(report::formatMask("#,0.00;-#,0.00", 10500.0, form->ppReport_Linha.locale())));
     QFile::remove(ScratchPath("graficos_export.pdf"));
     QFile::copy(pdf, ScratchPath("graficos_export.pdf"));
 
