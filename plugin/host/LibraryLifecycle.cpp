@@ -12,6 +12,7 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 #include "export/TF_RelatorioExportar.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "EntryPointOutcome.h"
 #include "ValueFormat.h"
 #include "ui/DialogService.h"
 #include "ui/Errors.h"
@@ -102,8 +103,10 @@ void OpenStockReport(bool modal) {
     // 0.125 day = 3 hours either way; exactly 3 hours still opens.
     const qint64 apart = std::abs(server.msecsTo(local));
     if (apart > 3LL * 3600 * 1000) {
-        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                       ui::MessageIcon::Warning, ui::MessageButton::Ok);
+        const QString aviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+        ui::messageDlg(aviso, ui::MessageIcon::Warning, ui::MessageButton::Ok);
+        // the report was not opened: a host that asks hears so, with the warning its user read
+        zdb::entrypoint::failed(aviso);
     } else {
         form->exec();
     }
