@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Session.h"
 #include "backend/BackendRegistry.h"
+#include "secrets/RolePassword.h"
 #include "secrets/ServerNameSecrets.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -61,11 +61,13 @@ zdb_handle HostStartUp::connect(const zdb::ServerAddress& server, int language, 
     };
     const auto databaseFailed = [&] { return failed({QString::fromUtf8(zdb_last_error()), true, true}); };
 
-    // The password goes into a statement: only a plain word may, so it cannot change what the statement does.
-    if (settings_.rolePassword.isEmpty() ||
-        settings_.rolePassword.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_#$]"))))
-        return failed({QStringLiteral("the role password setting is missing or invalid"), false});
-    const QByteArray setRole = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + settings_.rolePassword).toUtf8();
+    // The password goes into a statement as the suite's one rule writes it; one the rule refuses is refused
+    // here with what the rule allows.
+    if (settings_.rolePassword.isEmpty())
+        return failed({QStringLiteral("the role password setting is missing"), false});
+    const QString refusal = zdb::secrets::rolePasswordRefusal(settings_.rolePassword);
+    if (!refusal.isEmpty()) return failed({QStringLiteral("the role password setting is invalid: ") + refusal, false});
+    const QByteArray setRole = zdb::secrets::setRoleStatement(QStringLiteral("ZEPRA_USER"), settings_.rolePassword).toUtf8();
     if (!exec(h, setRole.constData()) || !exec(h, "BEGIN ZEPRA.SET_NLS_PARAMETERS; END;") ||
         !exec(h, "BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;", {QByteArray("1")}))
         return databaseFailed();

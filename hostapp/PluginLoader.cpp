@@ -9,10 +9,10 @@ bool PluginLoader::load(const QString& path, QString& error) {
         error = QString::fromLocal8Bit(dlerror());
         return false;
     }
-    DBSync = reinterpret_cast<DBSyncFn>(dlsym(handle_, "DBSync"));
+    DBSync = reinterpret_cast<est026_DBSync_fn>(dlsym(handle_, "DBSync"));
     Ex_F_REstoqueFisicoValorizadoTellari =
-        reinterpret_cast<OpenReportFn>(dlsym(handle_, "Ex_F_REstoqueFisicoValorizadoTellari"));
-    LibExit = reinterpret_cast<LibExitFn>(dlsym(handle_, "LibExit"));
+        reinterpret_cast<est026_Ex_F_REstoqueFisicoValorizadoTellari_fn>(dlsym(handle_, "Ex_F_REstoqueFisicoValorizadoTellari"));
+    LibExit = reinterpret_cast<est026_LibExit_fn>(dlsym(handle_, "LibExit"));
     if (!DBSync || !Ex_F_REstoqueFisicoValorizadoTellari || !LibExit) {
         error = QStringLiteral("%1 does not export the report's functions").arg(path);
         unload();

@@ -1,21 +1,18 @@
 #pragma once
+#include "est026/est026.h"
+
 #include <QString>
-#include <cstdint>
 
 // The plug-in's three exports, found in the library with dlopen/dlsym as a host does.
 class PluginLoader {
 public:
-    using DBSyncFn = void (*)(std::int32_t, std::int32_t, std::int32_t);
-    using OpenReportFn = void (*)(std::int32_t, std::uint8_t);
-    using LibExitFn = void (*)();
-
     ~PluginLoader() { unload(); }
     bool load(const QString& path, QString& error);
     void unload();
 
-    DBSyncFn DBSync = nullptr;
-    OpenReportFn Ex_F_REstoqueFisicoValorizadoTellari = nullptr;
-    LibExitFn LibExit = nullptr;
+    est026_DBSync_fn DBSync = nullptr;
+    est026_Ex_F_REstoqueFisicoValorizadoTellari_fn Ex_F_REstoqueFisicoValorizadoTellari = nullptr;
+    est026_LibExit_fn LibExit = nullptr;
 
 private:
     void* handle_ = nullptr;

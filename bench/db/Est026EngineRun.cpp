@@ -5,6 +5,7 @@
 #include "QLinhaText.h"
 #include "SqlSections.h"
 #include "common/DayNumber.h"
+#include "secrets/RolePassword.h"
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 
@@ -68,7 +69,7 @@ void connectAsHost(zdb::Database& db, const QString& server, const QString& role
     db.params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
     db.afterConnect = [rolePassword](zdb::Database&) {
         zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + rolePassword});
+        q.setSql({zdb::secrets::setRoleStatement(QStringLiteral("ZEPRA_USER"), rolePassword)});
         q.execSql();
         q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
         q.execSql();

@@ -1,6 +1,7 @@
 #include "zdb.h"
 
 #include "DbError.h"
+#include "EntryPointOutcome.h"
 #include "ParamScanner.h"
 #include "Session.h"
 #include "backend/Backend.h"
@@ -62,6 +63,14 @@ int zdb_execute(zdb_handle handle, const char* sql, int count, const char* const
 }
 
 const char* zdb_last_error(void) { return lastError.c_str(); }
+
+int zdb_plugin_failed(void) { return zdb::entrypoint::lastFailed() ? 1 : 0; }
+
+const char* zdb_plugin_message(void) {
+    thread_local std::string message;
+    message = zdb::entrypoint::lastMessage().toStdString();
+    return message.c_str();
+}
 
 int zdb_disconnect(zdb_handle handle) {
     return guarded([&] {

@@ -30,6 +30,16 @@ const char* zdb_last_error(void);
 /* Closes the connection. Returns 0, or -1 for an unknown handle. */
 int zdb_disconnect(zdb_handle handle);
 
+/* A plug-in's entry points return nothing: when one fails it shows the user why and returns. A host that wants
+ * to know asks here, after the call and before the next entry-point call of any plug-in of the process.
+ * zdb_plugin_failed() is 1 when the last entry-point call failed or refused what it was asked, 0 when it did
+ * its work (or none was made yet). Any thread may ask. */
+int zdb_plugin_failed(void);
+
+/* The message the user was shown about that failure, UTF-8 ("" when the call did its work or nothing was
+ * shown). Valid until the next call of this function on this thread. */
+const char* zdb_plugin_message(void);
+
 #ifdef __cplusplus
 }
 #endif

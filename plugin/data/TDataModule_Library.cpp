@@ -4,10 +4,10 @@
 #include "LibrarySettings.h"
 #include "Query.h"
 #include "ValueFormat.h"
+#include "secrets/RolePassword.h"
 #include "ui/GridLocalizer.h"
 #include "ui/LanguageDispatcher.h"
 
-#include <QRegularExpression>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -63,13 +63,9 @@ void TDataModule_Library::DataModuleCreate() {
 
 void TDataModule_Library::Database1AfterConnect(zdb::Database& database) {
     zdb::Query q(kAlias);
-    // The role password is a setting; a value that could change the statement is refused without
-    // repeating it.
-    const QString role = LibrarySettings::load().rolePassword;
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_#$]+$"));
-    if (!safe.match(role).hasMatch())
-        throw zdb::DbError(QStringLiteral("ORA-01979: missing or invalid password for role 'ZEPRA_USER'"));
-    q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + role});
+    // The role password is a setting, written into the statement by the suite's one rule (a password the
+    // rule refuses is refused here, without repeating it).
+    q.setSql({zdb::secrets::setRoleStatement(QStringLiteral("ZEPRA_USER"), LibrarySettings::load().rolePassword)});
     q.execSql();
     q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
     q.execSql();

@@ -1,6 +1,8 @@
 #include "TF_Erro.h"
 
+#include "Database.h"
 #include "Query.h"
+#include "Session.h"
 #include "ui/DialogService.h"
 #include "ui/Guard.h"
 #include "ui/LibraryApplication.h"
@@ -123,6 +125,12 @@ bool conexaoPerdida(const QString& mensagem) {
     return mensagem.contains(QLatin1String("ORA-03113")) || mensagem.contains(QLatin1String("ORA-03114"));
 }
 
+// Whether the library's database works on a connection (the host's, or one a query made it open).
+bool conectado() {
+    const zdb::Database* db = zdb::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    return db && db->connected();
+}
+
 } // namespace
 
 void TF_Erro::installAsExceptionHandler(ui::LibraryApplication& app) {
@@ -131,6 +139,14 @@ void TF_Erro::installAsExceptionHandler(ui::LibraryApplication& app) {
 
 void TF_Erro::Translate(const std::exception& E) {
     const QString mensagem = QString::fromUtf8(E.what());
+    if (!conectado()) {
+        // Before the host's connection was handed over the database can neither word nor record anything, and
+        // the handler must not open a connection of its own from the library's settings: the message is shown
+        // as it is.
+        sMensagemTecnica = mensagem;
+        mostrar(mensagem);
+        return;
+    }
     if (mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         contabilizacaoOnline();
         return;
@@ -149,6 +165,12 @@ void TF_Erro::Translate(const std::exception& E) {
         setMemoText(QStringLiteral(
             "A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente."));
     }
+    mostrar();
+}
+
+void TF_Erro::mostrar(const QString& texto) {
+    if (!texto.isNull()) setMemoText(texto);
+    if (ui::LibraryApplication* app = ui::LibraryApplication::instance()) app->noteShown(Memo1->toPlainText());
     Memo1->setFocus();
     exec();
 }

@@ -45,7 +45,9 @@ public:
     // the accounting path: record the inconsistencies, show the listing when it has rows, then clear
     // them (also when the listing failed; that failure then propagates). Any other message is stored
     // in sMensagemTecnica, translated by the database's message function into Memo1, and the dialog
-    // is shown modally. A failing translation statement propagates and nothing is shown.
+    // is shown modally. A failing translation statement propagates and nothing is shown. Without a
+    // connection (before the handover) either path shows the message as it is and opens no connection.
+    // The application hears what the dialog showed (LibraryApplication::noteShown).
     void Translate(const std::exception& E);
 
     // Makes Translate the exception handler of `app`.
@@ -79,4 +81,6 @@ protected:
 private:
     void contabilizacaoOnline();
     void setMemoText(const QString& text);
+    // Shows the dialog modally with TEXTO (the memo as it stands when null).
+    void mostrar(const QString& texto = QString());
 };

@@ -1,9 +1,11 @@
-// The three functions the host calls, with C linkage and the argument widths hosts declare. Nothing else
-// of the library is visible outside it.
+// The three functions the host calls, as est026/est026.h declares them (the compiler holds these definitions
+// to that header). Nothing else of the library is visible outside it.
+#include "est026/est026.h"
+
+#include "EntryPointOutcome.h"
 #include "LibraryLifecycle.h"
 #include "ui/Guard.h"
 
-#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -11,14 +13,15 @@
 
 namespace {
 // An exception must not unwind into a host that may not even be C++: it goes to the library's exception
-// handling (the error dialog once DBSync ran) instead.
+// handling (the error dialog once DBSync ran) instead, and the host may ask the engine what the user was shown.
 template <class F> void shielded(F&& work) noexcept {
+    zdb::entrypoint::begun();
     try {
         work();
     } catch (const std::exception& e) {
-        ui::handleException(e);
+        zdb::entrypoint::failed(ui::handleException(e));
     } catch (...) {
-        ui::handleException(std::runtime_error("Unexpected failure in the report library"));
+        zdb::entrypoint::failed(ui::handleException(std::runtime_error("Unexpected failure in the report library")));
     }
 }
 
@@ -28,20 +31,20 @@ template <class F> void shielded(F&& work) noexcept {
 __attribute__((destructor)) void libraryUnloaded() { est026::LibraryUnload(); }
 } // namespace
 
-EST026_EXPORT void DBSync(std::int32_t /*reserved*/, std::int32_t handle, std::int32_t /*reserved*/) {
+EST026_EXPORT void DBSync(int32_t /*reserved1*/, int32_t handle, int32_t /*reserved2*/) {
     shielded([&] {
         est026::LibraryStartUp();
         est026::DBSync(handle);
     });
 }
 
-EST026_EXPORT void Ex_F_REstoqueFisicoValorizadoTellari(std::int32_t /*reserved*/, std::uint8_t Modal) {
+EST026_EXPORT void Ex_F_REstoqueFisicoValorizadoTellari(int32_t /*reserved*/, uint8_t Modal) {
     shielded([&] {
         est026::LibraryStartUp();
         est026::OpenStockReport(Modal != 0);
     });
 }
 
-EST026_EXPORT void LibExit() {
+EST026_EXPORT void LibExit(void) {
     shielded([] { est026::LibExit(); });
 }

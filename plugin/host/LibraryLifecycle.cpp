@@ -12,6 +12,7 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 #include "export/TF_RelatorioExportar.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "EntryPointOutcome.h"
 #include "ValueFormat.h"
 #include "ui/DialogService.h"
 #include "ui/Errors.h"
@@ -105,12 +106,14 @@ void OpenStockReport(bool modal) {
         // How far apart, so whoever reads it knows which clock to set and by how much.
         const qint64 minutes = (apart + 30 * 1000) / (60 * 1000);
         const QString format = QStringLiteral("dd/MM/yyyy hh:mm:ss");
-        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local.\n"
-                                      "Servidor: %1; computador local: %2 (diferença de %3 h %4 min).")
-                           .arg(server.toString(format), local.toString(format))
-                           .arg(minutes / 60)
-                           .arg(minutes % 60, 2, 10, QLatin1Char('0')),
-                       ui::MessageIcon::Warning, ui::MessageButton::Ok);
+        const QString aviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.\n"
+                                             "Servidor: %1; computador local: %2 (diferença de %3 h %4 min).")
+                                  .arg(server.toString(format), local.toString(format))
+                                  .arg(minutes / 60)
+                                  .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        ui::messageDlg(aviso, ui::MessageIcon::Warning, ui::MessageButton::Ok);
+        // the report was not opened: a host that asks hears so, with the warning its user read
+        zdb::entrypoint::failed(aviso);
     } else {
         form->exec();
     }

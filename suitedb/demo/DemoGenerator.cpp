@@ -3,6 +3,7 @@
 #include "suitedb/demo/DemoRows.h"
 #include "suitedb/demo/ServerDemoDatabase.h"
 #include "suitedb/server/Schema.h"
+#include "secrets/RolePassword.h"
 #include "secrets/SettingsFile.h"
 
 #include <sqlite3.h>
@@ -91,6 +92,9 @@ void createDemoDatabase(const std::string& path, const DemoOptions& options, con
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
     if (options.shippedHistory < 0) throw std::runtime_error("the shipped history must not be negative");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
+    // A password the programs would refuse to send must not become the role's.
+    if (const QString refusal = zdb::secrets::rolePasswordRefusal(rolePassword); !refusal.isEmpty())
+        throw std::runtime_error("the role password setting is invalid: " + refusal.toStdString());
     if (isServerTarget(path)) return createServerDemoDatabase(path, options, rolePassword);
     if (!options.replace && fs::exists(path))
         throw std::runtime_error(path + " already exists; use --force to replace it");

@@ -4,6 +4,7 @@
 #include "suitedb/postgres/PgSchema.h"
 #include "libpq/PgLink.h"
 #include "postgres/EngineObjects.h"
+#include "secrets/RolePassword.h"
 #include "common/DayNumber.h"
 
 #include <charconv>
@@ -142,6 +143,8 @@ bool isServerTarget(const std::string& target) {
 void createServerDemoDatabase(const std::string& target, const DemoOptions& options, const std::string& rolePassword) {
     if (options.boxes < 1) throw std::runtime_error("the number of boxes must be at least 1");
     if (rolePassword.empty()) throw std::runtime_error("the role password setting is empty");
+    if (const QString refusal = zdb::secrets::rolePasswordRefusal(rolePassword); !refusal.isEmpty())
+        throw std::runtime_error("the role password setting is invalid: " + refusal.toStdString());
     zdb::libpq::PgLink c(target);
     c.exec("SET client_min_messages = warning");
     const bool present =

@@ -11,6 +11,7 @@
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/DayNumber.h"
+#include "secrets/RolePassword.h"
 #include "secrets/ServerNameSecrets.h"
 
 #include <chrono>
@@ -109,7 +110,7 @@ int query(const Args& args) {
     db.params().setValue(QStringLiteral("PASSWORD"), qEnvironmentVariable("EST026_PASSWORD"));
     db.afterConnect = [&](zdb::Database&) {
         zdb::Query q;
-        q.setSql({QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + QString::fromStdString(*password)});
+        q.setSql({zdb::secrets::setRoleStatement(QStringLiteral("ZEPRA_USER"), QString::fromStdString(*password))});
         q.execSql();
         q.setSql({QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;")});
         q.execSql();

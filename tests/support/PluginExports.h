@@ -1,8 +1,9 @@
 #pragma once
 // Test support: the plug-in loaded as a host loads it (dlopen), and its three exports.
 #include "TestDirs.h"
+#include "est026/est026.h"
+
 #include <QString>
-#include <cstdint>
 #include <dlfcn.h>
 
 namespace testsupport {
@@ -13,9 +14,9 @@ inline QString pluginLibrary() {
 
 struct PluginExports {
     void* lib = nullptr;
-    void (*dbSync)(std::int32_t, std::int32_t, std::int32_t) = nullptr;
-    void (*open)(std::int32_t, std::uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
+    est026_DBSync_fn dbSync = nullptr;
+    est026_Ex_F_REstoqueFisicoValorizadoTellari_fn open = nullptr;
+    est026_LibExit_fn libExit = nullptr;
     bool complete() const { return lib && dbSync && open && libExit; }
 };
 

@@ -48,10 +48,15 @@ SetRole parseSetRole(std::string_view sql) {
     if (end > pos && sql[end - 1] == ';') --end;
     while (end > pos && space(sql[end - 1])) --end;
     std::string_view pwd = sql.substr(pos, end - pos);
-    if (pwd.size() >= 2 && pwd.front() == '"' && pwd.back() == '"') pwd = pwd.substr(1, pwd.size() - 2);
+    // A quoted password holds anything but a double quote and control characters, blanks and commas
+    // included (an Oracle quoted identifier); a bare one is one word.
+    const bool quotedPassword = pwd.size() >= 2 && pwd.front() == '"' && pwd.back() == '"';
+    if (quotedPassword) pwd = pwd.substr(1, pwd.size() - 2);
     if (pwd.empty()) throw invalid;
-    for (char c : pwd)
-        if (space(c) || c == '"' || c == ',') throw invalid;
+    for (char c : pwd) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || u < 0x20 || u == 0x7f || (!quotedPassword && (space(c) || c == ','))) throw invalid;
+    }
     std::string roleName;
     const bool quotedRole = role.size() >= 2 && role.front() == '"' && role.back() == '"';
     if (quotedRole)

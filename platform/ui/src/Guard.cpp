@@ -5,11 +5,10 @@
 
 namespace ui {
 
-void handleException(const std::exception& e) noexcept {
-    if (LibraryApplication* app = LibraryApplication::instance())
-        app->handleException(e);
-    else if (!dynamic_cast<const Abort*>(&e))
-        LibraryApplication::showException(e);
+QString handleException(const std::exception& e) noexcept {
+    if (LibraryApplication* app = LibraryApplication::instance()) return app->handleException(e);
+    if (dynamic_cast<const Abort*>(&e)) return {};
+    return LibraryApplication::showException(e);
 }
 
 bool guard(const std::function<void()>& handler) noexcept {

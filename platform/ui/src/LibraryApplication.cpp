@@ -87,34 +87,35 @@ void LibraryApplication::setExceptionHandler(ExceptionHandler handler) {
     handler_ = std::move(handler);
 }
 
-void LibraryApplication::handleException(const std::exception& e) noexcept {
-    if (dynamic_cast<const Abort*>(&e)) return;
+QString LibraryApplication::handleException(const std::exception& e) noexcept {
+    if (dynamic_cast<const Abort*>(&e)) return {};
     if (handler_) {
+        shown_.clear();
         try {
             handler_(e);
-            return;
+            return shown_;
         } catch (const Abort&) {
-            return;
+            return {};
         } catch (const std::exception& inner) {
-            showException(inner);
-            return;
+            return showException(inner);
         } catch (...) {
-            showException(Error(QStringLiteral("Unknown error in the exception handler")));
-            return;
+            return showException(Error(QStringLiteral("Unknown error in the exception handler")));
         }
     }
-    showException(e);
+    return showException(e);
 }
 
-void LibraryApplication::showException(const std::exception& e) noexcept {
+QString LibraryApplication::showException(const std::exception& e) noexcept {
     try {
         QString text = QString::fromUtf8(e.what()).trimmed();
         // The platform's default message ends its text with a period.
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
         messageDlg(text, MessageIcon::Error, MessageButton::Ok);
+        return text;
     } catch (...) {
         qCritical("Unhandled exception: %s", e.what());
     }
+    return {};
 }
 
 } // namespace ui

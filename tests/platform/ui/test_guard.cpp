@@ -1,4 +1,5 @@
 // The handler guard and the library application object.
+#include <functional>
 #include <stdexcept>
 
 #include <QApplication>
@@ -111,6 +112,36 @@ TEST_F(GuardTest, ClearingTheHandlerRestoresThePlainMessageBox) {
     ui::guard([] { throw std::runtime_error("x"); });
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(dialogs->lastMessage(), "x.");
+}
+
+// What the user was shown comes back to whoever handed the exception over (a plug-in's entry point tells its
+// host): the plain box's text, what a handler says it showed, the fallback box when the handler failed.
+TEST_F(GuardTest, HandingAnExceptionOverGivesBackWhatTheUserWasShown) {
+    const struct {
+        const char* name;
+        LibraryApplication::ExceptionHandler handler;
+        std::function<void()> raise;
+        const char* shown;
+    } cases[] = {
+        {"plain box", {}, [] { throw std::runtime_error("ORA-00942: table or view does not exist"); },
+         "ORA-00942: table or view does not exist."},
+        {"handler that says", [this](const std::exception& e) { app->noteShown(QStringLiteral("Dito: ") + e.what()); },
+         [] { throw std::runtime_error("x"); }, "Dito: x"},
+        {"handler that shows nothing", [](const std::exception&) {}, [] { throw std::runtime_error("x"); }, ""},
+        {"failing handler", [](const std::exception&) { throw std::runtime_error("dialog broken"); },
+         [] { throw std::runtime_error("x"); }, "dialog broken."},
+        {"silent abort", {}, [] { ui::abort(); }, ""},
+    };
+    for (const auto& c : cases) {
+        app->setExceptionHandler(c.handler);
+        QString shown = QStringLiteral("unset");
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            shown = ui::handleException(e);
+        }
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.name;
+    }
 }
 
 TEST_F(GuardTest, OwnedObjectsAreReleasedInAdoptionOrderAndTheHostApplicationStays) {

@@ -88,6 +88,7 @@ protected:
         zdb::Session::defaultSession().setBackend(std::make_unique<ScriptBackend>(server));
         db = std::make_unique<zdb::Database>(QStringLiteral("Data_Base"));
         db->params().setValue(QStringLiteral("SERVER NAME"), QStringLiteral("script"));
+        db->open(); // the handler meets the connection it works on (the host's, after the handover)
         dialogs = std::make_shared<ui::testing::RecordingDialogService>();
         scoped = std::make_unique<ui::ScopedDialogService>(dialogs);
         dialog = std::make_unique<TF_Erro>();
@@ -227,6 +228,40 @@ TEST_F(ErroTest, AFailingTranslationLeavesTheDialogUnshown) {
     EXPECT_FALSE(driver.ran());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("ORA-00904")));
+    app.setExceptionHandler({});
+}
+
+// Before the handover the library's database has no connection: whichever path the message would take, it is
+// shown as it is, the application hears that text, and no connection is opened for it (not from the library's
+// settings, which name a server here).
+TEST_F(ErroTest, WithoutAConnectionTheMessageIsShownAsItIsAndNothingConnects) {
+    db->close();
+    const int connections = zdb::Session::defaultSession().connectionCount();
+    ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    dialog->installAsExceptionHandler(app);
+    for (const char* raw : {"Invalid database handle 987654", "ORA-20010: CTB_ONLINE lançamento sem conta"}) {
+        server.sent.clear();
+        ModalDriver driver(*dialog, pressEnter);
+        const QString shown = app.handleException(ui::Error(QString::fromUtf8(raw)));
+        EXPECT_TRUE(driver.shown) << raw;
+        EXPECT_EQ(driver.memo, QString::fromUtf8(raw));
+        EXPECT_EQ(shown, QString::fromUtf8(raw));
+        EXPECT_EQ(dialog->sMensagemTecnica, QString::fromUtf8(raw));
+        EXPECT_TRUE(server.sent.empty()) << server.sentSql().join(" | ").toStdString();
+        EXPECT_FALSE(db->connected()) << raw;
+        EXPECT_EQ(zdb::Session::defaultSession().connectionCount(), connections) << raw;
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+    app.setExceptionHandler({});
+}
+
+// What the user read is what the application hears: the translated text, not the raw one.
+TEST_F(ErroTest, TheApplicationHearsTheTranslatedText) {
+    ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    dialog->installAsExceptionHandler(app);
+    ModalDriver driver(*dialog, pressEnter);
+    EXPECT_EQ(app.handleException(ui::Error(QStringLiteral("ORA-00001"))), QStringLiteral("Traduzido: ORA-00001"));
+    EXPECT_EQ(driver.memo, QStringLiteral("Traduzido: ORA-00001"));
     app.setExceptionHandler({});
 }
 

@@ -42,6 +42,7 @@ protected:
         db = std::make_unique<zdb::Database>(QStringLiteral("Data_Base"));
         db->params().setValue(QStringLiteral("SERVER NAME"), file);
         db->params().setValue(QStringLiteral("USER NAME"), QStringLiteral("ZEPRA_DEMO"));
+        db->open(); // the handler meets the connection it works on (the host's, after the handover)
         dialogs = std::make_shared<ui::testing::RecordingDialogService>();
         scoped = std::make_unique<ui::ScopedDialogService>(dialogs);
     }
@@ -127,7 +128,7 @@ TEST_F(ErroSuiteDbTest, EveryFailureOfTheHandlerItselfStillShowsAMessage) {
         QStringLiteral("Número inválido: um valor informado não pôde ser convertido em número.");
     const QString lost =
         QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
-    raise(QStringLiteral("ORA-01722: invalid number")); // connects
+    raise(QStringLiteral("ORA-01722: invalid number")); // a first run; the sweep counts the next one
     zdb::faults::failNthOperation(0);
     raise(QStringLiteral("ORA-01722: invalid number"));
     ASSERT_EQ(shown, translated);
@@ -177,7 +178,7 @@ TEST_F(ErroSuiteDbTest, EveryFailureOfTheAccountingPathLeavesTheTablesConsistent
     int shownRows = -1;
     TF_Erro::setListagemFactory([&] { return std::make_unique<TableListagem>(&shownRows); });
     TF_Erro dialog;
-    dialog.Translate(ui::Error(QStringLiteral("ORA-20010: CTB_ONLINE"))); // connects
+    dialog.Translate(ui::Error(QStringLiteral("ORA-20010: CTB_ONLINE"))); // a first run; the sweep counts the next one
     restorePending();
     zdb::faults::failNthOperation(0);
     dialog.Translate(ui::Error(QStringLiteral("ORA-20010: CTB_ONLINE")));

@@ -1,6 +1,8 @@
 // The plug-in as a host sees it: loaded with dlopen in a process without a Qt application, driven through
 // its three exports on a connection the host opened with the engine's C interface.
 #include "PluginExports.h"
+#include "Session.h"
+#include "secrets/RolePassword.h"
 #include "SuiteDb.h"
 #include "zdb.h"
 
@@ -39,7 +41,7 @@ zdb_handle hostSession() {
     const QByteArray params = ("SERVER NAME=" + path + "\nUSER NAME=ZEPRA_DEMO\n").toUtf8();
     const zdb_handle h = zdb_connect(params.constData());
     EXPECT_GT(h, 0) << zdb_last_error();
-    const QByteArray role = ("SET ROLE ZEPRA_USER IDENTIFIED BY " + testsupport::rolePassword()).toUtf8();
+    const QByteArray role = zdb::secrets::setRoleStatement(QStringLiteral("ZEPRA_USER"), testsupport::rolePassword()).toUtf8();
     const char* company[] = {"1"};
     const char* row[] = {"*BDE*LANGUAGE", "3", "1"};
     const bool ready =
@@ -115,10 +117,19 @@ TEST(Exports, AFailingHandoverAndCallsAfterLibExitAreShownAndNeverCrash) {
     const Exports plugin = loaded();
     ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
 
-    // A handle no connection has: the failure is shown, and the call returns to the host.
+    // A handle no connection has: the real reason is shown as it is, without a connection of the library's own
+    // (whose failure would show instead), the call returns to the host, and the host can learn what was shown.
+    const int connections = zdb::Session::defaultSession().connectionCount();
     plugin.dbSync(0, 987654, 0);
-    EXPECT_FALSE(shown.isEmpty()) << "the failed handover showed nothing";
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Invalid database handle 987654"))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("ORA-"))) << shown[0].toStdString();
+    EXPECT_EQ(zdb::Session::defaultSession().connectionCount(), connections);
+    EXPECT_EQ(zdb_plugin_failed(), 1);
+    EXPECT_EQ(QString::fromUtf8(zdb_plugin_message()), shown[0].trimmed()); // the window text: its labels, then the memo
     plugin.libExit();
+    EXPECT_EQ(zdb_plugin_failed(), 0);
+    EXPECT_STREQ(zdb_plugin_message(), "");
     // After the end, each export says so in the plain message box instead of reaching freed objects.
     shown.clear();
     plugin.dbSync(0, 987654, 0);
@@ -126,7 +137,50 @@ TEST(Exports, AFailingHandoverAndCallsAfterLibExitAreShownAndNeverCrash) {
     ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("DBSync called after LibExit"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains(QStringLiteral("called after LibExit"))) << shown[1].toStdString();
+    EXPECT_EQ(zdb_plugin_failed(), 1);
+    EXPECT_EQ(QString::fromUtf8(zdb_plugin_message()), shown[1]);
     EXPECT_EQ(dlclose(plugin.lib), 0);
+}
+
+// A modal opening the server clock check refuses shows its warning and opens nothing: for the host that asks,
+// the call failed with that warning. The same host's modeless opening needs no check and succeeds.
+TEST(Exports, ARefusedModalOpeningIsAFailureWithItsWarning) {
+    int argc = 1;
+    char name[] = "host";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown << windowText(w);
+            w->close();
+        }
+    });
+    closer.start();
+    const zdb_handle h = hostSession();
+    ASSERT_GT(h, 0);
+    const char* hours[] = {"36000"};
+    ASSERT_EQ(zdb_execute(h, "UPDATE zdb_server_settings SET VALUE = :1 WHERE NAME = 'CLOCK_OFFSET_SECONDS'", 1, hours),
+              0)
+        << zdb_last_error();
+    const Exports plugin = loaded();
+    ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
+    plugin.dbSync(0, h, 0);
+    EXPECT_EQ(zdb_plugin_failed(), 0) << zdb_plugin_message();
+    plugin.open(0, 1);
+    const QString warning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_EQ(shown, QStringList({warning}));
+    EXPECT_EQ(zdb_plugin_failed(), 1);
+    EXPECT_EQ(QString::fromUtf8(zdb_plugin_message()), warning);
+    plugin.open(0, 0);
+    EXPECT_EQ(zdb_plugin_failed(), 0) << zdb_plugin_message();
+    const char* none[] = {"0"};
+    EXPECT_EQ(zdb_execute(h, "UPDATE zdb_server_settings SET VALUE = :1 WHERE NAME = 'CLOCK_OFFSET_SECONDS'", 1, none), 0);
+    plugin.libExit();
+    EXPECT_EQ(dlclose(plugin.lib), 0);
+    EXPECT_EQ(zdb_disconnect(h), 0);
 }
 
 } // namespace

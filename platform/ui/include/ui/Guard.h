@@ -26,7 +26,8 @@ template <typename R, typename Handler> R guardValue(Handler&& handler, R fallba
 
 // Hands `e` to the library application's exception handler (the plain message
 // box when none is installed or no application object exists). Never throws.
-void handleException(const std::exception& e) noexcept;
+// Returns the message the user was shown ("" for the silent abort).
+QString handleException(const std::exception& e) noexcept;
 
 namespace detail {
 // The slot with all of the signal's arguments when it takes them, else with none. Overloads rather than

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QApplication;
 
@@ -61,10 +62,15 @@ public:
 
     // Hands `e` to the installed handler, or shows the plain message box.
     // Never throws: a failing handler falls back to the plain message box.
-    void handleException(const std::exception& e) noexcept;
+    // Returns the message the user was shown: the plain box's text, or what
+    // the handler said it showed (noteShown); "" when nothing was.
+    QString handleException(const std::exception& e) noexcept;
 
-    // The plain message box shown when no handler is installed.
-    static void showException(const std::exception& e) noexcept;
+    // An exception handler tells what it showed the user.
+    void noteShown(const QString& text) { shown_ = text; }
+
+    // The plain message box shown when no handler is installed; returns its text.
+    static QString showException(const std::exception& e) noexcept;
 
 private:
     explicit LibraryApplication(QApplication* ownApp);
@@ -74,6 +80,7 @@ private:
     QApplication* ownApp_ = nullptr;
     std::vector<QPointer<QObject>> owned_;
     ExceptionHandler handler_;
+    QString shown_;
 };
 
 } // namespace ui
