@@ -4,11 +4,17 @@
 #include <QString>
 #include <vector>
 
+namespace files {
+class StagedFile;
+}
+
 namespace report {
 
 // Writes the pages of several runs one after the other into one PDF file, each page on paper of its own
-// size (portrait and landscape mixed) and numbered within its own run. Raises ReportError when the file
-// cannot be written.
+// size (portrait and landscape mixed) and numbered within its own run. Raises ReportError (the file and the
+// system's reason) when the file cannot be written whole; nothing is left of it then.
 void writePagesPdf(const std::vector<const PageList*>& runs, const QString& fileName);
+// The same into FILE, finished but not renamed; raises files::FileError.
+void writePagesPdf(const std::vector<const PageList*>& runs, files::StagedFile& file);
 
 } // namespace report
