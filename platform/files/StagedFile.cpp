@@ -38,6 +38,7 @@ StagedFile::StagedFile(QString destination, Staging staging) : destination_(std:
     }
     for (int tries = 0; fd_ < 0; ++tries) {
         const QByteArray name = hiddenName("part");
+        const StagingRegistry::Deferral deferral; // a signal waits until the new name is registered
         fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             staged_ = name;
@@ -115,6 +116,7 @@ void StagedFile::giveName() {
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
     for (int tries = 0; tries <= 100; ++tries) {
         const QByteArray name = hiddenName("part");
+        const StagingRegistry::Deferral deferral; // a signal waits until the new name is registered
         // Without the capability AT_EMPTY_PATH asks for, the descriptor's /proc link does the same.
         if (::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0 ||
             (errno != EEXIST && ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)) {

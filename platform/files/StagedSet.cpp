@@ -12,12 +12,6 @@
 namespace files {
 namespace {
 
-// A terminating signal that arrives while names change waits until they are all changed or all back.
-struct CommitWindow {
-    CommitWindow() { StagingRegistry::beginCommit(); }
-    ~CommitWindow() { StagingRegistry::endCommit(); }
-};
-
 struct Renamed {
     StagedFile* file;
     QByteArray backup; // the older file under a hidden name, empty when the destination was new
@@ -38,7 +32,8 @@ void StagedSet::commit() {
 
 void StagedSet::commitAll(const std::vector<StagedFile*>& files) {
     for (StagedFile* f : files) f->finish();
-    const CommitWindow window;
+    // A terminating signal that arrives while names change waits until they are all changed or all back.
+    const StagingRegistry::Deferral deferral;
     for (StagedFile* f : files) {
         struct stat st {};
         if (::lstat(f->target_.constData(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(f->destination(), EISDIR);

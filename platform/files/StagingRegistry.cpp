@@ -56,7 +56,7 @@ void StagingRegistry::remove(int slot) {
     if (slot >= 0 && slot < kSlots) stagedSlots[slot].state.store(kFree, std::memory_order_release);
 }
 
-void StagingRegistry::beginCommit() {
+StagingRegistry::Deferral::Deferral() {
     committing.fetch_add(1);
 }
 
@@ -64,7 +64,7 @@ int StagingRegistry::pendingSignal() {
     return pending.load();
 }
 
-void StagingRegistry::endCommit() {
+StagingRegistry::Deferral::~Deferral() {
     if (committing.fetch_sub(1) != 1) return;
     const int sig = pending.exchange(0);
     if (sig == 0) return;

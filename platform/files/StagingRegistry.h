@@ -11,11 +11,17 @@ public:
     static int add(const QByteArray& path);
     static void remove(int slot);
 
-    // While a set of files takes its names, a terminating signal waits: the set is renamed whole or rolled
-    // back, then the signal takes its course. Returns the signal that arrived meanwhile, 0 when none.
-    static void beginCommit();
+    // While a file takes a name (created, linked, or a set renamed), a terminating signal waits: the name is
+    // registered or the set renamed whole or rolled back, then the signal takes its course.
+    class Deferral {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+    };
+    // The signal that arrived during a deferral, 0 when none.
     static int pendingSignal();
-    static void endCommit();
 
     // On SIGTERM, SIGINT and SIGHUP: removes every staged file, then the process ends as the signal would
     // have ended it. Installed once, by a program (a library never takes a host's signals).
