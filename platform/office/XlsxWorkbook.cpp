@@ -80,9 +80,10 @@ lxw_format* XlsxWorkbook::dateTimeFormat() {
 }
 
 void XlsxWorkbook::save() {
+    closeBook(fileName_);
     try {
         files::StagedFile file(fileName_);
-        saveTo(file);
+        copyInto(file);
         file.commit();
     } catch (const files::FileError& e) {
         throw XlsxError(QStringLiteral("Cannot write \"%1\": %2")
@@ -91,6 +92,11 @@ void XlsxWorkbook::save() {
 }
 
 void XlsxWorkbook::saveTo(files::StagedFile& file) {
+    closeBook(file.destination());
+    copyInto(file);
+}
+
+void XlsxWorkbook::closeBook(const QString& destination) {
     lxw_workbook* book = liveBook();
     // A workbook without sheets is not a valid xlsx file.
     if (sheets_.empty()) addSheet();
@@ -98,7 +104,10 @@ void XlsxWorkbook::saveTo(files::StagedFile& file) {
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR)
         throw XlsxError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(file.destination(), QString::fromUtf8(lxw_strerror(rc))));
+            QStringLiteral("Cannot write \"%1\": %2").arg(destination, QString::fromUtf8(lxw_strerror(rc))));
+}
+
+void XlsxWorkbook::copyInto(files::StagedFile& file) {
     std::vector<char> chunk(1 << 16);
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(memory_, chunk.data(), chunk.size(), at);

@@ -43,6 +43,9 @@ public:
 private:
     friend class XlsxSheet;
     lxw_workbook* liveBook() const; // raises when already saved
+    // Ends the workbook: libxlsxwriter writes it into memory_. Raises XlsxError naming DESTINATION.
+    void closeBook(const QString& destination);
+    void copyInto(files::StagedFile& file);
     lxw_format* dateFormat();
     lxw_format* dateTimeFormat();
 
