@@ -21,8 +21,8 @@ struct BatchOptions {
     static constexpr qsizetype kMaxSetting = 4000;
     // A command-line text as a message repeats it: its first 60 characters, "..." when there were more.
     static QString shown(const QString& text);
-    // Why this run may not write OUTPUTS: one is the DATABASE file (or its journal, -wal or -shm), or two name
-    // the same file. Empty when neither; DATABASE empty for a server.
+    // Why this run may not write OUTPUTS: one is the DATABASE file (or its journal, -wal or -shm), or two
+    // name the same file. Empty when neither; DATABASE empty for a server.
     static QString outputConflict(const QStringList& outputs, const QString& database);
 
     // Parses ARGS (without the program name); on a mistake returns nothing and says why in ERROR.

@@ -24,7 +24,8 @@ QByteArray StagedFile::hiddenName(const char* kind) const {
     // Hidden beside the destination, and never guessed: the name only has to be new, O_EXCL makes sure it is.
     QByteArray base = QFile::encodeName(QFileInfo(destination_).fileName()).left(180);
     return folder_ + "/." + base + '.' +
-           QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0') + '.' + kind;
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0') + '.' +
+           kind;
 }
 
 StagedFile::StagedFile(QString destination, Staging staging) : destination_(std::move(destination)) {
@@ -33,8 +34,10 @@ StagedFile::StagedFile(QString destination, Staging staging) : destination_(std:
     folder_ = QFile::encodeName(info.absolutePath());
     if (staging == Staging::Unnamed) {
         fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        // Filesystems without unnamed files (and old kernels) say so with these; anything else is the folder's.
-        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileError(destination_, errno);
+        // Filesystems without unnamed files (and old kernels) say so with these; anything else is the
+        // folder's.
+        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            throw FileError(destination_, errno);
     }
     for (int tries = 0; fd_ < 0; ++tries) {
         const QByteArray name = hiddenName("part");
@@ -119,7 +122,8 @@ void StagedFile::giveName() {
         const StagingRegistry::Deferral deferral; // a signal waits until the new name is registered
         // Without the capability AT_EMPTY_PATH asks for, the descriptor's /proc link does the same.
         if (::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0 ||
-            (errno != EEXIST && ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)) {
+            (errno != EEXIST &&
+             ::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)) {
             staged_ = name;
             slot_ = StagingRegistry::add(staged_);
             return;

@@ -1,7 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
-#include <QByteArray>
 #include <vector>
 
 namespace files {
@@ -51,8 +51,8 @@ private:
     void committed();
 
     QString destination_;
-    QByteArray target_;  // the destination, encoded
-    QByteArray staged_;  // the hidden name, encoded; empty while unnamed
+    QByteArray target_; // the destination, encoded
+    QByteArray staged_; // the hidden name, encoded; empty while unnamed
     QByteArray folder_;
     int fd_ = -1;
     int slot_ = -1; // in the registry a signal handler reads

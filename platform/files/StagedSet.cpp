@@ -26,17 +26,20 @@ StagedFile& StagedSet::stage(const QString& destination, StagedFile::Staging sta
 
 void StagedSet::commit() {
     std::vector<StagedFile*> all;
-    for (const auto& f : files_) all.push_back(f.get());
+    for (const auto& f : files_)
+        all.push_back(f.get());
     commitAll(all);
 }
 
 void StagedSet::commitAll(const std::vector<StagedFile*>& files) {
-    for (StagedFile* f : files) f->finish();
+    for (StagedFile* f : files)
+        f->finish();
     // A terminating signal that arrives while names change waits until they are all changed or all back.
     const StagingRegistry::Deferral deferral;
     for (StagedFile* f : files) {
         struct stat st {};
-        if (::lstat(f->target_.constData(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(f->destination(), EISDIR);
+        if (::lstat(f->target_.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            throw FileError(f->destination(), EISDIR);
     }
 
     std::vector<Renamed> done;
@@ -58,14 +61,14 @@ void StagedSet::commitAll(const std::vector<StagedFile*>& files) {
         bool movedAway = false;
         struct stat st {};
         if (::lstat(target.constData(), &st) == 0) {
-            // A second name for the older file, so it can be put back; where the filesystem has no hard links,
-            // the older file moves aside for the moment of the rename.
+            // A second name for the older file, so it can be put back; where the filesystem has no hard
+            // links, the older file moves aside for the moment of the rename.
             for (int tries = 0; tries <= 100 && r.backup.isEmpty(); ++tries) {
                 const QByteArray name = f->hiddenName("old");
                 if (::link(target.constData(), name.constData()) == 0) {
                     r.backup = name;
-                } else if (errno != EEXIST &&
-                           ::renameat2(AT_FDCWD, target.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0) {
+                } else if (errno != EEXIST && ::renameat2(AT_FDCWD, target.constData(), AT_FDCWD,
+                                                          name.constData(), RENAME_NOREPLACE) == 0) {
                     r.backup = name;
                     movedAway = true;
                 } else if (errno != EEXIST) {
@@ -91,7 +94,8 @@ void StagedSet::commitAll(const std::vector<StagedFile*>& files) {
     }
     for (const Renamed& r : done)
         if (!r.backup.isEmpty()) ::unlink(r.backup.constData());
-    for (StagedFile* f : files) f->committed();
+    for (StagedFile* f : files)
+        f->committed();
 }
 
 } // namespace files

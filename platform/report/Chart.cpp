@@ -8,9 +8,9 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
-#include <cstring>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace report {
 namespace {
@@ -239,8 +239,10 @@ QByteArray chartSvg(const ChartData& data, const QSizeF& sizeMm, const QLocale& 
     // No control character may stand in an XML document.
     ChartData chart = data;
     chart.title = common::withoutControlCharacters(chart.title);
-    for (QString& c : chart.categories) c = common::withoutControlCharacters(c);
-    for (ChartSeries& s : chart.series) s.name = common::withoutControlCharacters(s.name);
+    for (QString& c : chart.categories)
+        c = common::withoutControlCharacters(c);
+    for (ChartSeries& s : chart.series)
+        s.name = common::withoutControlCharacters(s.name);
     constexpr double kDpi = 96.0;
     const double pxPerMm = kDpi / 25.4;
     Page page;
@@ -272,7 +274,8 @@ QByteArray chartSvg(const ChartData& data, const QSizeF& sizeMm, const QLocale& 
         if (to >= 0) doc.replace(from, to + qsizetype(std::strlen(close)) - from, with);
     };
     replaceElement("<title>", "</title>",
-                   chart.title.isEmpty() ? QByteArray() : "<title>" + chart.title.toHtmlEscaped().toUtf8() + "</title>");
+                   chart.title.isEmpty() ? QByteArray()
+                                         : "<title>" + chart.title.toHtmlEscaped().toUtf8() + "</title>");
     replaceElement("<desc>", "</desc>", QByteArray());
     return doc;
 }

@@ -1,15 +1,15 @@
 #include "report/PagesPdf.h"
 
-#include "report/PagePainter.h"
-#include "report/ReportError.h"
 #include "files/FileError.h"
 #include "files/StagedFile.h"
+#include "report/PagePainter.h"
+#include "report/ReportError.h"
 
 #include <QPageLayout>
-#include <cerrno>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 
 namespace report {
 namespace {
@@ -45,7 +45,8 @@ void writePagesPdf(const std::vector<const PageList*>& runs, files::StagedFile& 
             break;
         }
     QPainter painter;
-    if (!painter.begin(&writer)) throw files::FileError(file.destination(), file.failure() ? file.failure() : EIO);
+    if (!painter.begin(&writer))
+        throw files::FileError(file.destination(), file.failure() ? file.failure() : EIO);
     const double pxPerMm = writer.logicalDpiX() / 25.4;
     for (const PageList* run : runs) {
         if (!run) continue;

@@ -1,7 +1,7 @@
 #pragma once
-// A real small filesystem for full-disk cases: a tmpfs the test mounts (as root, as CI runs) with a given number
-// of free bytes, in pages, and unmounts when it goes. Where mounting is not allowed, why() says so and the test
-// skips with it.
+// A real small filesystem for full-disk cases: a tmpfs the test mounts (as root, as CI runs) with a given
+// number of free bytes, in pages, and unmounts when it goes. Where mounting is not allowed, why() says so and
+// the test skips with it.
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -16,12 +16,14 @@ class SmallFilesystem {
 public:
     static constexpr qint64 kPage = 4096;
 
-    // A filesystem of `pages` pages with `free` bytes (a multiple of kPage) left: a filler file takes the rest.
+    // A filesystem of `pages` pages with `free` bytes (a multiple of kPage) left: a filler file takes the
+    // rest.
     explicit SmallFilesystem(qint64 free, qint64 pages = 64) {
         const QByteArray at = QFile::encodeName(dir_.path());
         const QByteArray options = "size=" + QByteArray::number(pages * kPage) + ",mode=0755";
         if (::mount("tmpfs", at.constData(), "tmpfs", 0, options.constData()) != 0) {
-            why_ = QStringLiteral("cannot mount a small tmpfs here (%1): the full-disk cases need root, as in CI")
+            why_ = QStringLiteral(
+                       "cannot mount a small tmpfs here (%1): the full-disk cases need root, as in CI")
                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }

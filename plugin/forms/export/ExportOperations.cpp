@@ -1,12 +1,12 @@
 #include "export/ExportOperations.h"
 
 #include "Query.h"
+#include "files/StagedFile.h"
 #include "office/CellText.h"
 #include "office/FileOpener.h"
 #include "office/SpreadsheetApp.h"
 #include "office/XlsxError.h"
 #include "office/XlsxWorkbook.h"
-#include "files/StagedFile.h"
 #include "report/Report.h"
 #include "ui/DialogService.h"
 #include "ui/Errors.h"
@@ -134,8 +134,8 @@ bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
         // The writer's own failure (a full disk, a folder that takes no file) says what it is and where;
         // no office program has a part in it.
         try {
-            ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! \r\n") + e.message(), ui::MessageIcon::Information,
-                           ui::MessageButton::Ok);
+            ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! \r\n") + e.message(),
+                           ui::MessageIcon::Information, ui::MessageButton::Ok);
         } catch (...) {
         }
     } catch (...) {

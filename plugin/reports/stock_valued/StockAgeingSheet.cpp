@@ -65,7 +65,8 @@ bool StockAgeingSheet::exportar(zdb::Query& Q_Linha, const StockAgeing& ageing, 
         Q_Linha, caminho, [&ageing, language](office::XlsxWorkbook& book) { write(book, ageing, language); });
 }
 
-void StockAgeingSheet::write(zdb::Query& Q_Linha, const StockAgeing& ageing, int language, files::StagedFile& file) {
+void StockAgeingSheet::write(zdb::Query& Q_Linha, const StockAgeing& ageing, int language,
+                             files::StagedFile& file) {
     exportacao::writeXlsx(Q_Linha, file,
                           [&ageing, language](office::XlsxWorkbook& book) { write(book, ageing, language); });
 }

@@ -42,16 +42,21 @@ public:
     explicit Batch(const QStringList& args, mode_t umask = 022) {
         const QByteArray program = QFile::encodeName(testdirs::binDir() + QStringLiteral("/est026-batch"));
         argv_ << program;
-        for (const QString& a : args) argv_ << a.toUtf8();
+        for (const QString& a : args)
+            argv_ << a.toUtf8();
         for (const QString& e : testsupport::batchEnvironment(testsupport::rolePassword()).toStringList())
             envp_ << e.toUtf8();
         std::vector<char*> argv, envp;
-        for (QByteArray& a : argv_) argv.push_back(a.data());
-        for (QByteArray& e : envp_) envp.push_back(e.data());
+        for (QByteArray& a : argv_)
+            argv.push_back(a.data());
+        for (QByteArray& e : envp_)
+            envp.push_back(e.data());
         argv.push_back(nullptr);
         envp.push_back(nullptr);
-        const int out = ::open(QFile::encodeName(logs_.filePath("out")).constData(), O_WRONLY | O_CREAT, 0600);
-        const int err = ::open(QFile::encodeName(logs_.filePath("err")).constData(), O_WRONLY | O_CREAT, 0600);
+        const int out =
+            ::open(QFile::encodeName(logs_.filePath("out")).constData(), O_WRONLY | O_CREAT, 0600);
+        const int err =
+            ::open(QFile::encodeName(logs_.filePath("err")).constData(), O_WRONLY | O_CREAT, 0600);
         int gate[2];
         if (::pipe(gate) != 0) return;
         pid_ = ::fork();
@@ -112,7 +117,8 @@ Outcome runBatch(const QStringList& args, mode_t umask = 022) {
 }
 
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 QByteArray contents(const QString& path) {
@@ -134,7 +140,8 @@ mode_t modeOf(const QString& path) {
 
 // What a failed run must say and must not say: the destination and the system's reason, never a staging name,
 // an unknown error or the xlsx library's own lines.
-void expectFailureNaming(const Outcome& r, const QString& destination, const QString& reason, const std::string& what) {
+void expectFailureNaming(const Outcome& r, const QString& destination, const QString& reason,
+                         const std::string& what) {
     EXPECT_EQ(r.status, 1) << what << ": " << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write %1: %2").arg(destination, reason)))
         << what << ": " << r.err.toStdString();
@@ -148,7 +155,8 @@ TEST(BatchOutputs, AFullDiskFailsEveryOutputWithTheDestinationAndTheReasonAndLea
     const QString db = testsupport::demoDatabase();
     QTemporaryDir whole;
     QStringList args{"--db", db};
-    for (const char* ext : kOutputs) args << "--out" << whole.filePath(QStringLiteral("f.%1").arg(ext));
+    for (const char* ext : kOutputs)
+        args << "--out" << whole.filePath(QStringLiteral("f.%1").arg(ext));
     const Outcome sized = runBatch(args);
     ASSERT_EQ(sized.status, 0) << sized.err.toStdString();
 
@@ -175,8 +183,10 @@ TEST(BatchOutputs, ASetOfOutputsIsAllOrNothing) {
     enum class Fault { DirectoryInTheWay, RenameRefused };
     for (const Fault fault : {Fault::DirectoryInTheWay, Fault::RenameRefused}) {
         QTemporaryDir dir, other;
-        const QString csv = dir.filePath(QStringLiteral("first.csv")), html = dir.filePath(QStringLiteral("first.html")),
-                      last = dir.filePath(QStringLiteral("last.csv")), pdf = dir.filePath(QStringLiteral("new.pdf"));
+        const QString csv = dir.filePath(QStringLiteral("first.csv")),
+                      html = dir.filePath(QStringLiteral("first.html")),
+                      last = dir.filePath(QStringLiteral("last.csv")),
+                      pdf = dir.filePath(QStringLiteral("new.pdf"));
         put(csv, "old");
         put(html, "old");
         QString reason;
@@ -195,7 +205,8 @@ TEST(BatchOutputs, ASetOfOutputsIsAllOrNothing) {
         }
         const Outcome r = runBatch({"--db", db, "--out", csv, "--out", html, "--out", pdf, "--out", last});
         if (fault == Fault::RenameRefused) ::umount2(QFile::encodeName(last).constData(), MNT_DETACH);
-        const std::string what = fault == Fault::DirectoryInTheWay ? "directory in the way" : "rename refused";
+        const std::string what =
+            fault == Fault::DirectoryInTheWay ? "directory in the way" : "rename refused";
         expectFailureNaming(r, last, reason, what);
         EXPECT_EQ(contents(csv), QByteArray("old")) << what;
         EXPECT_EQ(contents(html), QByteArray("old")) << what;
@@ -210,15 +221,19 @@ TEST(BatchOutputs, LinksPlantedWhereTheRunStagesAreNeverFollowed) {
     QTemporaryDir shared, victim;
     const QStringList names{"f.csv", "f.pdf", "f.xlsx", "f.html"};
     QStringList args{"--db", db};
-    for (const QString& n : names) args << "--out" << shared.filePath(n);
+    for (const QString& n : names)
+        args << "--out" << shared.filePath(n);
     Batch batch(args);
     QStringList planted;
     // The names a run of this process id would have staged under, each a link into the victim's folder.
     for (int i = 0; i < names.size(); ++i)
         for (int n = 0; n < 4; ++n) {
             const QFileInfo out(names[i]);
-            const QString link = shared.filePath(
-                QStringLiteral(".%1.%2-%3.part.%4").arg(out.completeBaseName()).arg(batch.pid()).arg(i + n).arg(out.suffix()));
+            const QString link = shared.filePath(QStringLiteral(".%1.%2-%3.part.%4")
+                                                     .arg(out.completeBaseName())
+                                                     .arg(batch.pid())
+                                                     .arg(i + n)
+                                                     .arg(out.suffix()));
             if (QFile::exists(link)) continue;
             ASSERT_TRUE(QFile::link(victim.filePath(QStringLiteral("owned-%1-%2").arg(i).arg(n)), link));
             planted << link;
@@ -230,7 +245,8 @@ TEST(BatchOutputs, LinksPlantedWhereTheRunStagesAreNeverFollowed) {
         EXPECT_FALSE(QFileInfo(shared.filePath(n)).isSymLink()) << n.toStdString();
         EXPECT_TRUE(QFileInfo(shared.filePath(n)).isFile()) << n.toStdString();
     }
-    for (const QString& link : planted) EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    for (const QString& link : planted)
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
 }
 
 // What a scheduler sends: the run ends as the signal ends it, and its staged files go with it.
@@ -242,8 +258,9 @@ TEST(BatchOutputs, SigtermAndSigintMidRunRemoveTheStagedFiles) {
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
         // The analytic listing: a PDF of many pages still to write once the CSV stands staged.
-        Batch batch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", dir.filePath("a.csv"), "--out",
-                     dir.filePath("a.pdf"), "--out", dir.filePath("a.xlsx"), "--out", dir.filePath("a.html")});
+        Batch batch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", dir.filePath("a.csv"),
+                     "--out", dir.filePath("a.pdf"), "--out", dir.filePath("a.xlsx"), "--out",
+                     dir.filePath("a.html")});
         batch.go();
         // Mid-run is when the first staged file has a name in the folder.
         bool staged = false;
@@ -273,7 +290,8 @@ TEST(BatchOutputs, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode) {
         mode_t umask;
         int existing; // the older files' mode, -1 for none
         mode_t wanted;
-    } cases[] = {{"umask 077, new files", 077, -1, 0600}, {"umask 022, replacing 0640 files", 022, 0640, 0640}};
+    } cases[] = {{"umask 077, new files", 077, -1, 0600},
+                 {"umask 022, replacing 0640 files", 022, 0640, 0640}};
     for (const auto& c : cases) {
         QTemporaryDir dir;
         QStringList args{"--db", db};
@@ -289,7 +307,8 @@ TEST(BatchOutputs, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode) {
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
         for (const char* ext : kOutputs) {
             const QString file = dir.filePath(QStringLiteral("m.%1").arg(ext));
-            EXPECT_EQ(modeOf(file), c.wanted) << c.name << ": " << ext << " has mode " << std::oct << modeOf(file);
+            EXPECT_EQ(modeOf(file), c.wanted)
+                << c.name << ": " << ext << " has mode " << std::oct << modeOf(file);
             EXPECT_NE(contents(file), QByteArray("old")) << c.name << ": " << ext;
         }
     }
@@ -300,7 +319,9 @@ TEST(BatchOutputs, AnOutputThatIsTheDatabaseOrNamedTwiceIsRefused) {
     const QString db = dir.filePath(QStringLiteral("plant.csv"));
     ASSERT_TRUE(QFile::copy(testsupport::demoDatabase(), db));
     ASSERT_TRUE(QFile::link(db, dir.filePath(QStringLiteral("link.pdf"))));
-    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(dir.filePath("hard.xlsx")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(db).constData(), QFile::encodeName(dir.filePath("hard.xlsx")).constData()),
+        0);
     const QByteArray before = contents(db);
     const struct {
         const char* name;
@@ -311,12 +332,14 @@ TEST(BatchOutputs, AnOutputThatIsTheDatabaseOrNamedTwiceIsRefused) {
         {"a link to it", {dir.filePath(QStringLiteral("link.pdf"))}, "is the database"},
         {"a hard link to it", {dir.filePath(QStringLiteral("hard.xlsx"))}, "is the database"},
         {"its journal", {db + QStringLiteral("-journal.csv")}, nullptr},
-        {"one file twice", {dir.filePath(QStringLiteral("a.csv")), dir.path() + QStringLiteral("/./a.csv")},
+        {"one file twice",
+         {dir.filePath(QStringLiteral("a.csv")), dir.path() + QStringLiteral("/./a.csv")},
          "name the same file"},
     };
     for (const auto& c : cases) {
         QStringList args{"--db", db};
-        for (const QString& o : c.outputs) args << "--out" << o;
+        for (const QString& o : c.outputs)
+            args << "--out" << o;
         const Outcome r = runBatch(args);
         if (!c.says) { // a name that only starts like the database's is an ordinary output
             EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
@@ -346,14 +369,17 @@ TEST(BatchOutputs, TextsASpreadsheetWouldRunAreNeutralisedAndControlCharactersRe
         {QStringLiteral("\t=1+1"), QStringLiteral("'\t=1+1")},
         {QStringLiteral("\r=1+1"), QStringLiteral("'\r=1+1")},
         {QStringLiteral("-12.5"), QStringLiteral("-12.5")},
-        {QStringLiteral("SINO\aE\x1b" "FIM"), QStringLiteral("SINO\uFFFDE\uFFFDFIM")},
+        {QStringLiteral("SINO\aE\x1b"
+                        "FIM"),
+         QStringLiteral("SINO\uFFFDE\uFFFDFIM")},
         {longText, longText},
     };
     QTemporaryDir dir;
     // The products the default run lists, from its own CSV.
     const Outcome base = runBatch({"--db", db, "--out", dir.filePath("base.csv")});
     ASSERT_EQ(base.status, 0) << base.err.toStdString();
-    const QStringList lines = QString::fromUtf8(contents(dir.filePath("base.csv"))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(contents(dir.filePath("base.csv"))).split(u'\n', Qt::SkipEmptyParts);
     const QStringList header = batchtest::csvRecord(lines.value(0));
     const qsizetype product = header.indexOf(QStringLiteral("SEQUENCIAL_PRODUTO"));
     const qsizetype description = header.indexOf(QStringLiteral("DESCRICAO_PRODUTO"));
@@ -366,8 +392,8 @@ TEST(BatchOutputs, TextsASpreadsheetWouldRunAreNeutralisedAndControlCharactersRe
     for (size_t i = 0; i < std::size(cases); ++i) {
         products << batchtest::csvRecord(lines[qsizetype(i) + 1]).value(product);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "update zepra_ven__produto set descricao = ?1 where sequencial_produto = ?2", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(h, "update zepra_ven__produto set descricao = ?1 where sequencial_produto = ?2",
+                           -1, &st, nullptr);
         const QByteArray text = cases[i].stored.toUtf8();
         sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, products.last().toLongLong());
@@ -376,11 +402,12 @@ TEST(BatchOutputs, TextsASpreadsheetWouldRunAreNeutralisedAndControlCharactersRe
     }
     sqlite3_close(h);
 
-    const Outcome r = runBatch({"--db", db, "--out", dir.filePath("t.csv"), "--out", dir.filePath("t.html"), "--out",
-                            dir.filePath("t.xlsx")});
+    const Outcome r = runBatch({"--db", db, "--out", dir.filePath("t.csv"), "--out", dir.filePath("t.html"),
+                                "--out", dir.filePath("t.xlsx")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QMap<QString, QString> cells; // product -> description cell
-    for (const QString& line : QString::fromUtf8(contents(dir.filePath("t.csv"))).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromUtf8(contents(dir.filePath("t.csv"))).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList record = batchtest::csvRecord(line);
         cells[record.value(product)] = record.value(description);
     }
@@ -409,8 +436,8 @@ TEST(BatchOutputs, TextsASpreadsheetWouldRunAreNeutralisedAndControlCharactersRe
 TEST(BatchOutputs, AnOverlongSettingIsRefusedAtOnceAndNotEchoedWhole) {
     const QString digits(100000, u'1');
     QTemporaryDir dir;
-    const Outcome r = runBatch({"--db", testsupport::demoDatabase(), "--set", "EdtDiasEstoqueIni=" + digits, "--out",
-                            dir.filePath("s.csv")});
+    const Outcome r = runBatch({"--db", testsupport::demoDatabase(), "--set", "EdtDiasEstoqueIni=" + digits,
+                                "--out", dir.filePath("s.csv")});
     EXPECT_EQ(r.status, 2) << r.err.left(400).toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("at most 4000 characters"))) << r.err.left(400).toStdString();
     EXPECT_LT(r.err.size(), 2000) << "the value was echoed";

@@ -25,7 +25,8 @@ const char* nameOf(Staging s) {
 
 // Every entry of FOLDER, hidden ones included: a staged file left behind shows here.
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 QByteArray contents(const QString& path) {
@@ -100,8 +101,8 @@ TEST(StagedFile, ANewFileTakesTheUmasksModeAndAReplacedOneKeepsItsOwn) {
             StagedFile f(dest, staging);
             f.write("new");
             f.commit();
-            EXPECT_EQ(modeOf(dest), c.wanted) << nameOf(staging) << " umask " << std::oct << c.umask << " existing "
-                                              << c.existing;
+            EXPECT_EQ(modeOf(dest), c.wanted)
+                << nameOf(staging) << " umask " << std::oct << c.umask << " existing " << c.existing;
             EXPECT_EQ(contents(dest), QByteArray("new"));
         }
 }
@@ -139,13 +140,14 @@ TEST(StagedSet, ASetIsRenamedWholeOrNotAtAll) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("c.pdf")));
         }
         if (fault == Fault::RenameRefused) {
-            // A file mounted over the destination: the kernel refuses to rename onto it (EBUSY), after the check.
+            // A file mounted over the destination: the kernel refuses to rename onto it (EBUSY), after the
+            // check.
             put(c, "old c");
             QTemporaryDir other;
             const QString source = other.filePath(QStringLiteral("source"));
             put(source, "old c");
-            if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(c).constData(), nullptr, MS_BIND,
-                        nullptr) != 0) {
+            if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(c).constData(), nullptr,
+                        MS_BIND, nullptr) != 0) {
                 GTEST_SKIP() << "cannot bind-mount a file here: the rename fault needs root, as in CI";
             }
             mounted = true;

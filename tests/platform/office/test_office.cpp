@@ -116,7 +116,8 @@ TEST_F(OfficeTest, ATextLongerThanACellHoldsIsCutWithAMark) {
     {
         XlsxWorkbook book(file);
         XlsxSheet& sheet = book.addSheet(QStringLiteral("Textos"));
-        for (int i = 0; i < int(std::size(cases)); ++i) sheet.writeText(i, 0, cases[i].text);
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            sheet.writeText(i, 0, cases[i].text);
         book.save();
     }
     const QStringList strings = xlsxtest::sharedStrings(file);

@@ -1,8 +1,8 @@
 #include "Database.h"
 #include "Query.h"
 #include "ScriptBackend.h"
-#include "SmallFilesystem.h"
 #include "Session.h"
+#include "SmallFilesystem.h"
 #include "XlsxReader.h"
 #include "export/ExportOperations.h"
 #include "office/FileOpener.h"
@@ -265,7 +265,8 @@ TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage) {
     plain.close();
     // A file that cannot be written is named with the system's reason: no office program has a part in it.
     const auto cannotWrite = [](const QString& file, const char* reason) {
-        return QStringLiteral("Erro ao Gerar Arquivo! \r\nCannot write \"%1\": %2").arg(file, QString::fromLatin1(reason));
+        return QStringLiteral("Erro ao Gerar Arquivo! \r\nCannot write \"%1\": %2")
+            .arg(file, QString::fromLatin1(reason));
     };
     const struct {
         const char* name;
@@ -360,15 +361,18 @@ TEST_F(PdfExportTest, AnUnwritablePathGoesToTheCaller) {
 // file and why, never reports success, and leaves nothing (not a part of the file, not a hidden one).
 TEST_F(PdfExportTest, EveryExportOnAFullDiskSaysWhereAndWhyAndLeavesNothing) {
     for (int i = 0; i < 60; ++i)
-        report.pageHeader().add<report::Label>(QStringLiteral("l%1").arg(i), QStringLiteral("Linha %1 ").arg(i).repeated(8));
+        report.pageHeader().add<report::Label>(QStringLiteral("l%1").arg(i),
+                                               QStringLiteral("Linha %1 ").arg(i).repeated(8));
     const struct {
         const char* name;
         const char* file;
         std::function<void(const QString&)> run;
         bool messageShown; // exportar_excel2 shows its failure; the others raise it
     } exports[] = {
-        {"exportar_excel2", "e.xlsx", [this](const QString& f) { exportar_excel2(open(wideTable(12, 800)), f); }, true},
-        {"exportar_excel", "a.xlsx", [this](const QString& f) { exportar_excel(open(wideTable(12, 800)), f, 0); }, false},
+        {"exportar_excel2", "e.xlsx",
+         [this](const QString& f) { exportar_excel2(open(wideTable(12, 800)), f); }, true},
+        {"exportar_excel", "a.xlsx",
+         [this](const QString& f) { exportar_excel(open(wideTable(12, 800)), f, 0); }, false},
         {"exportar_pdf", "r.pdf", [this](const QString& f) { exportar_pdf(report, f); }, false},
     };
     for (const auto& e : exports) {
@@ -394,11 +398,14 @@ TEST_F(PdfExportTest, EveryExportOnAFullDiskSaysWhereAndWhyAndLeavesNothing) {
                 said = messageTexts().join(u'|');
                 EXPECT_EQ(dialogs->messages.size(), 1u) << e.name << ": " << said.toStdString();
             } else {
-                EXPECT_TRUE(dialogs->messages.empty()) << e.name << ": " << messageTexts().join(u'|').toStdString();
+                EXPECT_TRUE(dialogs->messages.empty())
+                    << e.name << ": " << messageTexts().join(u'|').toStdString();
             }
             EXPECT_TRUE(said.contains(file)) << e.name << " " << free << ": " << said.toStdString();
-            EXPECT_TRUE(said.contains(QStringLiteral("No space left on device"))) << e.name << ": " << said.toStdString();
-            EXPECT_EQ(QDir(fs.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
+                << e.name << ": " << said.toStdString();
+            EXPECT_EQ(QDir(fs.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList())
                 << e.name << " with " << free << " bytes free";
         }
     }
