@@ -3,7 +3,9 @@
 #include "HostLocale.h"
 #include "StockAgeingBuckets.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 QString BatchOptions::usage() {
     return QStringLiteral(
@@ -21,6 +23,45 @@ QString BatchOptions::usage() {
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx, .csv or .html\n"
         "  --list-filters    prints the filter controls --set fills, with their captions and what they take\n"
         "  --help            prints this text\n");
+}
+
+QString BatchOptions::shown(const QString& text) {
+    constexpr qsizetype kShown = 60;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
+namespace {
+
+// Whether A and B name one file: the same inode when both exist (a link, a hard link), else the same
+// path once the folder's links are resolved.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    const bool aExists = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
+    const bool bExists = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
+    if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (aExists != bExists) return false;
+    const auto resolved = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+    };
+    return resolved(a) == resolved(b);
+}
+
+} // namespace
+
+QString BatchOptions::outputConflict(const QStringList& outputs, const QString& database) {
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        if (!database.isEmpty())
+            for (const char* companion : {"", "-journal", "-wal", "-shm"})
+                if (sameFile(outputs[i], database + QString::fromLatin1(companion)))
+                    return QStringLiteral("--out '%1' is the database %2%3: a run never replaces it")
+                        .arg(outputs[i], database, QString::fromLatin1(companion));
+        for (qsizetype j = 0; j < i; ++j)
+            if (sameFile(outputs[i], outputs[j]))
+                return QStringLiteral("--out '%1' and --out '%2' name the same file").arg(outputs[j], outputs[i]);
+    }
+    return {};
 }
 
 std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString& error) {
@@ -60,9 +101,16 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
             o.locale = *name;
         } else if (a == u"--set") {
             if (!value(v)) return std::nullopt;
+            if (v.size() > kMaxSetting) {
+                error = QStringLiteral("--set '%1': a setting holds at most %2 characters, this one %3")
+                            .arg(shown(v))
+                            .arg(kMaxSetting)
+                            .arg(v.size());
+                return std::nullopt;
+            }
             const qsizetype eq = v.indexOf(u'=');
             if (eq <= 0) {
-                error = QStringLiteral("--set takes NAME=VALUE, not '%1'").arg(v);
+                error = QStringLiteral("--set takes NAME=VALUE, not '%1'").arg(shown(v));
                 return std::nullopt;
             }
             o.settings.append({v.left(eq), v.mid(eq + 1)});

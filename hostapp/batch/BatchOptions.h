@@ -17,6 +17,14 @@ struct BatchOptions {
     bool listFilters = false;                // --list-filters: print the filter controls, run nothing
     std::vector<int> ageingEdges;            // --ageing EDGES: upper edges of the age buckets, in days
 
+    // The longest --set NAME=VALUE taken: more than any filter of the form holds, little enough to type.
+    static constexpr qsizetype kMaxSetting = 4000;
+    // A command-line text as a message repeats it: its first 60 characters, "..." when there were more.
+    static QString shown(const QString& text);
+    // Why this run may not write OUTPUTS: one is the DATABASE file (or its journal, -wal or -shm), or two
+    // name the same file. Empty when neither; DATABASE empty for a server.
+    static QString outputConflict(const QStringList& outputs, const QString& database);
+
     // Parses ARGS (without the program name); on a mistake returns nothing and says why in ERROR.
     static std::optional<BatchOptions> parse(const QStringList& args, QString& error);
     static QString usage();

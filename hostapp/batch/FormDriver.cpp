@@ -1,5 +1,7 @@
 #include "FormDriver.h"
 
+#include "BatchOptions.h"
+
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/DateEdit.h"
 
@@ -37,7 +39,8 @@ void settle() {
 }
 
 [[noreturn]] void refuse(const QString& name, const QString& value, const QString& why) {
-    throw SettingError(QStringLiteral("--set %1=%2: %3").arg(name, value, why).toStdString());
+    throw SettingError(
+        QStringLiteral("--set %1=%2: %3").arg(BatchOptions::shown(name), BatchOptions::shown(value), why).toStdString());
 }
 
 void sendKey(QWidget* to, int key, const QString& text) {

@@ -4,14 +4,11 @@
 
 ui::MessageButton StderrDialogService::messageBox(const ui::MessageRequest& request) {
     shown.append(request.text);
-    const bool quiet = !quietPrefix.isEmpty() && request.text.startsWith(quietPrefix);
     // Carriage returns of the Windows-era texts would garble a terminal line.
     QString text = request.text;
     text.remove(u'\r');
-    if (!quiet) {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        std::fflush(stderr);
-    }
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
     if (request.buttons.testFlag(ui::MessageButton::No)) return ui::MessageButton::No;
     if (request.buttons.testFlag(ui::MessageButton::Ok)) return ui::MessageButton::Ok;
     const QList<ui::MessageButton> buttons = ui::buttonList(request.buttons);

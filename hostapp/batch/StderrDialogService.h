@@ -17,7 +17,4 @@ public:
 
     // The texts shown so far, oldest first.
     QStringList shown;
-    // A message starting with this text is answered and recorded but not printed (a question the run
-    // answers itself); empty: every message is printed.
-    QString quietPrefix;
 };

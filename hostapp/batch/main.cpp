@@ -10,13 +10,14 @@
 #include "HandlerFailure.h"
 #include "HtmlOutput.h"
 #include "ShownError.h"
-#include "StagedOutputs.h"
 #include "StderrDialogService.h"
 #include "../HostLocale.h"
 #include "../HostStartUp.h"
 #include "../QuietRuntimeWarning.h"
 
-#include "export/ExportOperations.h"
+#include "files/FileError.h"
+#include "files/StagedSet.h"
+#include "files/StagingRegistry.h"
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
@@ -31,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -85,18 +85,14 @@ QString userText(const QString& raw) {
     return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
 }
 
-void writeCsvFile(zdb::Query& q, const QString& path, const QString& destination, long long& rows) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
+void writeCsvFile(zdb::Query& q, files::StagedFile& file, long long& rows) {
     {
-        QTextStream out(&f);
+        QTextStream out(&file);
         out.setEncoding(QStringConverter::Utf8);
         rows = zdb::writeCsv(q, out);
         out.flush();
     }
-    if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(destination, f.errorString()).toStdString());
+    file.finish(); // raises the first failed write, with the file's name and the system's reason
 }
 
 struct RunResult {
@@ -131,10 +127,14 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         const qsizetype before = dialogs.shown.size();
         driver.apply(name, value); // SettingError: refused before anything runs
         if (failure.failed && failure.conversion)
-            throw SettingError(QStringLiteral("--set %1=%2: %3").arg(name, value, failure.text).toStdString());
+            throw SettingError(QStringLiteral("--set %1=%2: %3")
+                                   .arg(BatchOptions::shown(name), BatchOptions::shown(value), failure.text)
+                                   .toStdString());
         if (failure.failed) throw ShownError(failure.text.toStdString());
         if (dialogs.shown.size() > before)
-            throw SettingError(QStringLiteral("--set %1=%2: refused by the form's check").arg(name, value).toStdString());
+            throw SettingError(QStringLiteral("--set %1=%2: refused by the form's check")
+                                   .arg(BatchOptions::shown(name), BatchOptions::shown(value))
+                                   .toStdString());
     }
 
     progress.step(QStringLiteral("running the query"));
@@ -148,47 +148,35 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
     r.rows = q.recordCount();
     r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
 
-    StagedOutputs staged;
+    files::StagedSet staged;
     for (const QString& out : options.outputs) {
-        const QString destination = QFileInfo(out).absoluteFilePath();
-        const QString path = staged.stage(destination);
+        files::StagedFile& file = staged.stage(QFileInfo(out).absoluteFilePath());
         const QString suffix = QFileInfo(out).suffix().toLower();
         progress.step(QStringLiteral("writing %1").arg(out));
         const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, path, destination, written);
+            writeCsvFile(q, file, written);
         } else if (suffix == u"xlsx") {
-            // The export tells its success only by its closing question (answered No, so nothing opens);
-            // anything else it shows is its error message, already on stderr.
             const StockAgeing ageing = form->IdadeEstoque(options.ageingEdges);
-            const QString question = QStringLiteral("Exportação concluída!");
-            const qsizetype before = dialogs.shown.size();
-            dialogs.quietPrefix = question;
-            StockAgeingSheet::exportar(q, ageing, options.language, path);
-            dialogs.quietPrefix.clear();
-            const bool asked = dialogs.shown.size() > before && dialogs.shown.last().startsWith(question);
-            if (!asked) return {kError, r.rows, r.pages, r.files};
+            StockAgeingSheet::write(q, ageing, options.language, file);
         } else if (suffix == u"html") {
-            writeHtmlOutput(*form, path, options.language, options.ageingEdges);
+            writeHtmlOutput(*form, file, options.language, options.ageingEdges);
         } else {
             report::Report& rep = form->ppReport_Linha;
             QObject::connect(&rep, &report::Report::pageAdded, [&progress, out](int n) {
                 progress.step(QStringLiteral("writing %1: page %2").arg(out).arg(n));
             });
-            rep.DeviceType = QStringLiteral("PDFFile");
-            rep.TextFileName = path;
-            rep.ShowPrintDialog = false;
-            rep.Print();
+            rep.startLayout();
+            rep.writePdf(file);
             QObject::disconnect(&rep, &report::Report::pageAdded, nullptr, nullptr);
             r.pages = rep.pages().count();
         }
         if (failure.failed) throw ShownError(failure.text.toStdString());
-        if (suffix != u"xlsx" && dialogs.shown.size() > before) return {kStopped};
+        if (dialogs.shown.size() > before) return {kStopped};
         ++r.files;
     }
-    QString error;
-    if (!staged.commit(error)) throw std::runtime_error(error.toStdString());
+    staged.commit();
     return r;
 }
 
@@ -234,6 +222,14 @@ int main(int argc, char** argv) {
         say(QStringLiteral("est026-batch: no database at %1").arg(server->name));
         return kError;
     }
+    // Before anything is staged: a file no run may replace, or a destination named twice.
+    const QString conflict = BatchOptions::outputConflict(options->outputs, server->path ? server->name : QString());
+    if (!conflict.isEmpty()) {
+        say(QStringLiteral("est026-batch: ") + conflict);
+        return kStopped;
+    }
+    // A scheduler's SIGTERM (or a ^C) mid-run takes the run's staged files with it.
+    files::StagingRegistry::removeStagedFilesOnSignals();
 
     QElapsedTimer clock;
     clock.start();
@@ -270,6 +266,10 @@ int main(int argc, char** argv) {
         status = kStopped;
     } catch (const ui::Abort&) {
         status = kStopped; // a check of the run stopped it; its message is already on stderr
+    } catch (const files::FileError& e) {
+        progress.done();
+        say(e.message());
+        status = kError;
     } catch (const ShownError& e) {
         progress.done();
         say(QString::fromUtf8(e.what()));

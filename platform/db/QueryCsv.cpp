@@ -2,8 +2,24 @@
 
 #include "Query.h"
 #include "ValueFormat.h"
+#include "common/PlainText.h"
+
+#include <QRegularExpression>
 
 namespace zdb {
+namespace {
+
+// A text a spreadsheet would take as a formula when it opens the file: the common guidance's leading
+// apostrophe makes it a text there. A text that is only a number ("-12.5") is left as it is: a spreadsheet
+// reads it as that number and nothing else.
+QString neutralised(QString text) {
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!text.isEmpty() && starts.contains(text[0]) && !number.match(text).hasMatch()) text.prepend(u'\'');
+    return text;
+}
+
+} // namespace
 
 QString csvCell(const QVariant& v, bool isDate) {
     if (v.isNull()) return {};
@@ -19,7 +35,7 @@ QString csvCell(const QVariant& v, bool isDate) {
     } else if (v.typeId() == QMetaType::QByteArray) {
         text = QString::fromLatin1(v.toByteArray().toBase64());
     } else {
-        text = v.toString();
+        text = neutralised(common::withoutControlCharacters(v.toString()));
     }
     if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
         text = u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
@@ -39,6 +55,7 @@ long long writeCsv(Query& query, QTextStream& out) {
         }
         out << cells.join(u',') << '\n';
         ++rows;
+        if (out.status() != QTextStream::Ok) break; // a full disk: nothing more would be kept
     }
     return rows;
 }

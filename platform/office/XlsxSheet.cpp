@@ -16,6 +16,14 @@ void XlsxSheet::check(int code, int row, int column) const {
                         .arg(name_, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(code)))));
 }
 
+QString XlsxSheet::cellText(const QString& text) {
+    if (text.size() <= kMaxCellText) return text;
+    // Cut with a mark rather than refused, never between the halves of a surrogate pair.
+    qsizetype keep = kMaxCellText - 1;
+    if (text[keep - 1].isHighSurrogate()) --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 void XlsxSheet::writeNumber(int row, int column, double value) {
     book_->liveBook();
     if (!std::isfinite(value)) {
@@ -30,7 +38,7 @@ void XlsxSheet::writeNumber(int row, int column, double value) {
 void XlsxSheet::writeText(int row, int column, const QString& text) {
     book_->liveBook();
     if (text.isEmpty()) return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = cellText(text).toUtf8();
     check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                  utf8.constData(), nullptr),
           row, column);

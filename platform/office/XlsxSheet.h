@@ -9,8 +9,8 @@ namespace office {
 class XlsxWorkbook;
 
 // One worksheet of an XlsxWorkbook. Rows and columns count from 0. Every write raises XlsxError
-// with libxlsxwriter's message when the cell cannot be stored (beyond the sheet's limits, a text
-// longer than a cell holds, the workbook already saved).
+// with libxlsxwriter's message when the cell cannot be stored (beyond the sheet's limits, the
+// workbook already saved).
 class XlsxSheet {
 public:
     XlsxSheet(XlsxWorkbook& book, lxw_worksheet* sheet, QString name)
@@ -20,7 +20,8 @@ public:
 
     // A number cell. NaN and infinities have no xlsx form: they are written as their text.
     void writeNumber(int row, int column, double value);
-    // A text cell (shared string); an empty text leaves the cell empty.
+    // A text cell (shared string); an empty text leaves the cell empty. A text longer than a cell
+    // holds is cut to kMaxCellText characters, the last one a "…".
     void writeText(int row, int column, const QString& text);
     // A date-time cell, shown "dd/mm/yyyy" when the time is midnight and "dd/mm/yyyy hh:mm:ss"
     // otherwise. An invalid value leaves the cell empty; a date outside Excel's range (before
@@ -28,6 +29,10 @@ public:
     void writeDateTime(int row, int column, const QDateTime& value);
     // Width in characters of the default font, as a spreadsheet user sets it.
     void setColumnWidth(int column, double width);
+
+    static constexpr qsizetype kMaxCellText = 32767;
+    // TEXT as a cell holds it.
+    static QString cellText(const QString& text);
 
 private:
     void check(int code, int row, int column) const;

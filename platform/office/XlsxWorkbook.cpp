@@ -2,44 +2,40 @@
 
 #include "office/XlsxError.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "files/FileError.h"
+#include "files/StagedFile.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace office {
 
-namespace {
-
-// libxlsxwriter creates its output only when the workbook is closed, so writing to a fresh name
-// beside the target and renaming it over the target keeps the old file intact on any failure.
-QString tempNameBeside(const QString& fileName) {
-    const QFileInfo info(fileName);
-    return info.dir().filePath(QStringLiteral(".%1.%2.tmp")
-                                   .arg(info.fileName())
-                                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-}
-
-} // namespace
-
-XlsxWorkbook::XlsxWorkbook(QString fileName)
-    : fileName_(std::move(fileName)), tempName_(tempNameBeside(fileName_)) {
+XlsxWorkbook::XlsxWorkbook(QString fileName) : fileName_(std::move(fileName)) {
+    // libxlsxwriter writes the file itself and prints its own errors: it gets a file in memory, and what
+    // goes to the disk is written and checked by us (the file's name and the system's reason, whole or
+    // nothing). The /proc name reopens that very file.
+    memory_ = ::memfd_create("xlsx", MFD_CLOEXEC);
+    if (memory_ < 0)
+        throw XlsxError(QStringLiteral("Cannot create workbook \"%1\": %2")
+                            .arg(fileName_, QString::fromLocal8Bit(std::strerror(errno))));
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    const QByteArray name = QFile::encodeName(tempName_);
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(memory_);
     book_ = workbook_new_opt(name.constData(), &options);
-    if (!book_)
+    if (!book_) {
+        ::close(memory_);
         throw XlsxError(QStringLiteral("Cannot create workbook \"%1\": %2")
                             .arg(fileName_, QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))));
+    }
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
-    // Freed without being written: the temp file is only created by workbook_close().
     if (book_) lxw_workbook_free(book_);
+    ::close(memory_);
 }
 
 lxw_workbook* XlsxWorkbook::liveBook() const {
@@ -84,28 +80,44 @@ lxw_format* XlsxWorkbook::dateTimeFormat() {
 }
 
 void XlsxWorkbook::save() {
+    closeBook(fileName_);
+    try {
+        files::StagedFile file(fileName_);
+        copyInto(file);
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2")
+                            .arg(fileName_, QString::fromLocal8Bit(std::strerror(e.error()))));
+    }
+}
+
+void XlsxWorkbook::saveTo(files::StagedFile& file) {
+    closeBook(file.destination());
+    copyInto(file);
+}
+
+void XlsxWorkbook::closeBook(const QString& destination) {
     lxw_workbook* book = liveBook();
     // A workbook without sheets is not a valid xlsx file.
     if (sheets_.empty()) addSheet();
     book_ = nullptr;
     const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(tempName_);
+    if (rc != LXW_NO_ERROR)
         throw XlsxError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, QString::fromUtf8(lxw_strerror(rc))));
+            QStringLiteral("Cannot write \"%1\": %2").arg(destination, QString::fromUtf8(lxw_strerror(rc))));
+}
+
+void XlsxWorkbook::copyInto(files::StagedFile& file) {
+    std::vector<char> chunk(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(memory_, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw files::FileError(file.destination(), errno);
+        if (n == 0) break;
+        if (file.write(chunk.data(), n) != n) break; // the file keeps the failure; finish() raises it
+        at += n;
     }
-    const QFileInfo old(fileName_);
-    QFileDevice::Permissions perms = old.exists() ? QFile::permissions(fileName_)
-                                                  : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(tempName_, perms);
-    if (std::rename(QFile::encodeName(tempName_).constData(), QFile::encodeName(fileName_).constData()) !=
-        0) {
-        const int err = errno;
-        QFile::remove(tempName_);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2")
-                            .arg(fileName_, QString::fromLocal8Bit(std::strerror(err))));
-    }
+    file.finish();
 }
 
 } // namespace office

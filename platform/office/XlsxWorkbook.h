@@ -6,13 +6,16 @@
 #include <vector>
 
 struct lxw_workbook;
+namespace files {
+class StagedFile;
+}
 struct lxw_format;
 
 namespace office {
 
 // An xlsx file being written: sheets with typed cells and column widths, kept in memory by
 // libxlsxwriter until save(). Nothing touches the disk before save(), and an existing file at the
-// target is only replaced once the new one is complete.
+// target is only replaced once the new one is complete (its mode kept; a new file takes the umask's).
 class XlsxWorkbook {
 public:
     explicit XlsxWorkbook(QString fileName);
@@ -28,20 +31,26 @@ public:
     int sheetCount() const { return static_cast<int>(sheets_.size()); }
     XlsxSheet& sheet(int index) { return *sheets_.at(static_cast<size_t>(index)); }
 
-    // Writes the file. Raises XlsxError (libxlsxwriter's message and the path) when it cannot be
-    // written; the previous file at that path, if any, is then left as it was. Once saved, the
-    // workbook takes no more cells.
+    // Writes the file. Raises XlsxError (the path and the reason) when it cannot be written whole;
+    // the previous file at that path, if any, is then left as it was. Once saved, the workbook takes
+    // no more cells.
     void save();
+    // Writes the workbook into FILE and finishes it, without renaming it (a set of outputs renames
+    // them together). Raises files::FileError for the disk, XlsxError for the writer.
+    void saveTo(files::StagedFile& file);
     bool saved() const { return book_ == nullptr; }
 
 private:
     friend class XlsxSheet;
     lxw_workbook* liveBook() const; // raises when already saved
+    // Ends the workbook: libxlsxwriter writes it into memory_. Raises XlsxError naming DESTINATION.
+    void closeBook(const QString& destination);
+    void copyInto(files::StagedFile& file);
     lxw_format* dateFormat();
     lxw_format* dateTimeFormat();
 
     QString fileName_;
-    QString tempName_;
+    int memory_ = -1; // the file libxlsxwriter writes, in memory
     lxw_workbook* book_ = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;
     lxw_format* dateFormat_ = nullptr;

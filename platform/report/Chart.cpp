@@ -1,5 +1,7 @@
 #include "report/Chart.h"
 
+#include "common/PlainText.h"
+
 #include "report/PagePainter.h"
 #include "report/TextMetrics.h"
 
@@ -8,6 +10,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace report {
 namespace {
@@ -281,7 +284,14 @@ double Chart::render(const RenderContext& ctx, std::vector<PageItem>& out) const
     return top() + height();
 }
 
-QByteArray chartSvg(const ChartData& chart, const QSizeF& sizeMm, const QLocale& locale) {
+QByteArray chartSvg(const ChartData& data, const QSizeF& sizeMm, const QLocale& locale) {
+    // No control character may stand in an XML document.
+    ChartData chart = data;
+    chart.title = common::withoutControlCharacters(chart.title);
+    for (QString& c : chart.categories)
+        c = common::withoutControlCharacters(c);
+    for (ChartSeries& s : chart.series)
+        s.name = common::withoutControlCharacters(s.name);
     constexpr double kDpi = 96.0;
     const double pxPerMm = kDpi / 25.4;
     Page page;
@@ -297,7 +307,6 @@ QByteArray chartSvg(const ChartData& chart, const QSizeF& sizeMm, const QLocale&
     const QSize px(int(std::ceil(sizeMm.width() * pxPerMm)), int(std::ceil(sizeMm.height() * pxPerMm)));
     svg.setSize(px);
     svg.setViewBox(QRect(QPoint(0, 0), px));
-    // No document title: the generator writes it unescaped, and the chart's title is drawn anyway.
     {
         QPainter painter(&svg);
         PagePainter::paint(painter, page, pxPerMm, QPointF(0, 0), 1);
@@ -305,7 +314,19 @@ QByteArray chartSvg(const ChartData& chart, const QSizeF& sizeMm, const QLocale&
     QByteArray doc = buffer.data();
     // The document goes inside a page: no XML declaration before the element.
     const qsizetype start = doc.indexOf("<svg");
-    return start > 0 ? doc.mid(start) : doc;
+    if (start > 0) doc = doc.mid(start);
+    // The generator names itself in the document's title and description, which a browser shows on hover:
+    // the chart's own title (escaped here, the generator would not) stands there instead.
+    const auto replaceElement = [&doc](const char* open, const char* close, const QByteArray& with) {
+        const qsizetype from = doc.indexOf(open);
+        const qsizetype to = from < 0 ? -1 : doc.indexOf(close, from);
+        if (to >= 0) doc.replace(from, to + qsizetype(std::strlen(close)) - from, with);
+    };
+    replaceElement("<title>", "</title>",
+                   chart.title.isEmpty() ? QByteArray()
+                                         : "<title>" + chart.title.toHtmlEscaped().toUtf8() + "</title>");
+    replaceElement("<desc>", "</desc>", QByteArray());
+    return doc;
 }
 
 } // namespace report

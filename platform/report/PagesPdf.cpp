@@ -1,5 +1,7 @@
 #include "report/PagesPdf.h"
 
+#include "files/FileError.h"
+#include "files/StagedFile.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
 
@@ -7,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 
 namespace report {
 namespace {
@@ -22,7 +25,17 @@ QPageLayout layoutFor(const QSizeF& mm) {
 } // namespace
 
 void writePagesPdf(const std::vector<const PageList*>& runs, const QString& fileName) {
-    QPdfWriter writer(fileName);
+    try {
+        files::StagedFile file(fileName);
+        writePagesPdf(runs, file);
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw ReportError(e.what());
+    }
+}
+
+void writePagesPdf(const std::vector<const PageList*>& runs, files::StagedFile& file) {
+    QPdfWriter writer(&file);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("zreport"));
     bool first = true;
@@ -32,7 +45,8 @@ void writePagesPdf(const std::vector<const PageList*>& runs, const QString& file
             break;
         }
     QPainter painter;
-    if (!painter.begin(&writer)) throw ReportError("Cannot write the file " + fileName.toStdString());
+    if (!painter.begin(&writer))
+        throw files::FileError(file.destination(), file.failure() ? file.failure() : EIO);
     const double pxPerMm = writer.logicalDpiX() / 25.4;
     int total = 0;
     for (const PageList* run : runs)
@@ -52,7 +66,8 @@ void writePagesPdf(const std::vector<const PageList*>& runs, const QString& file
             PagePainter::paint(painter, page, pxPerMm, QPointF(0, 0), total);
         }
     }
-    if (!painter.end()) throw ReportError("Writing the file " + fileName.toStdString() + " failed.");
+    painter.end(); // the writer reports no failed write: the file keeps the first one
+    file.finish();
 }
 
 } // namespace report

@@ -3,8 +3,11 @@
 #include "report/LayoutEngine.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
+#include "files/FileError.h"
+#include "files/StagedFile.h"
 
 #include <QPageLayout>
+#include <cerrno>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -194,15 +197,29 @@ void Report::printPagesTo(QPrinter& printer, int from, int to, int copies) {
 }
 
 void Report::writePdf(const QString& fileName) {
+    try {
+        files::StagedFile file(fileName);
+        writePdf(file);
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw ReportError(e.what());
+    }
+}
+
+void Report::writePdf(files::StagedFile& file) {
     layoutAll();
-    QPdfWriter writer(fileName);
-    writer.setPageLayout(pageLayoutFor(pageSize_));
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("zreport"));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw ReportError("Cannot write the file " + fileName.toStdString());
-    drawPages(painter, pages_, 1, pages_.count(), 1, [&] { writer.newPage(); });
-    if (!painter.end()) throw ReportError("Writing the file " + fileName.toStdString() + " failed.");
+    {
+        // The writer reports no failed write: the file keeps the first one, and finish() raises it.
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayoutFor(pageSize_));
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("zreport"));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw files::FileError(file.destination(), file.failure() ? file.failure() : EIO);
+        drawPages(painter, pages_, 1, pages_.count(), 1, [&] { writer.newPage(); });
+        painter.end();
+    }
+    file.finish();
 }
 
 } // namespace report

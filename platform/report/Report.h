@@ -12,6 +12,10 @@
 
 class QPrinter;
 
+namespace files {
+class StagedFile;
+}
+
 namespace report {
 
 class LayoutEngine;
@@ -95,8 +99,12 @@ public:
     bool printPages();
     // Draws pages [from, to] (from 1) of the laid-out run onto `printer`, `copies` times.
     void printPagesTo(QPrinter& printer, int from, int to, int copies);
-    // Writes every page of the laid-out run as a PDF file; raises ReportError when it cannot be written.
+    // Writes every page of the laid-out run as a PDF file, whole or not at all; raises ReportError (the
+    // file and the system's reason) when it cannot be written.
     void writePdf(const QString& fileName);
+    // The same into FILE, finished but not yet renamed (a set of outputs renames them together); raises
+    // files::FileError.
+    void writePdf(files::StagedFile& file);
 
 signals:
     void layoutStartedSignal();

@@ -1,9 +1,11 @@
 #include "export/ExportOperations.h"
 
 #include "Query.h"
+#include "files/StagedFile.h"
 #include "office/CellText.h"
 #include "office/FileOpener.h"
 #include "office/SpreadsheetApp.h"
+#include "office/XlsxError.h"
 #include "office/XlsxWorkbook.h"
 #include "report/Report.h"
 #include "ui/DialogService.h"
@@ -55,9 +57,8 @@ bool mayOverwrite(const QString& caminho) {
                ui::MessageButton::Yes | ui::MessageButton::No) == ui::MessageButton::Yes;
 }
 
-void writeXlsx(zdb::Query& q, const QString& caminho,
-               const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
-    office::XlsxWorkbook book(caminho);
+void fillWorkbook(office::XlsxWorkbook& book, zdb::Query& q,
+                  const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
     office::XlsxSheet& sheet = book.addSheet(QStringLiteral("Relatório"));
     if (outrasPlanilhas)
         outrasPlanilhas(book);
@@ -99,10 +100,16 @@ void writeXlsx(zdb::Query& q, const QString& caminho,
         q.next();
         ++row;
     }
-    book.save();
 }
 
 } // namespace
+
+void writeXlsx(zdb::Query& Q_Registro, files::StagedFile& arquivo,
+               const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
+    office::XlsxWorkbook book(arquivo.destination());
+    fillWorkbook(book, Q_Registro, outrasPlanilhas);
+    book.saveTo(arquivo);
+}
 
 void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho) {
     exportar_excel2(Q_Registro, caminho, nullptr);
@@ -112,13 +119,25 @@ bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
                      const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
     bool written = false;
     try {
-        writeXlsx(Q_Registro, caminho, outrasPlanilhas);
+        {
+            office::XlsxWorkbook book(caminho);
+            fillWorkbook(book, Q_Registro, outrasPlanilhas);
+            book.save();
+        }
         written = true;
         const ui::MessageButton answer =
             ui::messageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                            ui::MessageIcon::Question, ui::MessageButton::Yes | ui::MessageButton::No,
                            QStringLiteral(".:: Processo Concluído ::."));
         if (answer == ui::MessageButton::Yes) abrir_planilha(caminho);
+    } catch (const office::XlsxError& e) {
+        // The writer's own failure (a full disk, a folder that takes no file) says what it is and where;
+        // no office program has a part in it.
+        try {
+            ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! \r\n") + e.message(),
+                           ui::MessageIcon::Information, ui::MessageButton::Ok);
+        } catch (...) {
+        }
     } catch (...) {
         try {
             ui::messageDlg(kErroGerarArquivo, ui::MessageIcon::Information, ui::MessageButton::Ok);

@@ -15,14 +15,18 @@ class Report;
 namespace office {
 class XlsxWorkbook;
 }
+namespace files {
+class StagedFile;
+}
 
 namespace exportacao {
 
 // Writes every field of the open query `Q_Registro`, from its first row to its end (where it is
 // left), into the xlsx file `caminho`: sheet "Relatório" with the display labels in row 1 and one
 // row per record, cells typed by field type; a second, empty sheet follows. An existing file is
-// replaced without asking. Then asks whether to open it and opens it on Yes. Never throws: any
-// failure is shown as the one error message.
+// replaced without asking. Then asks whether to open it and opens it on Yes. Never throws: a file
+// that cannot be written is shown with its name and the reason, any other failure as the one error
+// message.
 void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho);
 
 // The same workbook with other sheets after "Relatório": `outrasPlanilhas` adds and fills them in place
@@ -30,6 +34,11 @@ void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho);
 // Returns whether the file was written.
 bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
                      const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas);
+
+// The workbook exportar_excel2 writes (with `outrasPlanilhas` as there), into `arquivo`, finished but
+// not renamed, and without a question or a message: raises files::FileError or office::XlsxError.
+void writeXlsx(zdb::Query& Q_Registro, files::StagedFile& arquivo,
+               const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas);
 
 // Prints `ppRelatorio` into the PDF file `caminho` (asking first when the file exists; No ends
 // silently) and reports success. The report keeps DeviceType "PDFFile", TextFileName `caminho` and

@@ -64,3 +64,9 @@ bool StockAgeingSheet::exportar(zdb::Query& Q_Linha, const StockAgeing& ageing, 
     return exportacao::exportar_excel2(
         Q_Linha, caminho, [&ageing, language](office::XlsxWorkbook& book) { write(book, ageing, language); });
 }
+
+void StockAgeingSheet::write(zdb::Query& Q_Linha, const StockAgeing& ageing, int language,
+                             files::StagedFile& file) {
+    exportacao::writeXlsx(Q_Linha, file,
+                          [&ageing, language](office::XlsxWorkbook& book) { write(book, ageing, language); });
+}

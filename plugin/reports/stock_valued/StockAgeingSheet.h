@@ -16,6 +16,9 @@ class XlsxWorkbook;
 namespace zdb {
 class Query;
 }
+namespace files {
+class StagedFile;
+}
 
 class StockAgeingSheet {
 public:
@@ -31,4 +34,7 @@ public:
     // error message on failure, as the export does; never throws. Returns whether the file was written.
     static bool exportar(zdb::Query& Q_Linha, const StockAgeing& ageing, int language,
                          const QString& caminho);
+    // The same workbook into FILE, finished but not renamed, without a question or a message: raises
+    // files::FileError or office::XlsxError.
+    static void write(zdb::Query& Q_Linha, const StockAgeing& ageing, int language, files::StagedFile& file);
 };

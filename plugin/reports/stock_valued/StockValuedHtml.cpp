@@ -2,6 +2,8 @@
 
 #include "StockAgeingCharts.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "common/PlainText.h"
+#include "files/StagedFile.h"
 #include "report/CheckBox.h"
 #include "report/DBText.h"
 #include "report/FormatMask.h"
@@ -12,8 +14,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QSaveFile>
-#include <stdexcept>
 
 namespace {
 
@@ -21,7 +21,7 @@ const QString kCountMask = QStringLiteral("#,0;-#,0");
 const QString kDecimalMask = QStringLiteral("#,0.000;-#,0.000");
 
 QString esc(const QString& s) {
-    return s.toHtmlEscaped();
+    return common::withoutControlCharacters(s).toHtmlEscaped();
 }
 
 // The page's look: the printed page's columns and weights, readable on a screen and on paper.
@@ -84,8 +84,7 @@ public:
         out_ += "\">\n<head>\n<meta charset=\"utf-8\">\n";
         // Nothing is fetched: the page's own policy forbids it, and the browser enforces it.
         out_ += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-                "'unsafe-inline'; "
-                "img-src data:\">\n";
+                "'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'\">\n";
         out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
         add(esc(QStringLiteral("EST026 - ") + caption("ppLabel1")));
         out_ += "</title>\n<style>";
@@ -405,9 +404,14 @@ QByteArray stockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const Stock
 
 void writeStockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing, int language,
                           const QString& path) {
+    files::StagedFile file(path);
+    writeStockValuedHtml(form, ageing, language, file);
+    file.commit();
+}
+
+void writeStockValuedHtml(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing, int language,
+                          files::StagedFile& file) {
     const QByteArray page = stockValuedHtml(form, ageing, language);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+    file.write(page);
+    file.finish();
 }

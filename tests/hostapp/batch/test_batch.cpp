@@ -1,6 +1,7 @@
 // est026-batch run as a program: its files, exit statuses and messages on demo databases.
 #include "TestDirs.h"
 #include "SuiteDb.h"
+#include "CsvRecord.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using batchtest::csvRecord;
 
 namespace {
 
@@ -57,35 +60,6 @@ BatchRun runProgram(const char* program, const QStringList& args, const QStringL
 BatchRun runBatch(const QStringList& args, const QStringList& unset = {},
                   const QList<QPair<QString, QString>>& set = {}) {
     return runProgram("est026-batch", args, unset, set);
-}
-
-// Splits one CSV record (quotes doubled inside quoted cells; no line breaks in the demo's texts).
-QStringList csvRecord(const QString& line) {
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                cell += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            cells << cell;
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    cells << cell;
-    return cells;
 }
 
 struct Totals {

@@ -99,6 +99,32 @@ TEST_F(OfficeTest, ValuesWithoutAnXlsxFormAreKeptReadable) {
     EXPECT_EQ(r.at(1, 5)->value, QStringLiteral("01/05/1850 00:00:00"));
 }
 
+// A spreadsheet cell holds 32,767 characters: a longer text is cut with a mark instead of failing the file.
+TEST_F(OfficeTest, ATextLongerThanACellHoldsIsCutWithAMark) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x90\x84"); // two UTF-16 units
+    const struct {
+        QString text;
+        QString kept;
+    } cases[] = {
+        {QString(32767, u'a'), QString(32767, u'a')},
+        {QString(32768, u'a'), QString(32766, u'a') + QChar(0x2026)},
+        {QString(40000, u'b'), QString(32766, u'b') + QChar(0x2026)},
+        // never the half of a character
+        {QString(32765, u'c') + emoji + QString(10, u'c'), QString(32765, u'c') + QChar(0x2026)},
+    };
+    const QString file = path(QStringLiteral("long.xlsx"));
+    {
+        XlsxWorkbook book(file);
+        XlsxSheet& sheet = book.addSheet(QStringLiteral("Textos"));
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            sheet.writeText(i, 0, cases[i].text);
+        book.save();
+    }
+    const QStringList strings = xlsxtest::sharedStrings(file);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(strings.contains(cases[i].kept)) << "case " << i;
+}
+
 TEST_F(OfficeTest, RefusedSheetNamesRaiseWithTheWritersMessage) {
     const struct {
         const char* name;
@@ -133,7 +159,8 @@ TEST_F(OfficeTest, CellsBeyondTheSheetRaise) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("out of range"))) << e.what();
     }
     EXPECT_THROW(s.writeText(0, 16384, QStringLiteral("x")), XlsxError);
-    EXPECT_THROW(s.writeText(0, 0, QString(32768, QLatin1Char('x'))), XlsxError);
+    // a text longer than a cell holds is cut, not refused (below)
+    EXPECT_NO_THROW(s.writeText(0, 0, QString(32768, QLatin1Char('x'))));
 }
 
 TEST_F(OfficeTest, AnUnwritablePathRaisesAndLeavesNothingBehind) {

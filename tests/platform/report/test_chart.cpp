@@ -239,6 +239,11 @@ TEST_F(ChartLayout, SvgIsOneEscapedElementWithEveryBar) {
     EXPECT_GT(elements, 5);
     EXPECT_TRUE(texts.join('|').contains("Linha & \"Cia\"")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("20,00"));
+    // What a browser shows on hover is the chart's own title, never the generator's name.
+    EXPECT_FALSE(svg.contains("Qt SVG Document"));
+    EXPECT_FALSE(svg.contains("Generated with Qt"));
+    EXPECT_TRUE(svg.contains("<title>Valor &lt;script&gt;alert(1)&lt;/script&gt;</title>"))
+        << svg.left(600).toStdString();
 }
 
 } // namespace

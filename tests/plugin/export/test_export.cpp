@@ -2,6 +2,7 @@
 #include "Query.h"
 #include "ScriptBackend.h"
 #include "Session.h"
+#include "SmallFilesystem.h"
 #include "XlsxReader.h"
 #include "export/ExportOperations.h"
 #include "office/FileOpener.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -304,14 +307,22 @@ TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage) {
     QFile plain(path(QStringLiteral("arquivo")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
+    // A file that cannot be written is named with the system's reason: no office program has a part in it.
+    const auto cannotWrite = [](const QString& file, const char* reason) {
+        return QStringLiteral("Erro ao Gerar Arquivo! \r\nCannot write \"%1\": %2")
+            .arg(file, QString::fromLatin1(reason));
+    };
     const struct {
         const char* name;
         QString file;
         bool openQuery;
+        QString says;
     } cases[] = {
-        {"missing folder", path(QStringLiteral("nao/existe/x.xlsx")), true},
-        {"file in the way", path(QStringLiteral("arquivo/x.xlsx")), true},
-        {"closed query", path(QStringLiteral("fechada.xlsx")), false},
+        {"missing folder", path(QStringLiteral("nao/existe/x.xlsx")), true,
+         cannotWrite(path(QStringLiteral("nao/existe/x.xlsx")), "No such file or directory")},
+        {"file in the way", path(QStringLiteral("arquivo/x.xlsx")), true,
+         cannotWrite(path(QStringLiteral("arquivo/x.xlsx")), "Not a directory")},
+        {"closed query", path(QStringLiteral("fechada.xlsx")), false, kError},
     };
     for (const auto& c : cases) {
         dialogs->clear();
@@ -319,7 +330,7 @@ TEST_F(ExportTest, Excel2FailuresEndInTheOneMessage) {
         if (!c.openQuery) q.close();
         EXPECT_NO_THROW(exportar_excel2(q, c.file)) << c.name;
         ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
-        EXPECT_EQ(dialogs->messages[0].text, kError);
+        EXPECT_EQ(dialogs->messages[0].text, c.says);
         EXPECT_EQ(dialogs->messages[0].icon, MessageIcon::Information);
         EXPECT_EQ(dialogs->messages[0].buttons, ui::MessageButtons(MessageButton::Ok));
         EXPECT_FALSE(QFile::exists(c.file)) << c.name;
@@ -388,6 +399,74 @@ TEST_F(PdfExportTest, AnExistingFileIsReplacedOnlyOnYes) {
 TEST_F(PdfExportTest, AnUnwritablePathGoesToTheCaller) {
     EXPECT_ANY_THROW(exportar_pdf(report, path(QStringLiteral("nao/existe/x.pdf"))));
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// The window's exports that write files, on a real small filesystem with little or no room: each says which
+// file and why, never reports success, and leaves nothing (not a part of the file, not a hidden one).
+TEST_F(PdfExportTest, EveryExportOnAFullDiskSaysWhereAndWhyAndLeavesNothing) {
+    for (int i = 0; i < 60; ++i)
+        report.pageHeader().add<report::Label>(QStringLiteral("l%1").arg(i),
+                                               QStringLiteral("Linha %1 ").arg(i).repeated(8));
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(const QString&)> run;
+        bool messageShown; // exportar_excel2 shows its failure; the others raise it
+    } exports[] = {
+        {"exportar_excel2", "e.xlsx",
+         [this](const QString& f) { exportar_excel2(open(wideTable(12, 800)), f); }, true},
+        {"exportar_excel", "a.xlsx",
+         [this](const QString& f) { exportar_excel(open(wideTable(12, 800)), f, 0); }, false},
+        {"exportar_pdf", "r.pdf", [this](const QString& f) { exportar_pdf(report, f); }, false},
+    };
+    for (const auto& e : exports) {
+        dialogs->clear();
+        e.run(path(QString::fromLatin1(e.file)));
+        const qint64 size = QFileInfo(path(QString::fromLatin1(e.file))).size();
+        ASSERT_GT(size, testsupport::SmallFilesystem::kPage) << e.name;
+        for (const qint64 free : testsupport::SmallFilesystem::freeBelow(size)) {
+            testsupport::SmallFilesystem fs(free, size / testsupport::SmallFilesystem::kPage + 2);
+            if (!fs.mounted()) {
+                GTEST_SKIP() << fs.why().toStdString();
+            }
+            dialogs->clear();
+            const QString file = fs.file(QString::fromLatin1(e.file));
+            QString said;
+            try {
+                e.run(file);
+            } catch (const std::exception& x) {
+                said = QString::fromUtf8(x.what());
+            }
+            if (e.messageShown) {
+                EXPECT_TRUE(said.isEmpty()) << e.name << ": " << said.toStdString();
+                said = messageTexts().join(u'|');
+                EXPECT_EQ(dialogs->messages.size(), 1u) << e.name << ": " << said.toStdString();
+            } else {
+                EXPECT_TRUE(dialogs->messages.empty())
+                    << e.name << ": " << messageTexts().join(u'|').toStdString();
+            }
+            EXPECT_TRUE(said.contains(file)) << e.name << " " << free << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
+                << e.name << ": " << said.toStdString();
+            EXPECT_EQ(QDir(fs.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList())
+                << e.name << " with " << free << " bytes free";
+        }
+    }
+}
+
+// A written file has the mode the user's umask gives, as every other file the user makes.
+TEST_F(PdfExportTest, ExportsKeepTheUmask) {
+    const mode_t old = ::umask(077);
+    exportar_excel2(open(typedTable()), path(QStringLiteral("u.xlsx")));
+    exportar_excel(open(typedTable()), path(QStringLiteral("a.xlsx")), 0);
+    exportar_pdf(report, path(QStringLiteral("u.pdf")));
+    ::umask(old);
+    for (const char* name : {"u.xlsx", "a.xlsx", "u.pdf"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(QString::fromLatin1(name))).constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name << " has mode " << std::oct << (st.st_mode & 0777);
+    }
 }
 
 TEST_F(ExportTest, ExcelWritesTheFirstColumnsTypedByTheirText) {

@@ -304,6 +304,18 @@ TEST_P(EmbeddedTest, CsvOfAQueryUsesDisplayNamesCLocaleNumbersIsoDatesAndQuoting
     EXPECT_TRUE(lines[1].endsWith("," + today + " 00:00:00,")) << lines[1].toStdString();
 }
 
+// A spreadsheet opening the file runs nothing: texts that would start a formula begin with an apostrophe, a
+// text that is a plain number and the numbers themselves stay as they are.
+TEST_P(EmbeddedTest, CsvTextsASpreadsheetWouldRunStartWithAnApostrophe) {
+    auto q = open({"select '=HYPERLINK(1)' f, '+cmd|x' p, '-2+3' m, '@SUM(1)' a, '-12.5' t, -12.5 n, 'a=1' ok "
+                   "from dual"});
+    QString text;
+    QTextStream out(&text);
+    EXPECT_EQ(writeCsv(*q, out), 1);
+    out.flush();
+    EXPECT_EQ(text.section(u'\n', 1, 1), QStringLiteral("'=HYPERLINK(1),'+cmd|x,'-2+3,'@SUM(1),-12.5,-12.5,a=1"));
+}
+
 // A server computing in decimal and a file computing in binary give floats a few units apart in the last
 // place; the file prints the decimal both stand for.
 TEST_P(EmbeddedTest, CsvNumbersAreTheDecimalsTheyStandFor) {

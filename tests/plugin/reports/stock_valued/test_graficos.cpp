@@ -5,6 +5,7 @@
 #include "Accelerators.h"
 #include "LibraryObjects.h"
 #include "ScratchPath.h"
+#include "SmallFilesystem.h"
 #include "StockAgeingBuckets.h"
 #include "TF_Erro.h"
 #include "TF_PesquisaGlobal.h"
@@ -22,6 +23,7 @@
 #include "ui/LanguageDispatcher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -458,6 +460,33 @@ TEST_F(Graficos, ExportsGoWhereTheSaveDialogSays) {
     dialogs->saveAnswers.push_back(QString());
     QTest::mouseClick(window->B_ExportarXlsx, Qt::LeftButton);
     EXPECT_TRUE(xlsxPath.isEmpty());
+}
+
+// On a disk without room the window says which file and why, and leaves neither the file nor a part of it.
+TEST_F(Graficos, ExportsOnAFullDiskSayWhereAndWhyAndLeaveNothing) {
+    openWindow();
+    const struct {
+        const char* name;
+        QWidget* button;
+    } exports[] = {{"graficos.html", window->B_ExportarHtml}, {"graficos.pdf", window->B_ExportarPdf}};
+    for (const auto& e : exports) {
+        for (const qint64 free : {qint64(0), testsupport::SmallFilesystem::kPage}) {
+            testsupport::SmallFilesystem fs(free);
+            if (!fs.mounted()) {
+                GTEST_SKIP() << fs.why().toStdString();
+            }
+            dialogs->clear();
+            const QString file = fs.file(QString::fromLatin1(e.name));
+            dialogs->saveAnswers.push_back(file);
+            QTest::mouseClick(e.button, Qt::LeftButton);
+            const QString said = messages().join(u'|');
+            EXPECT_TRUE(said.contains(file) && said.contains(QStringLiteral("No space left on device")))
+                << e.name << " with " << free << " bytes free: " << said.toStdString();
+            EXPECT_TRUE(
+                QDir(fs.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+                << e.name << " with " << free << " bytes free";
+        }
+    }
 }
 
 } // namespace
