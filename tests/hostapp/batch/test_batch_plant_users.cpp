@@ -5,6 +5,7 @@
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
+#include "ReadmeBlocks.h"
 #include "SuiteDb.h"
 #include "libpq/PgLink.h"
 
@@ -21,22 +22,6 @@ namespace {
 QString readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The fenced blocks of the README's section TITLE, in order, each with its language.
-std::vector<std::pair<QString, QString>> sectionBlocks(const QString& title) {
-    const QString readme = readFile(testdirs::sourceDir() + "/README.md");
-    const qsizetype start = readme.indexOf(QStringLiteral("\n## ") + title + u'\n');
-    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
-    const QString section = readme.mid(start, end < 0 ? -1 : end - start);
-    std::vector<std::pair<QString, QString>> blocks;
-    static const QRegularExpression fence(QStringLiteral("\n```(\\w+)\n(.*?)```"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    for (auto it = fence.globalMatch(section); it.hasNext();) {
-        const auto m = it.next();
-        blocks.emplace_back(m.captured(1), m.captured(2));
-    }
-    return blocks;
 }
 
 // A URI parameter of EST_PG_URI ("host", "port").
@@ -76,7 +61,7 @@ QProcessEnvironment cleanEnvironment() {
 }
 
 TEST(ReadmeServer, ShowsTheDbaSetupFileAsItIs) {
-    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    const auto blocks = testsupport::readmeBlocks(QStringLiteral("Running against a PostgreSQL server"));
     const QString file = readFile(testdirs::sourceDir() + "/suitedb/postgres/dba-setup.sql");
     ASSERT_FALSE(file.isEmpty());
     int shown = 0;
@@ -104,7 +89,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
         zdb::libpq::PgLink admin(pgtest::maintenanceUri());
         admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
     }
-    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    const auto blocks = testsupport::readmeBlocks(QStringLiteral("Running against a PostgreSQL server"));
     ASSERT_GE(blocks.size(), 3u);
     QTemporaryDir dir;
     const QProcessEnvironment env = cleanEnvironment();
