@@ -1,11 +1,12 @@
-// The .deb CPack made (setup test Package.CpackMakesTheDeb), as a plant's administrator meets it: unpacked with
-// dpkg-deb into a folder of the test's own, far from the /opt/est026 it names, it holds the installed tree and
-// nothing of the build's tests; its Depends name every library its programs and libraries need that it does not
-// hold; and its suitedb and est026-batch run from there on every backend, with nothing of the build tree.
-#include "TestDirs.h"
+// The .deb CPack made (setup test Package.CpackMakesTheDeb), as a plant's administrator meets it: unpacked
+// with dpkg-deb into a folder of the test's own, far from the /opt/est026 it names, it holds the installed
+// tree and nothing of the build's tests; its Depends name every library its programs and libraries need that
+// it does not hold; and its suitedb and est026-batch run from there on every backend, with nothing of the
+// build tree.
 #include "BatchEnvironment.h"
 #include "ReadmeBlocks.h"
 #include "SuiteServers.h"
+#include "TestDirs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,9 +69,9 @@ private:
     bool ok_ = false;
 };
 
-#define REQUIRE_PACKAGE()                                                                                        \
-    ASSERT_TRUE(Unpacked::get().ok()) << "no .deb in " << (testdirs::scratchDir() + "/package").toStdString()   \
-                                      << " that dpkg-deb unpacks"
+#define REQUIRE_PACKAGE()                                                                                    \
+    ASSERT_TRUE(Unpacked::get().ok())                                                                        \
+        << "no .deb in " << (testdirs::scratchDir() + "/package").toStdString() << " that dpkg-deb unpacks"
 
 QString field(const QString& name) {
     return run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), Unpacked::get().deb(), name}).out.trimmed();
@@ -114,22 +115,28 @@ TEST(Package, HoldsTheInstalledTreeAndNothingOfTheBuildsTests) {
     const QStringList all = files();
     for (const char* expected :
          {"bin/est026-batch", "bin/est026-host", "bin/suitedb", "lib/libest026.so", "lib/libzdb.so",
-          "lib/libzdbsuite.so", "lib/libzdbsqliteodbc.so", "lib/pkgconfig/est026.pc", "lib/cmake/EST026/EST026Config.cmake",
-          "lib/cmake/EST026/EST026ConfigVersion.cmake", "include/zdb.h", "include/est026/est026.h",
-          "share/est026/postgres/dba-setup.sql", "share/est026/est026.conf.example",
-          "share/est026/suitedb.conf.example", "share/doc/est026/README.md", "share/doc/est026/est026-batch.service",
+          "lib/libzdbsuite.so", "lib/libzdbsqliteodbc.so", "lib/pkgconfig/est026.pc",
+          "lib/cmake/EST026/EST026Config.cmake", "lib/cmake/EST026/EST026ConfigVersion.cmake",
+          "include/zdb.h", "include/est026/est026.h", "share/est026/postgres/dba-setup.sql", "share/est026/postgres/plant-user.sql",
+          "share/est026/est026.conf.example", "share/est026/suitedb.conf.example",
+          "share/doc/est026/README.md", "share/doc/est026/est026-batch.service",
           "share/doc/est026/est026-batch.timer", "share/doc/est026/est026-batch.cron"})
         EXPECT_TRUE(all.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_EQ(QDir(Unpacked::get().path("bin")).entryList(QDir::Files),
               QStringList({"est026-batch", "est026-host", "suitedb"}));
-    static const QRegularExpression buildOnly(QStringLiteral("(^|/)(test_|bench_|fuzz_|unload_host|c_host)|\\.a$"));
-    for (const QString& f : all) EXPECT_FALSE(buildOnly.match(f).hasMatch()) << f.toStdString();
-    // The DBA's file as the README shows it.
-    EXPECT_EQ(readFile(Unpacked::get().path("share/est026/postgres/dba-setup.sql")),
-              readFile(testdirs::sourceDir() + "/suitedb/postgres/dba-setup.sql"));
+    static const QRegularExpression buildOnly(
+        QStringLiteral("(^|/)(test_|bench_|fuzz_|unload_host|c_host)|\\.a$"));
+    for (const QString& f : all)
+        EXPECT_FALSE(buildOnly.match(f).hasMatch()) << f.toStdString();
+    // The DBA's files as the README shows them.
+    for (const char* name : {"dba-setup.sql", "plant-user.sql"})
+        EXPECT_EQ(readFile(Unpacked::get().path(QStringLiteral("share/est026/postgres/") + QLatin1String(name))),
+                  readFile(testdirs::sourceDir() + "/suitedb/postgres/" + QLatin1String(name)))
+            << name;
 }
 
-// The README shows the scheduled run's files as the package holds them: the service, the timer, the cron line.
+// The README shows the scheduled run's files as the package holds them: the service, the timer, the cron
+// line.
 TEST(Package, TheReadmeShowsTheScheduledRunsFilesAsPacked) {
     REQUIRE_PACKAGE();
     const auto blocks = testsupport::readmeBlocks(QStringLiteral("Scheduled reports"));
@@ -151,7 +158,8 @@ TEST(Package, TheExampleSettingsHoldNoPasswordAndAreTheirOwnersOnly) {
         const QRegularExpression line(QStringLiteral("^(\\S+) .*/share/est026/") + QLatin1String(name) + u'$',
                                       QRegularExpression::MultilineOption);
         EXPECT_EQ(line.match(listing.out).captured(1), QStringLiteral("-rw-------")) << name;
-        const QString text = readFile(Unpacked::get().path(QStringLiteral("share/est026/") + QLatin1String(name)));
+        const QString text =
+            readFile(Unpacked::get().path(QStringLiteral("share/est026/") + QLatin1String(name)));
         static const QRegularExpression password(QStringLiteral("^\\s*(\\w*password)\\s*=(.*)$"),
                                                  QRegularExpression::MultilineOption);
         int keys = 0;
@@ -163,8 +171,8 @@ TEST(Package, TheExampleSettingsHoldNoPasswordAndAreTheirOwnersOnly) {
     }
 }
 
-// The programs find the libraries, and the libraries each other, through $ORIGIN only: the tree works wherever
-// it is unpacked (as here).
+// The programs find the libraries, and the libraries each other, through $ORIGIN only: the tree works
+// wherever it is unpacked (as here).
 TEST(Package, RunPathsAreRelativeToTheTree) {
     REQUIRE_PACKAGE();
     for (const QString& f : elfFiles()) {
@@ -186,7 +194,8 @@ TEST(Package, DependsNameEveryLibraryThePackageDoesNotHold) {
     ASSERT_TRUE(depends.contains(QStringLiteral("libc6"))) << field(QStringLiteral("Depends")).toStdString();
 
     QSet<QString> held;
-    for (const QString& f : files()) held << f.section(u'/', -1);
+    for (const QString& f : files())
+        held << f.section(u'/', -1);
     // What each file needs and does not hold, found where the system's loader finds it.
     const QString cache = run(QStringLiteral("/sbin/ldconfig"), {QStringLiteral("-p")}).out;
     QMap<QString, QString> neededBy, pathOf;
@@ -200,13 +209,14 @@ TEST(Package, DependsNameEveryLibraryThePackageDoesNotHold) {
                                                QStringLiteral(" \\(libc6,x86-64[^)]*\\) => (\\S+)$"),
                                            QRegularExpression::MultilineOption);
             pathOf[lib] = entry.match(cache).captured(1);
-            EXPECT_FALSE(pathOf[lib].isEmpty()) << lib.toStdString() << ", needed by " << f.toStdString()
-                                                << ", is neither in the package nor known to the system's loader";
+            EXPECT_FALSE(pathOf[lib].isEmpty())
+                << lib.toStdString() << ", needed by " << f.toStdString()
+                << ", is neither in the package nor known to the system's loader";
         }
     }
     ASSERT_GT(neededBy.size(), 3);
-    // One question to dpkg for all of them. With /lib merged into /usr/lib, dpkg knows each file under the one
-    // name its package gave it, so both names are asked.
+    // One question to dpkg for all of them. With /lib merged into /usr/lib, dpkg knows each file under the
+    // one name its package gave it, so both names are asked.
     QStringList names;
     for (const QString& path : pathOf)
         names << QString(path).replace(QRegularExpression("^/usr/lib/"), "/lib/")
@@ -226,7 +236,8 @@ TEST(Package, DependsNameEveryLibraryThePackageDoesNotHold) {
                                         << "): no Debian package holds it";
         EXPECT_TRUE(package.isEmpty() || depends.contains(package))
             << it.key().toStdString() << " (" << package.toStdString() << "), needed by "
-            << it.value().toStdString() << ", is not in Depends: " << field(QStringLiteral("Depends")).toStdString();
+            << it.value().toStdString()
+            << ", is not in Depends: " << field(QStringLiteral("Depends")).toStdString();
     }
 }
 
@@ -243,8 +254,8 @@ TEST(UnpackedPackage, SuitedbCreatesTheDemoPlantAndTheBatchReportsOnIt) {
     REQUIRE_PACKAGE();
     QTemporaryDir work;
     const QString db = work.filePath(QStringLiteral("suite.db"));
-    Ran r = run(Unpacked::get().path("bin/suitedb"), {QStringLiteral("create"), db, QStringLiteral("--boxes"),
-                                                       QStringLiteral("200")},
+    Ran r = run(Unpacked::get().path("bin/suitedb"),
+                {QStringLiteral("create"), db, QStringLiteral("--boxes"), QStringLiteral("200")},
                 plantEnvironment(), work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     r = run(Unpacked::get().path("bin/est026-batch"),
@@ -261,7 +272,8 @@ class UnpackedOnEveryBackend : public ::testing::TestWithParam<testsupport::Suit
 TEST_P(UnpackedOnEveryBackend, SuitedbQueriesAndTheBatchWritesTheRows) {
     REQUIRE_PACKAGE();
     const std::optional<QString> server = GetParam().demo(200);
-    if (!server) GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
+    if (!server)
+        GTEST_SKIP() << "no " << GetParam().name << " server here (EST_PG_URI names the test cluster)";
     QTemporaryDir work;
     Ran r = run(Unpacked::get().path("bin/suitedb"),
                 {QStringLiteral("query"), *server, QStringLiteral("select count(*) from zepra_ven.linha")},
@@ -273,11 +285,13 @@ TEST_P(UnpackedOnEveryBackend, SuitedbQueriesAndTheBatchWritesTheRows) {
              QStringLiteral("--out"), QStringLiteral("estoque.csv")},
             plantEnvironment(), work.path());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QStringList rows = readFile(work.filePath(QStringLiteral("estoque.csv"))).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList rows =
+        readFile(work.filePath(QStringLiteral("estoque.csv"))).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_GT(rows.size(), 1) << "a header and the rows";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBackend, UnpackedOnEveryBackend, ::testing::ValuesIn(testsupport::suiteServers()),
+INSTANTIATE_TEST_SUITE_P(EveryBackend, UnpackedOnEveryBackend,
+                         ::testing::ValuesIn(testsupport::suiteServers()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

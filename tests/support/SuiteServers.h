@@ -1,7 +1,7 @@
 #pragma once
-// Test support: the suite's demo plant on every backend this build has, as the server name a host is given: the
-// embedded file, the test cluster (EST_PG_URI) natively and through psqlODBC, and the file through the SQLite ODBC
-// driver. A backend this machine cannot reach gives no name, and its test skips itself.
+// Test support: the suite's demo plant on every backend this build has, as the server name a host is given:
+// the embedded file, the test cluster (EST_PG_URI) natively and through psqlODBC, and the file through the
+// SQLite ODBC driver. A backend this machine cannot reach gives no name, and its test skips itself.
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "SuiteDb.h"
@@ -37,13 +37,14 @@ inline const std::vector<SuiteServer>& suiteServers() {
          [](long long boxes) -> std::optional<QString> {
              if (!pgtest::available() || odbctest::postgresDriver().empty()) return std::nullopt;
              return QStringLiteral("odbc+postgresql:") +
-                    QString::fromStdString(odbctest::postgresConnectionString(pgtest::demoDatabaseUri(boxes)));
+                    QString::fromStdString(
+                        odbctest::postgresConnectionString(pgtest::demoDatabaseUri(boxes)));
          }},
         {"odbc_sqlite",
          [](long long boxes) -> std::optional<QString> {
              if (odbctest::sqliteDriver().empty()) return std::nullopt;
-             return QStringLiteral("odbc+sqlite:") +
-                    QString::fromStdString(odbctest::sqliteConnectionString(demoDatabase(boxes).toStdString()));
+             return QStringLiteral("odbc+sqlite:") + QString::fromStdString(odbctest::sqliteConnectionString(
+                                                         demoDatabase(boxes).toStdString()));
          }},
     };
     return servers;

@@ -1,13 +1,13 @@
 /* A host of the suite written in C, as a plant's host programs are: built against an installed tree (zdb.h
- * and est026/est026.h, linked with libzdbsuite.so and nothing else), it opens the database named on its command
- * line through the C interface and loads the plug-in with dlopen.
+ * and est026/est026.h, linked with libzdbsuite.so and nothing else), it opens the database named on its
+ * command line through the C interface and loads the plug-in with dlopen.
  *
  *   c_host SERVER [PLUGIN]  the suite's session: the application role, NLS settings, company 1, the plug-in's
  *                           rows in the session table; with PLUGIN (the path of libest026.so), the plug-in is
  *                           loaded, given the connection (DBSync), opens the report modeless, ends (LibExit)
- *                           and is unloaded, and the host's connection still serves; then a wrong role password
- *                           must be refused
- *   c_host --plain SERVER   a server that is not a suite database (an ODBC source as it is): one plain query
+ *                           and is unloaded, and the host's connection still serves; then a wrong role
+ *                           password must be refused
+ *   c_host --plain SERVER   a server that is not a suite database (an ODBC source as it is): a plain query
  *
  * User, password and role password come from EST026_USER_NAME, EST026_PASSWORD and ZEPRA_ROLE_PASSWORD.
  * Exit status 0 when every step did what it should; otherwise 1, with the step and the engine's message on
@@ -61,7 +61,8 @@ static int runPlugin(zdb_handle h, const char* path) {
         fprintf(stderr, "c_host: dlclose: %s\n", dlerror());
         return 1;
     }
-    if (!run(h, "select codigo_linha from zepra_ven.linha", 0, NULL)) return failed("query after the plug-in");
+    if (!run(h, "select codigo_linha from zepra_ven.linha", 0, NULL))
+        return failed("query after the plug-in");
     return 0;
 }
 

@@ -3,11 +3,11 @@
 // through find_package), opens every kind of database this build serves through zdb.h alone, and drives the
 // installed plug-in through its header: loaded with dlopen, given the connection, the report opened modeless,
 // LibExit, unloaded. It runs as a child, as a plant would run its own.
-#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "SuiteServers.h"
+#include "TestDirs.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -75,8 +75,9 @@ TEST(CHostFromFindPackage, DrivesThePluginOnTheEmbeddedFile) {
 TEST(CHostPlain, QueriesAnOdbcSourceAsItIs) {
     if (!pgtest::available() || odbctest::postgresDriver().empty())
         GTEST_SKIP() << "no PostgreSQL server through psqlODBC here (EST_PG_URI names the test cluster)";
-    const QString server = QStringLiteral("odbc:") +
-                           QString::fromStdString(odbctest::postgresConnectionString(pgtest::maintenanceUri()));
+    const QString server =
+        QStringLiteral("odbc:") +
+        QString::fromStdString(odbctest::postgresConnectionString(pgtest::maintenanceUri()));
     const HostRun r = runHost(pkgConfigHost(), {QStringLiteral("--plain"), server});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("c_host: ok\n")) << r.err.toStdString();

@@ -1,7 +1,7 @@
 // The plug-in ends cleanly in every order a host may choose to end it, on every backend: each case is a host
-// process (unload_host) that opens the report modeless and then ends as the case says. A crash fails the case,
-// and so does anything of the library left once it is unloaded or its QApplication is gone; the sanitizer build
-// runs the same table and fails a case on a leak or a use of freed memory at exit.
+// process (unload_host) that opens the report modeless and then ends as the case says. A crash fails the
+// case, and so does anything of the library left once it is unloaded or its QApplication is gone; the
+// sanitizer build runs the same table and fails a case on a leak or a use of freed memory at exit.
 #include "BatchEnvironment.h"
 #include "SuiteServers.h"
 #include "TestDirs.h"
@@ -45,7 +45,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 std::vector<Case> cases() {
     std::vector<Case> all;
     for (const Order& o : kOrders)
-        for (const testsupport::SuiteServer& s : testsupport::suiteServers()) all.push_back({o, s});
+        for (const testsupport::SuiteServer& s : testsupport::suiteServers())
+            all.push_back({o, s});
     return all;
 }
 
