@@ -6,10 +6,11 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 
+# file and dpkg-shlibdeps (build-essential brings dpkg-dev) let CPack compute the .deb's Depends.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
           libxlsxwriter-dev libgtest-dev libbenchmark-dev fonts-liberation xvfb poppler-utils xdg-utils unzip
           libpq-dev postgresql unixodbc-dev odbc-postgresql libsqliteodbc qt6-svg-dev chromium-headless-shell
-          lld ccache)
+          lld ccache file)
 bash scripts/install-packages.sh "${packages[@]}"
 
 cmake -S . -B "$build_dir" -G Ninja "$@"

@@ -23,6 +23,7 @@ template <class F> void shielded(F&& work) noexcept {
     } catch (...) {
         zdb::entrypoint::failed(ui::handleException(std::runtime_error("Unexpected failure in the report library")));
     }
+    est026::EndBeforeQtAtExit();
 }
 
 // The library's start-up runs before the first export does its work, not inside the loader: while the

@@ -19,7 +19,10 @@
 #include "ui/FormatSettings.h"
 #include "ui/LibraryApplication.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+#include <cstdlib>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -49,6 +52,32 @@ void syncValueFormat() {
     zdb::valueFormat().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
+// Everything the library made goes while the QApplication its windows live on still stands: a window deleted
+// after it (a QDialog hides itself in its destructor) reaches freed parts of Qt.
+void releaseEverything() {
+    F_PesquisaGlobal = nullptr;
+    F_PesquisaGlobal2 = nullptr;
+    F_PesquisaGlobal5 = nullptr;
+    F_PesquisaGlobal5Report = nullptr;
+    F_Erro = nullptr;
+    DataModule_Library = nullptr;
+    F_REstoqueFisicoValorizadoTellari = nullptr;
+    ui::LibraryApplication::shutDown();
+    started = false;
+}
+
+// The host's QApplication is being destroyed (its destructor calls this first): the windows and objects the
+// library made on it go now, before unloading, whichever order the host chose. A later export starts again.
+void hostApplicationEnding() {
+    releaseEverything();
+}
+
+// The process exits without unloading the library: what is left goes before Qt's own data does.
+void processExiting() {
+    qRemovePostRoutine(&hostApplicationEnding);
+    releaseEverything();
+}
+
 template <class T> void release(T*& variable) {
     T* object = variable;
     variable = nullptr; // cleared first, so nothing reaches a half-released object
@@ -60,6 +89,7 @@ void LibraryStartUp() {
     if (started) return;
     started = true;
     ui::LibraryApplication& app = ui::LibraryApplication::startUp();
+    if (!app.createdQApplication()) qAddPostRoutine(&hostApplicationEnding);
     F_PesquisaGlobal = app.adopt(new TF_PesquisaGlobal());
     F_PesquisaGlobal2 = app.adopt(new TF_PesquisaGlobal2());
     F_PesquisaGlobal5 = app.adopt(new TF_PesquisaGlobal5());
@@ -133,10 +163,13 @@ void LibExit() {
     release(DataModule_Library);
 }
 
+void EndBeforeQtAtExit() {
+    if (started) std::atexit(&processExiting);
+}
+
 void LibraryUnload() {
-    F_REstoqueFisicoValorizadoTellari = nullptr;
-    ui::LibraryApplication::shutDown();
-    started = false;
+    qRemovePostRoutine(&hostApplicationEnding);
+    releaseEverything();
     ended = false;
 }
 

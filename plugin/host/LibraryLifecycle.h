@@ -17,8 +17,13 @@ void OpenStockReport(bool modal);
 // Releases the six long-lived objects in their creation order, each variable cleared first; the
 // exception handler goes back to the plain message box first (it calls into F_Erro).
 void LibExit();
+// Makes a process that exits without unloading the library release what is left before Qt's own data goes
+// (exit() destroys the data registered last first, and Qt registers some as windows are first shown). Called
+// as each export returns; does nothing before start-up.
+void EndBeforeQtAtExit();
 // What is left when the library is unloaded: remaining forms, the application object, and the
-// QApplication if the library created it.
+// QApplication if the library created it. The same happens, earlier, when the host's QApplication is
+// destroyed.
 void LibraryUnload();
 
 } // namespace est026

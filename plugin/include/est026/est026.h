@@ -10,7 +10,7 @@
  *      DBSync(0, handle, 0).
  *   3. Ex_F_REstoqueFisicoValorizadoTellari(0, modal) as often as the report is to be opened.
  *   4. LibExit() once, after the last report window was closed.
- *   5. unload the library (dlclose). No entry point may be called after LibExit.
+ *   5. unload the library (dlclose), or simply exit. No entry point may be called after LibExit.
  * The host keeps its connection: the library never closes it. Close it (zdb_disconnect) after LibExit.
  *
  * What the calls may do to the host:
@@ -55,7 +55,8 @@ void DBSync(int32_t reserved1, int32_t handle, int32_t reserved2);
 void Ex_F_REstoqueFisicoValorizadoTellari(int32_t reserved, uint8_t Modal);
 
 /* Releases the library's dialogs and its data module. Modeless report windows still open stay until the
- * library is unloaded. Only unloading may follow. */
+ * library is unloaded, or until the host's QApplication is destroyed, whichever comes first; a process that
+ * exits without unloading releases them as it exits. Only unloading may follow. */
 void LibExit(void);
 
 /* The entry points' types, for a host that finds them with dlsym. */

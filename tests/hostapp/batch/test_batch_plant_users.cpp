@@ -1,11 +1,12 @@
 // The server as the README sets it up, followed as a new user would: the DBA's file, the owner's load, a
 // plant user's query and batch run, on the test cluster. And who the report says the user is: the login.
-#include "TestDirs.h"
 #include "BatchEnvironment.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
 #include "PgPlant.h"
+#include "ReadmeBlocks.h"
 #include "SuiteDb.h"
+#include "TestDirs.h"
 #include "libpq/PgLink.h"
 
 #include <QFile>
@@ -21,22 +22,6 @@ namespace {
 QString readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The fenced blocks of the README's section TITLE, in order, each with its language.
-std::vector<std::pair<QString, QString>> sectionBlocks(const QString& title) {
-    const QString readme = readFile(testdirs::sourceDir() + "/README.md");
-    const qsizetype start = readme.indexOf(QStringLiteral("\n## ") + title + u'\n');
-    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
-    const QString section = readme.mid(start, end < 0 ? -1 : end - start);
-    std::vector<std::pair<QString, QString>> blocks;
-    static const QRegularExpression fence(QStringLiteral("\n```(\\w+)\n(.*?)```"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    for (auto it = fence.globalMatch(section); it.hasNext();) {
-        const auto m = it.next();
-        blocks.emplace_back(m.captured(1), m.captured(2));
-    }
-    return blocks;
 }
 
 // A URI parameter of EST_PG_URI ("host", "port").
@@ -76,7 +61,7 @@ QProcessEnvironment cleanEnvironment() {
 }
 
 TEST(ReadmeServer, ShowsTheDbaSetupFileAsItIs) {
-    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    const auto blocks = testsupport::readmeBlocks(QStringLiteral("Running against a PostgreSQL server"));
     const QString file = readFile(testdirs::sourceDir() + "/suitedb/postgres/dba-setup.sql");
     ASSERT_FALSE(file.isEmpty());
     int shown = 0;
@@ -104,7 +89,7 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
         zdb::libpq::PgLink admin(pgtest::maintenanceUri());
         admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
     }
-    const auto blocks = sectionBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    const auto blocks = testsupport::readmeBlocks(QStringLiteral("Running against a PostgreSQL server"));
     ASSERT_GE(blocks.size(), 3u);
     QTemporaryDir dir;
     const QProcessEnvironment env = cleanEnvironment();
@@ -151,6 +136,67 @@ TEST(ReadmeServer, FromTheFirstStatementToTheBatchAsAPlantUser) {
                   {db.toStdString()}),
               (zdb::libpq::Rows{{std::string("zepra_owner"), std::string("false")}}));
     admin.exec("DROP DATABASE IF EXISTS " + db.toStdString() + " WITH (FORCE)");
+}
+
+// The README's plant user added later, as written but for where the test cluster listens, the database and
+// the login: the DBA's file makes the login, which (with a password) runs the batch on the company it was
+// given, and the report names it. A login the file would have to quote is refused before anything is made.
+TEST(ReadmeServer, APlantUserAddedLaterRunsTheBatchOnItsCompany) {
+    if (!pgtest::available()) GTEST_SKIP() << "EST_PG_URI names no test cluster";
+    const QString port = qEnvironmentVariable("EST_PG_TCP_PORT");
+    const QString password = qEnvironmentVariable("EST_PG_USER_PASSWORD");
+    if (port.isEmpty() || password.isEmpty())
+        GTEST_SKIP() << "the cluster gives no TCP port and user password";
+    const QString bindir =
+        qEnvironmentVariable("EST_PG_BINDIR", QStringLiteral("/usr/lib/postgresql/15/bin"));
+    const auto blocks = testsupport::readmeBlocks(QStringLiteral("Running against a PostgreSQL server"));
+    ASSERT_GE(blocks.size(), 4u);
+    const QStringList lines = blocks[3].second.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_TRUE(lines[0].startsWith(QLatin1String("su postgres -c 'psql ")) &&
+                lines[0].contains(QLatin1String("-d zepra -v login=zepra_maria -v company=1'")))
+        << lines[0].toStdString();
+    const std::string uri = pgtest::demoDatabaseUri(200);
+    const QString db = QString::fromStdString(pgtest::databaseOf(uri));
+    const QString login = QStringLiteral("est_maria_%1").arg(::getpid());
+    const QProcessEnvironment env = cleanEnvironment();
+    const auto asTheDba = [&](QString line, const QString& name) {
+        line.replace(QStringLiteral("su postgres -c 'psql "),
+                     QStringLiteral("'%1/psql' -h '%2' -p %3 -U est_admin ")
+                         .arg(bindir, clusterParameter(QStringLiteral("host")),
+                              clusterParameter(QStringLiteral("port"))));
+        line.replace(QStringLiteral("-d zepra -v login=zepra_maria -v company=1'"),
+                     QStringLiteral("-d %1 -v login='%2' -v company=1").arg(db, name));
+        return bash(line, testdirs::sourceDir(), env);
+    };
+    Ran r = asTheDba(lines[0], QStringLiteral("est_bad;drop"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains(QLatin1String("give -v login=NAME"))) << r.err.toStdString();
+    r = asTheDba(lines[0], login);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // psql's \password asks at a terminal; the test gives the password the cluster's users have.
+    zdb::libpq::PgLink admin(pgtest::maintenanceUri());
+    admin.exec("ALTER ROLE " + login.toStdString() + " PASSWORD '" + password.toStdString() + "'");
+
+    QTemporaryDir dir;
+    QProcessEnvironment user = env;
+    user.insert(QStringLiteral("PGPASSWORD"), password);
+    user.insert(QStringLiteral("ZEPRA_ROLE_PASSWORD"), testsupport::rolePassword());
+    const QString server = QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(login, port, db);
+    r = bash(
+        QStringLiteral("'%1/est026-batch' --db '%2' --set edt_empresa=1 --out estoque.csv --out estoque.pdf")
+            .arg(testdirs::binDir(), server),
+        dir.path(), user);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_GT(pgtest::csvTotals(dir.filePath(QStringLiteral("estoque.csv")).toStdString()).rows, 0);
+    // the report's user is the new login
+    r = bash(QStringLiteral("pdftotext -layout estoque.pdf -"), dir.path(), env);
+    EXPECT_TRUE(r.out.contains(login.toUpper())) << r.out.left(600).toStdString();
+
+    zdb::libpq::PgLink inDb(pgtest::adminUriFor(db.toStdString()));
+    inDb.exec("DROP OWNED BY " + login.toStdString());
+    inDb.exec("DELETE FROM zepra.usuario_empresa WHERE usuario = upper('" + login.toStdString() + "')");
+    admin.exec("DROP ROLE " + login.toStdString());
 }
 
 // Logged in as zepra_admin while EST026_USER_NAME says ZEPRA_DEMO: the printed report names zepra_admin. On a
