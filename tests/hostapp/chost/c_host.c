@@ -55,7 +55,17 @@ static int runPlugin(zdb_handle h, const char* path) {
         return 1;
     }
     dbSync(0, h, 0);
+    if (zdb_plugin_failed()) {
+        fprintf(stderr, "c_host: DBSync failed: %s\n", zdb_plugin_message());
+        dlclose(lib);
+        return 1;
+    }
     openReport(0, 0);
+    if (zdb_plugin_failed()) {
+        fprintf(stderr, "c_host: the report did not open: %s\n", zdb_plugin_message());
+        dlclose(lib);
+        return 1;
+    }
     libExit();
     if (dlclose(lib) != 0) {
         fprintf(stderr, "c_host: dlclose: %s\n", dlerror());
