@@ -150,10 +150,12 @@ bool Report::Print() {
 void Report::configurePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutFor(pageSize_));
+    printer.setDuplex(Duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
 }
 
 bool Report::askPrintDialog(QPrinter& printer, PrintRange& range) {
     range.allowPrintToFile = AllowPrintToFile;
+    range.fileName = AllowPrintToFile ? TextFileName : QString();
     if (!ShowPrintDialog) return true;
     PrintDialogHook hook = printDialog_ ? printDialog_ : defaultDialog() ? defaultDialog() : standardPrintDialog();
     return hook(printer, range);

@@ -61,7 +61,8 @@ public:
     // --- output, as set by the caller before each run ---
     QString DeviceType = QStringLiteral("Screen"); // "Screen", "Printer" or "PDFFile"
     bool AllowPrintToFile = false;
-    QString TextFileName;        // target of "PDFFile"
+    QString TextFileName;        // target of "PDFFile"; the file "Printer" offers when printing to a file
+    bool Duplex = false;         // both sides of the paper (long edge); otherwise one side, whatever the printer's default
     bool ShowPrintDialog = true; // for "Printer"
     // Runs the report to DeviceType and returns when done ("Screen": as PrintToDevices). Returns false
     // when the user cancelled the print dialog, which "Printer" shows before any layout. Raises ReportError when the output cannot be written.

@@ -1,7 +1,11 @@
 #include "ReportFixture.h"
 #include "report/ReportError.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -107,6 +111,51 @@ TEST_F(Output, PrinterDialogChoosesRangeAndCopies) {
     EXPECT_TRUE(pages[1].contains(QString("Página 3 de %1").arg(count)));
     EXPECT_TRUE(pages[2].contains(QString("Página 2 de %1").arg(count)));
     EXPECT_TRUE(pages[3].contains(QString("Página 3 de %1").arg(count)));
+}
+
+TEST_F(Output, ThePrinterOffersTheReportsFileAndPrintsOnOneSide) {
+    struct Case {
+        bool allowFile;
+        QString offered; // the file "Print to File" offers
+    } cases[] = {{true, "/home/u/Documents/Report.pdf"}, {false, QString()}};
+    for (const Case& c : cases) {
+        auto b = fixture::build(fixture::smallData());
+        PrintRange asked;
+        QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+        b.report->setPrintDialog([&](QPrinter& printer, PrintRange& range) {
+            asked = range;
+            duplex = printer.duplex();
+            return false;
+        });
+        b.report->DeviceType = "Printer";
+        b.report->AllowPrintToFile = c.allowFile;
+        b.report->TextFileName = "/home/u/Documents/Report.pdf";
+        EXPECT_FALSE(b.report->Print());
+        EXPECT_EQ(asked.allowPrintToFile, c.allowFile);
+        EXPECT_EQ(asked.fileName, c.offered);
+        EXPECT_EQ(duplex, QPrinter::DuplexNone);
+    }
+}
+
+// The standard dialog keeps the printer chosen and offers the report's file for "Print to File".
+TEST_F(Output, TheStandardPrintDialogOffersTheReportsFile) {
+    auto b = fixture::build(fixture::smallData());
+    b.report->DeviceType = "Printer";
+    b.report->AllowPrintToFile = true;
+    b.report->TextFileName = path("Report.pdf");
+    QString offered;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) offered = file->text();
+        dialog->reject();
+    });
+    EXPECT_FALSE(b.report->Print());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(offered, b.report->TextFileName);
+    EXPECT_FALSE(QFile::exists(b.report->TextFileName));
 }
 
 TEST_F(Output, CancellingThePrintDialogPrintsNothing) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "TF_Print_Form5.h"
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
@@ -243,6 +244,44 @@ TEST_F(ExportTest, Excel2YesOpensTheFileOrWarnsWhenNothingCan) {
             EXPECT_EQ(dialogs->messages[1].icon, MessageIcon::Warning);
             EXPECT_EQ(dialogs->messages[1].buttons, ui::MessageButtons(MessageButton::Ok));
         }
+    }
+}
+
+// The print form keeps what opened the written spreadsheet in its automation variants, empty until then.
+class PrintFormProbe : public TF_Print_Form5 {
+public:
+    using TF_Print_Form5::DocOpenOffice;
+    using TF_Print_Form5::ExcelApp;
+    using TF_Print_Form5::OpenDesktop;
+    using TF_Print_Form5::OpenOffice;
+};
+
+TEST_F(ExportTest, ThePrintFormKeepsWhatOpenedTheSpreadsheet) {
+    const struct {
+        bool desktop;
+        const char* program; // found on PATH
+        bool excelApp;       // ExcelApp holds the file the desktop's application opened
+        bool office;         // OpenOffice/OpenDesktop the program, DocOpenOffice the document's URL
+    } cases[] = {{true, "", true, false}, {false, "soffice", false, true}, {false, "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        std::unique_ptr<PrintFormProbe> form(TForm::Create<PrintFormProbe>());
+        EXPECT_FALSE(form->ExcelApp.isValid() || form->OpenOffice.isValid() || form->OpenDesktop.isValid() ||
+                     form->DocOpenOffice.isValid());
+        dialogs->clear();
+        dialogs->openAnswer = c.desktop;
+        const QString program = QString::fromUtf8(c.program);
+        office::programLauncher().findExecutable = [program](const QString& name) {
+            return name == program ? QStringLiteral("/opt/office/") + name : QString();
+        };
+        dialogs->messageAnswers = {MessageButton::Yes};
+        const QString file = path(QStringLiteral("variantes.xlsx"));
+        form->exportar_excel2(open(typedTable()), file);
+        EXPECT_EQ(form->ExcelApp, c.excelApp ? QVariant(file) : QVariant());
+        const QVariant soffice = c.office ? QVariant(QStringLiteral("/opt/office/soffice")) : QVariant();
+        EXPECT_EQ(form->OpenOffice, soffice);
+        EXPECT_EQ(form->OpenDesktop, soffice);
+        EXPECT_EQ(form->DocOpenOffice, c.office ? QVariant(office::officeFileUrl(file)) : QVariant());
     }
 }
 
