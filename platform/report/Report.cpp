@@ -126,7 +126,8 @@ bool Report::Print() {
     }
     if (DeviceType == u"Printer") {
         // The dialog comes first, so a cancel costs no layout; the page count is not known yet.
-        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<QPrinter> made = makePrinter();
+        QPrinter& printer = *made;
         configurePrinter(printer);
         PrintRange range;
         range.maxPage = PrintRange::kPagesNotYetKnown;
@@ -147,6 +148,11 @@ bool Report::Print() {
     throw ReportError("Unknown device type: " + DeviceType.toStdString());
 }
 
+std::unique_ptr<QPrinter> Report::makePrinter() const {
+    if (printerFactory_) return printerFactory_();
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
 void Report::configurePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutFor(pageSize_));
@@ -163,7 +169,8 @@ bool Report::askPrintDialog(QPrinter& printer, PrintRange& range) {
 
 bool Report::printPages() {
     layoutAll();
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> made = makePrinter();
+    QPrinter& printer = *made;
     configurePrinter(printer);
     PrintRange range;
     range.maxPage = pages_.count();

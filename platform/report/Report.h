@@ -72,6 +72,10 @@ public:
     void PrintToDevices();
     // The dialog used by "Printer" (the standard one unless replaced; tests inject answers).
     void setPrintDialog(PrintDialogHook hook) { printDialog_ = std::move(hook); }
+    // Makes the printer "Printer" starts from: the default printer unless replaced (tests hand one whose
+    // own defaults they choose, as a plant's printer set to print both sides).
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
     static void setDefaultPrintDialog(PrintDialogHook hook);
 
     // --- incremental layout ---
@@ -112,6 +116,7 @@ private:
     // Prints the chosen range of the laid-out pages (cut to the pages there are).
     void printChosen(QPrinter& printer, const PrintRange& range);
     void backgroundStep();
+    std::unique_ptr<QPrinter> makePrinter() const;
     void configurePrinter(QPrinter& printer) const;
 
     QSizeF pageSize_{210, 297};
@@ -125,6 +130,7 @@ private:
     QLocale locale_;
     QDateTime fixedPrintTime_;
     PrintDialogHook printDialog_;
+    PrinterFactory printerFactory_;
     PageList pages_;
     std::unique_ptr<LayoutEngine> engine_;
     bool started_ = false;

@@ -1,3 +1,4 @@
+#include "RecordingPrinter.h"
 #include "ReportFixture.h"
 #include "report/ReportError.h"
 
@@ -113,13 +114,19 @@ TEST_F(Output, PrinterDialogChoosesRangeAndCopies) {
     EXPECT_TRUE(pages[3].contains(QString("Página 3 de %1").arg(count)));
 }
 
-TEST_F(Output, ThePrinterOffersTheReportsFileAndPrintsOnOneSide) {
+TEST_F(Output, ThePrinterOffersTheReportsFileAndPrintsOnOneSideUnlessAsked) {
     struct Case {
         bool allowFile;
+        bool duplex;
         QString offered; // the file "Print to File" offers
-    } cases[] = {{true, "/home/u/Documents/Report.pdf"}, {false, QString()}};
+        QPrinter::DuplexMode sides;
+    } cases[] = {{true, false, "/home/u/Documents/Report.pdf", QPrinter::DuplexNone},
+                 {false, false, QString(), QPrinter::DuplexNone},
+                 {true, true, "/home/u/Documents/Report.pdf", QPrinter::DuplexLongSide}};
     for (const Case& c : cases) {
         auto b = fixture::build(fixture::smallData());
+        // A printer whose own default is both sides of the paper.
+        b.report->setPrinterFactory(testsupport::duplexPrinter);
         PrintRange asked;
         QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
         b.report->setPrintDialog([&](QPrinter& printer, PrintRange& range) {
@@ -129,11 +136,12 @@ TEST_F(Output, ThePrinterOffersTheReportsFileAndPrintsOnOneSide) {
         });
         b.report->DeviceType = "Printer";
         b.report->AllowPrintToFile = c.allowFile;
+        b.report->Duplex = c.duplex;
         b.report->TextFileName = "/home/u/Documents/Report.pdf";
         EXPECT_FALSE(b.report->Print());
         EXPECT_EQ(asked.allowPrintToFile, c.allowFile);
         EXPECT_EQ(asked.fileName, c.offered);
-        EXPECT_EQ(duplex, QPrinter::DuplexNone);
+        EXPECT_EQ(duplex, c.sides);
     }
 }
 

@@ -1,5 +1,6 @@
 // The report as laid out: header captions per filter, titles per mode, sums against the query.
 #include "Est026Fixture.h"
+#include "RecordingPrinter.h"
 #include "ScratchPath.h"
 
 #include "report/TextMetrics.h"
@@ -237,6 +238,8 @@ TEST_F(Est026LayoutTest, FortySifNumbersPushTheHeaderDownWithoutOverlap) {
 }
 
 TEST_F(Est026LayoutTest, PrintingOffersReportPdfInTheUsersDocumentsOnOneSide) {
+    // The plant's printer prints both sides by default.
+    form->ppReport_Linha.setPrinterFactory(testsupport::duplexPrinter);
     report::PrintRange asked;
     QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
     form->ppReport_Linha.setPrintDialog([&](QPrinter& printer, report::PrintRange& range) {
