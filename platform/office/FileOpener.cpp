@@ -62,21 +62,24 @@ QString officeFileUrl(const QString& path) {
     return prefix + encoded;
 }
 
-OpenedWith openForUser(const QString& path) {
+Opening openFileForUser(const QString& path) {
     try {
-        if (ui::dialogs().openWithDesktop(path)) return OpenedWith::Desktop;
+        if (ui::dialogs().openWithDesktop(path)) return {OpenedWith::Desktop, QString(), path};
         ProgramLauncher& launcher = programLauncher();
         for (const QString& name : {QStringLiteral("soffice"), QStringLiteral("libreoffice")}) {
             const QString program = launcher.findExecutable ? launcher.findExecutable(name) : QString();
             if (program.isEmpty()) continue;
             // The URL form also keeps a file name starting with '-' from being read as an option.
-            if (launcher.startDetached && launcher.startDetached(program, {officeFileUrl(path)}))
-                return OpenedWith::LibreOffice;
+            const QString url = officeFileUrl(path);
+            if (launcher.startDetached && launcher.startDetached(program, {url}))
+                return {OpenedWith::LibreOffice, program, url};
         }
     } catch (...) {
         // Opening is a convenience after the file was written: a failure here only means "not opened".
     }
-    return OpenedWith::Nothing;
+    return {};
 }
+
+OpenedWith openForUser(const QString& path) { return openFileForUser(path).with; }
 
 } // namespace office

@@ -24,6 +24,15 @@ enum class OpenedWith { Desktop, LibreOffice, Nothing };
 // file's URL), else not at all. Never throws; the caller tells the user when nothing opened it.
 OpenedWith openForUser(const QString& path);
 
+// The same, saying what did it: the desktop's application (given PATH), or the LibreOffice program started
+// on URL.
+struct Opening {
+    OpenedWith with = OpenedWith::Nothing;
+    QString program; // LibreOffice's program; empty otherwise
+    QString url;     // what the program was given: the path for the desktop, the file's URL for LibreOffice
+};
+Opening openFileForUser(const QString& path);
+
 // The URL an office suite loads for `path`: backslashes become slashes and "file:///" goes in
 // front; an absolute Unix path gets "file://" before its own leading slash, a network path
 // "//server/share" gets "file:". Blanks and the characters

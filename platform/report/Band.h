@@ -12,7 +12,8 @@ enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, Pag
 
 // A horizontal strip of the page printed as a whole: once per page (page header/footer), per group,
 // per row (detail) or once at the end (summary). A band with stretching components grows by as much
-// as they outgrow their design height. An invisible band prints nothing.
+// as they outgrow their design height, and what lies under such a component moves down with it. An
+// invisible band prints nothing.
 class Band {
 public:
     // Result of printing a band once: its height and its items, in band coordinates.

@@ -10,20 +10,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-void translate(PageItem& item, double dx, double dy) {
-    std::visit(
-        [dx, dy](auto& it) {
-            using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, LineItem>) {
-                it.from += QPointF(dx, dy);
-                it.to += QPointF(dx, dy);
-            } else {
-                it.rect.translate(dx, dy);
-            }
-        },
-        item);
-}
-
 double itemTop(const PageItem& item) {
     return std::visit(
         [](const auto& it) -> double {

@@ -4,7 +4,9 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -55,9 +57,29 @@ struct CheckBoxItem {
     QRectF rect;
     bool checked = false;
     QString name;
+    // The square drawn: smaller than the frame and centred in its height, so that a caption placed
+    // just after it, or a second box just under it, stays clear.
+    QRectF box() const {
+        const double side = std::min(rect.width(), rect.height()) * 0.75;
+        return QRectF(rect.left(), rect.top() + (rect.height() - side) / 2, side, side);
+    }
 };
 
 using PageItem = std::variant<TextItem, LineItem, ImageItem, BoxItem, CheckBoxItem>;
+
+// Moves ITEM by DX, DY millimetres.
+inline void translate(PageItem& item, double dx, double dy) {
+    std::visit(
+        [dx, dy](auto& it) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(it)>, LineItem>) {
+                it.from += QPointF(dx, dy);
+                it.to += QPointF(dx, dy);
+            } else {
+                it.rect.translate(dx, dy);
+            }
+        },
+        item);
+}
 
 // One laid-out page: what every device draws.
 struct Page {

@@ -67,10 +67,8 @@ void PagePainter::paint(QPainter& painter, const Page& page, double pxPerMm, QPo
             painter.drawRect(map.rect(b->rect));
             painter.setBrush(Qt::NoBrush);
         } else if (const auto* c = std::get_if<CheckBoxItem>(&item)) {
-            const QRectF r = map.rect(c->rect);
-            // The box is drawn smaller than its frame so a caption placed just after it stays clear.
-            const double side = std::min(r.width(), r.height()) * 0.75;
-            const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
+            const QRectF box = map.rect(c->box());
+            const double side = box.width();
             painter.setPen(penFor(0.75, pxPerMm));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);

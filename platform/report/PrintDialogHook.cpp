@@ -1,5 +1,6 @@
 #include "report/PrintRange.h"
 
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -16,6 +17,11 @@ PrintDialogHook standardPrintDialog() {
                                                            QAbstractPrintDialog::PrintCollateCopies;
         if (range.allowPrintToFile) options |= QAbstractPrintDialog::PrintToFile;
         dialog.setOptions(options);
+        // The dialog's only way in for a default file is the printer's output file, which would also
+        // choose the file over the printer: the printer stays chosen, the file is what "Print to File"
+        // offers.
+        if (range.allowPrintToFile && !range.fileName.isEmpty())
+            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(range.fileName);
         if (dialog.exec() != QDialog::Accepted) return false;
         if (printer.printRange() == QPrinter::PageRange) {
             range.fromPage = printer.fromPage();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -17,6 +18,7 @@ struct PrintRange {
     int toPage = 1;
     int copies = 1;
     bool allowPrintToFile = false; // offered: the dialog may send the pages to a file
+    QString fileName;              // the file offered when the pages go to a file (a PDF)
 };
 
 // Asks the user where and what to print; returns false when the user cancels (nothing is printed).

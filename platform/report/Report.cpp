@@ -129,7 +129,8 @@ bool Report::Print() {
     }
     if (DeviceType == u"Printer") {
         // The dialog comes first, so a cancel costs no layout; the page count is not known yet.
-        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<QPrinter> made = makePrinter();
+        QPrinter& printer = *made;
         configurePrinter(printer);
         PrintRange range;
         range.maxPage = PrintRange::kPagesNotYetKnown;
@@ -150,13 +151,20 @@ bool Report::Print() {
     throw ReportError("Unknown device type: " + DeviceType.toStdString());
 }
 
+std::unique_ptr<QPrinter> Report::makePrinter() const {
+    if (printerFactory_) return printerFactory_();
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
 void Report::configurePrinter(QPrinter& printer) const {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutFor(pageSize_));
+    printer.setDuplex(Duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
 }
 
 bool Report::askPrintDialog(QPrinter& printer, PrintRange& range) {
     range.allowPrintToFile = AllowPrintToFile;
+    range.fileName = AllowPrintToFile ? TextFileName : QString();
     if (!ShowPrintDialog) return true;
     PrintDialogHook hook = printDialog_ ? printDialog_ : defaultDialog() ? defaultDialog() : standardPrintDialog();
     return hook(printer, range);
@@ -164,7 +172,8 @@ bool Report::askPrintDialog(QPrinter& printer, PrintRange& range) {
 
 bool Report::printPages() {
     layoutAll();
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrinter> made = makePrinter();
+    QPrinter& printer = *made;
     configurePrinter(printer);
     PrintRange range;
     range.maxPage = pages_.count();

@@ -65,7 +65,8 @@ public:
     // --- output, as set by the caller before each run ---
     QString DeviceType = QStringLiteral("Screen"); // "Screen", "Printer" or "PDFFile"
     bool AllowPrintToFile = false;
-    QString TextFileName;        // target of "PDFFile"
+    QString TextFileName;        // target of "PDFFile"; the file "Printer" offers when printing to a file
+    bool Duplex = false;         // both sides of the paper (long edge); otherwise one side, whatever the printer's default
     bool ShowPrintDialog = true; // for "Printer"
     // Runs the report to DeviceType and returns when done ("Screen": as PrintToDevices). Returns false
     // when the user cancelled the print dialog, which "Printer" shows before any layout. Raises ReportError when the output cannot be written.
@@ -75,6 +76,10 @@ public:
     void PrintToDevices();
     // The dialog used by "Printer" (the standard one unless replaced; tests inject answers).
     void setPrintDialog(PrintDialogHook hook) { printDialog_ = std::move(hook); }
+    // Makes the printer "Printer" starts from: the default printer unless replaced (tests hand one whose
+    // own defaults they choose, as a plant's printer set to print both sides).
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
     static void setDefaultPrintDialog(PrintDialogHook hook);
 
     // --- incremental layout ---
@@ -119,6 +124,7 @@ private:
     // Prints the chosen range of the laid-out pages (cut to the pages there are).
     void printChosen(QPrinter& printer, const PrintRange& range);
     void backgroundStep();
+    std::unique_ptr<QPrinter> makePrinter() const;
     void configurePrinter(QPrinter& printer) const;
 
     QSizeF pageSize_{210, 297};
@@ -132,6 +138,7 @@ private:
     QLocale locale_;
     QDateTime fixedPrintTime_;
     PrintDialogHook printDialog_;
+    PrinterFactory printerFactory_;
     PageList pages_;
     std::unique_ptr<LayoutEngine> engine_;
     bool started_ = false;

@@ -6,6 +6,10 @@
 
 #include "OrderByClause.h"
 #include "Query.h"
+#include "grid/DataGrid.h"
+#include "grid/GridColumn.h"
+#include "grid/QueryModel.h"
+#include "ui/Guard.h"
 
 namespace {
 
@@ -56,11 +60,24 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner)
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*) { SetActiveControl(nullptr); }
 
-void TF_Consult_Form5::CliqueTitulo(zdb::Query& query, const QString& fieldName)
+void TF_Consult_Form5::CliqueTitulo(const grid::GridColumn& Column)
 {
     HourglassCursor hourglass;
-    QStringList lines = query.sql();
+    grid::QueryModel* source = Column.dataSource();
+    zdb::Query* query = Column.query();
+    const QString fieldName = Column.fieldName();
+    if (!query || fieldName.isEmpty())
+        return;
+    QStringList lines = query->sql();
     ReplaceOrderBy(lines, fieldName);
-    query.setSql(lines);
-    query.open();
+    // Through the grid's model, so the grid follows the query's new rows.
+    source->closeQuery();
+    query->setSql(lines);
+    source->openQuery();
+}
+
+void TF_Consult_Form5::LigaCliqueTitulo(grid::DataGrid* DBGrid)
+{
+    ui::connectGuarded(DBGrid, &grid::DataGrid::titleClicked, this,
+                       [this, DBGrid](const QString&, int column) { CliqueTitulo(grid::GridColumn(DBGrid, column)); });
 }

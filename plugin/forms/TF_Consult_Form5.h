@@ -6,8 +6,9 @@
 #include "TF_Single_Form5.h"
 #include "TPrintDialog.h"
 
-namespace zdb {
-class Query;
+namespace grid {
+class DataGrid;
+class GridColumn;
 }
 
 class TF_Consult_Form5 : public TF_Single_Form5 {
@@ -27,8 +28,13 @@ public:
     // before anything a descendant adds.
     virtual void B_LocalizaClick(QObject* Sender);
 
-    // A grid's title click: re-sorts `query` by `fieldName` (the clicked
-    // column's field) and opens it again. The hourglass shows meanwhile and
-    // is taken down on every path; errors of the open propagate.
-    virtual void CliqueTitulo(zdb::Query& query, const QString& fieldName);
+    // A grid's title click: re-sorts the query behind the clicked column's
+    // grid by that column's field and opens it again. The hourglass shows
+    // meanwhile and is taken down on every path; errors of the open
+    // propagate. A grid showing no query has nothing to sort.
+    virtual void CliqueTitulo(const grid::GridColumn& Column);
+
+    // Wires `DBGrid`'s title click to CliqueTitulo, as a descendant does for
+    // each grid of its own it lets the user sort.
+    void LigaCliqueTitulo(grid::DataGrid* DBGrid);
 };

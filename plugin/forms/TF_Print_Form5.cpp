@@ -1,4 +1,5 @@
 #include "TF_Print_Form5.h"
+#include "office/FileOpener.h"
 #include "ToolIcons.h"
 
 #include <QCoreApplication>
@@ -205,7 +206,7 @@ void TF_Print_Form5::exportar_excel(zdb::Query& Q_Registro, const QString& camin
 void TF_Print_Form5::exportar_excel2(zdb::Query& Q_Registro, const QString& caminho)
 {
     XLS.Filename = caminho;
-    exportacao::exportar_excel2(Q_Registro, caminho);
+    exportacao::exportar_excel2(Q_Registro, caminho, [this](const QString& escrito) { abrir_planilha(escrito); });
 }
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
@@ -213,4 +214,16 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
     exportacao::exportar_pdf(ppRelatorio, caminho);
 }
 
-void TF_Print_Form5::abrir_planilha(const QString& caminho) { exportacao::abrir_planilha(caminho); }
+void TF_Print_Form5::abrir_planilha(const QString& caminho)
+{
+    // What opened the file stays with the form: the desktop's application in the spreadsheet's place,
+    // LibreOffice (program and the document's URL) in the office suite's.
+    const office::Opening opened = exportacao::abrir_planilha(caminho);
+    if (opened.with == office::OpenedWith::Desktop) {
+        ExcelApp = opened.url;
+    } else if (opened.with == office::OpenedWith::LibreOffice) {
+        OpenOffice = opened.program;
+        OpenDesktop = opened.program;
+        DocOpenOffice = opened.url;
+    }
+}

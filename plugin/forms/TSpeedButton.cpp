@@ -50,16 +50,34 @@ void TSpeedButton::paintEvent(QPaintEvent* event)
     opt.icon = QIcon();
     p.drawComplexControl(QStyle::CC_ToolButton, opt);
 
-    const QSize glyph = icon().isNull() ? QSize(0, 0) : iconSize();
-    const int lineHeight = fontMetrics().height();
-    const int top = std::max(0, (height() - glyph.height() - lineHeight) / 2);
-    const bool down = isDown() || isChecked();
-    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    const QPoint shift = isDown() || isChecked() ? QPoint(1, 1) : QPoint(0, 0);
+    const QRect glyph = GlyphRect();
     if (!glyph.isEmpty()) {
-        const QPixmap pm = icon().pixmap(glyph, devicePixelRatio(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        p.drawPixmap(QPoint((width() - glyph.width()) / 2, top) + shift, pm);
+        const QPixmap pm =
+            icon().pixmap(glyph.size(), devicePixelRatio(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        p.drawPixmap(glyph.topLeft() + shift, pm);
     }
-    const QRect textRect = QRect(0, top + glyph.height(), width(), height() - top - glyph.height()).translated(shift);
+    // Pressed, the caption moves right only when a step down would cut its foot.
+    const QRect caption = CaptionRect();
+    const QRect textRect = caption.translated(shift.x(), std::min(shift.y(), height() - 1 - caption.bottom()));
     style()->drawItemText(&p, textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
                           isEnabled(), text(), QPalette::ButtonText);
+}
+
+QRect TSpeedButton::CaptionRect() const
+{
+    const int line = std::min(fontMetrics().height(), height());
+    const int glyph = GlyphRect().height();
+    const int top = std::max(0, (height() - glyph - line) / 2) + glyph;
+    return QRect(0, std::min(top, height() - line), width(), line);
+}
+
+QRect TSpeedButton::GlyphRect() const
+{
+    if (icon().isNull())
+        return {};
+    const int line = fontMetrics().height();
+    const int side = std::max(0, std::min(iconSize().height(), height() - line));
+    const int top = std::max(0, (height() - side - line) / 2);
+    return QRect((width() - side) / 2, top, side, side);
 }

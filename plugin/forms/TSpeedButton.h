@@ -30,6 +30,12 @@ public:
     // The picture above the caption; its disabled state is derived from it.
     void SetGlyph(const QIcon& glyph);
 
+    // Where the picture and the caption are drawn, in the button's coordinates. The caption's line is
+    // whole (descenders included) at the foot of the button; the picture takes what is left above it,
+    // no larger than its size.
+    QRect GlyphRect() const;
+    QRect CaptionRect() const;
+
 protected:
     // Picture above caption drawn within the button's own height: the style's layout of that
     // arrangement needs more room than the tool band's 26 pixels and cut the caption off.

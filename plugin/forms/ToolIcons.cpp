@@ -93,3 +93,39 @@ QIcon ExitIcon() {
         p.drawLine(QPointF(24, 21), QPointF(29, 16));
     });
 }
+
+QIcon OkIcon() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(30, 140, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QList<QPointF>{{5, 17}, {13, 25}, {27, 7}});
+    });
+}
+
+QIcon CancelIcon() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(200, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(7, 7), QPointF(25, 25));
+        p.drawLine(QPointF(25, 7), QPointF(7, 25));
+    });
+}
+
+QIcon SearchIcon() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(kNavy, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(28, 28));
+        p.setPen(QPen(kNavy, 3));
+        p.setBrush(QColor(170, 200, 255, 150));
+        p.drawEllipse(QPointF(13, 13), 9, 9);
+    });
+}
+
+QIcon TableIcon() {
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(kInk, 2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 5, 26, 22));
+        for (qreal y : {12.0, 19.0})
+            p.drawLine(QPointF(3, y), QPointF(29, y));
+        p.drawLine(QPointF(12, 5), QPointF(12, 27));
+    });
+}

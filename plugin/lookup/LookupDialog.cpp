@@ -5,6 +5,8 @@
 #include "grid/QueryModel.h"
 #include "grid/TableView.h"
 
+#include "TSpeedButton.h"
+#include "ToolIcons.h"
 #include "ui/Errors.h"
 #include "ui/Guard.h"
 
@@ -27,20 +29,6 @@ Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
 
 namespace {
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(65);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral("color: navy;"));
-    bar->addWidget(b);
-    return b;
-}
-
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     auto* a = menu->addAction(caption);
     a->setObjectName(name);
@@ -85,25 +73,39 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
+    // The white band: a 5-pixel spacer, the tool bar (buttons 26 high), the line under it; 37 pixels.
     Panel_ToolBar = new QFrame(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setAutoFillBackground(true);
     QPalette pal = Panel_ToolBar->palette();
     pal.setColor(QPalette::Window, Qt::white);
     Panel_ToolBar->setPalette(pal);
-    auto* tl = new QHBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(2, 2, 2, 2);
+    Panel_ToolBar->setFixedHeight(37);
+    auto* tl = new QVBoxLayout(Panel_ToolBar);
+    tl->setContentsMargins(0, 5, 0, 0);
+    tl->setSpacing(0);
     ToolBar2 = new QToolBar(Panel_ToolBar);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(30);
+    ToolBar2->setMovable(false);
+    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; padding: 0px; spacing: 0px; }"));
     tl->addWidget(ToolBar2);
-    B_OK = toolButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = toolButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    auto* line = new QFrame(Panel_ToolBar);
+    line->setObjectName(QStringLiteral("Bevel_Panel"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(2);
+    tl->addWidget(line);
+    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), OkIcon(), layout.buttonWidth);
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), CancelIcon(), layout.buttonWidth);
     lay->addWidget(Panel_ToolBar);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QVBoxLayout(Panel1);
-    pl->setContentsMargins(4, 4, 4, 4);
+    Panel1->setFixedHeight(layout.panelHeight);
+    searchFields_ = new QVBoxLayout;
+    searchFields_->setContentsMargins(0, 0, 0, 0);
+    searchFields_->setSpacing(4);
     auto* row1 = new QHBoxLayout;
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -115,8 +117,7 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
     row1->addWidget(ComboBox1);
     row1->addWidget(ComboBox2);
     row1->addWidget(Word_Search, 1);
-    pl->addLayout(row1);
-    auto* row2 = new QHBoxLayout;
+    searchFields_->addLayout(row1);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
@@ -124,29 +125,46 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
     RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
-    row2->addWidget(RadioMaiuscula);
-    row2->addWidget(RadioMinuscula);
-    row2->addWidget(RadioIdentico);
-    row2->addStretch();
-    pl->addLayout(row2);
+    QBoxLayout* modes = nullptr;
+    if (layout.caseModesInColumn) {
+        auto* pl = new QHBoxLayout(Panel1);
+        pl->setContentsMargins(4, 2, 4, 2);
+        pl->addLayout(searchFields_, 1);
+        modes = new QVBoxLayout;
+        modes->setSpacing(0);
+        pl->addLayout(modes);
+    } else {
+        auto* pl = new QVBoxLayout(Panel1);
+        pl->setContentsMargins(4, 4, 4, 4);
+        pl->setSpacing(4);
+        pl->addLayout(searchFields_);
+        modes = new QHBoxLayout;
+        pl->addLayout(modes);
+    }
+    modes->addWidget(RadioMaiuscula);
+    modes->addWidget(RadioMinuscula);
+    modes->addWidget(RadioIdentico);
+    modes->addStretch();
     lay->addWidget(Panel1);
 
     if (layout.searchButtonOnToolBar) {
-        searchButton = toolButton(ToolBar2, layout.searchButtonName, layout.searchButtonCaption);
+        searchButton = addToolButton(layout.searchButtonName, layout.searchButtonCaption, SearchIcon(), layout.buttonWidth);
         searchButton->setToolTip(QStringLiteral("Localiza um registro"));
     } else {
         searchButton = new QToolButton(Panel1);
         searchButton->setObjectName(layout.searchButtonName);
         searchButton->setText(layout.searchButtonCaption);
+        searchButton->setIcon(SearchIcon());
+        searchButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         searchButton->setAutoRaise(true);
-        row2->addWidget(searchButton);
+        modes->addWidget(searchButton);
     }
     if (layout.searchNeedsText) searchButton->setEnabled(false);
     if (layout.separatorBeforeTabela) {
         ToolButtonSeparator = ToolBar2->addSeparator();
         ToolButtonSeparator->setObjectName(QStringLiteral("ToolButton1"));
     }
-    B_Tabela = toolButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela = addToolButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), TableIcon(), layout.buttonWidth);
     setToolButtonVisible(B_Tabela, false);
 
     PopupMenu1 = new QMenu(this);
@@ -196,6 +214,18 @@ void LookupDialog::setGridWidget(QWidget* grid) {
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& p) { PopupMenu1->popup(grid->mapToGlobal(p)); });
     grid->installEventFilter(this);
+}
+
+void LookupDialog::addUnderSearchFields(QWidget* widget) { searchFields_->addWidget(widget); }
+
+QToolButton* LookupDialog::addToolButton(const QString& name, const QString& caption, const QIcon& picture, int width,
+                                         QAction* before) {
+    auto* b = new TSpeedButton(name, ToolBar2);
+    b->setText(caption);
+    b->SetGlyph(picture);
+    b->setFixedSize(width, 26);
+    ToolBar2->insertWidget(before, b);
+    return b;
 }
 
 void LookupDialog::setToolButtonVisible(QToolButton* button, bool visible) {
@@ -284,7 +314,14 @@ void LookupDialog::keyPressEvent(QKeyEvent* event) {
         ui::guard([this] { searchBoxEnter(); });
         return;
     }
-    if (keysOnlyInGridAndPanel() || !handleKey(event)) QDialog::keyPressEvent(event);
+    if (keysOnlyInGridAndPanel()) {
+        // The oldest dialog's keys are its grid's and its search panel's menus: elsewhere, the search box
+        // included, Esc closes nothing.
+        if (event->key() == Qt::Key_Escape) return;
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (!handleKey(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace lookup

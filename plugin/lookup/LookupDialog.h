@@ -15,6 +15,8 @@ class QMenu;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+class QIcon;
+class QVBoxLayout;
 
 namespace grid {
 class QueryModel;
@@ -45,6 +47,11 @@ public:
         bool searchNeedsText = false;
         bool rowidSearchable = true;
         bool tagMarksSearch = false;
+        // The window: the tool buttons' width (26 high, picture above the caption), the search panel's
+        // height, and the case modes in a row under the search fields or in a column at their right.
+        int buttonWidth = 65;
+        int panelHeight = 54;
+        bool caseModesInColumn = false;
 
         // The newer dialogs: "Iniciado" first among the operators, B_Localiza on the tool band.
         static Layout localiza();
@@ -84,6 +91,12 @@ protected:
 
     // Places the grid (or table view) under the search panel; call once from the constructor.
     void setGridWidget(QWidget* grid);
+    // Adds WIDGET under the search fields (left of the case modes when they stand in a column).
+    void addUnderSearchFields(QWidget* widget);
+    // A tool button of the band, 26 high and WIDTH wide, PICTURE above CAPTION; before the item BEFORE,
+    // at the end without one.
+    QToolButton* addToolButton(const QString& name, const QString& caption, const QIcon& picture, int width,
+                               QAction* before = nullptr);
     CaseMode caseMode() const;
     // Shows or hides a button of the tool band (a tool bar decides its widgets' visibility itself).
     void setToolButtonVisible(QToolButton* button, bool visible);
@@ -116,6 +129,7 @@ protected:
 private:
     Layout layout_;
     QWidget* grid_ = nullptr;
+    QVBoxLayout* searchFields_ = nullptr;
 };
 
 // Shows the hourglass until the end of the scope, whatever way it is left.

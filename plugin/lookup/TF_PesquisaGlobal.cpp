@@ -34,9 +34,16 @@ QString searchText(const QString& typed) {
     while (e > b && t[e - 1].unicode() <= 32) --e;
     return t.mid(b, e - b);
 }
+
+
+lookup::LookupDialog::Layout globalLayout() {
+    lookup::LookupDialog::Layout l = lookup::LookupDialog::Layout::pesquisa({});
+    l.panelHeight = 62;
+    return l;
+}
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : GridLookupDialog(Layout::pesquisa({}), parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : GridLookupDialog(globalLayout(), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(426, 336);
     B_Pesquisa = searchButton;
@@ -63,6 +70,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : GridLookupDialog(Layout:
     RadioFinalizado = modeButton(Panel1, QStringLiteral("RadioFinalizado"), QStringLiteral("Finalizado por"),
                                  QStringLiteral("Considera o final do campo para executar a pesquisa"));
     RadioConteudo->setChecked(true);
+    Word_Search->setFixedWidth(311);
     modes->addWidget(lblModo);
     modes->addWidget(RadioConteudo);
     modes->addWidget(RadioIniciado);

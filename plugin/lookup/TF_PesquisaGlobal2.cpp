@@ -6,16 +6,20 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : GridLookupDialog(Layout::pesquisa({QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                         QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
-                                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                                         QStringLiteral("<>")}),
-                       parent) {
+namespace {
+lookup::LookupDialog::Layout global2Layout() {
+    lookup::LookupDialog::Layout l = lookup::LookupDialog::Layout::pesquisa(
+        {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("="),
+         QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")});
+    l.buttonWidth = 76;
+    l.panelHeight = 51;
+    return l;
+}
+} // namespace
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : GridLookupDialog(global2Layout(), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
-    B_OK->setMinimumWidth(76);
-    B_Cancela->setMinimumWidth(76);
     B_Pesquisa = searchButton;
     QFont bold = ComboBox2->font();
     bold.setBold(true);

@@ -34,7 +34,17 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& hin
 }
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDialog(Layout::localiza(), parent) {
+namespace {
+lookup::LookupDialog::Layout reportLayout() {
+    lookup::LookupDialog::Layout l = lookup::LookupDialog::Layout::localiza();
+    l.buttonWidth = 70;
+    l.panelHeight = 57;
+    l.caseModesInColumn = true;
+    return l;
+}
+} // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDialog(reportLayout(), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(526, 380);
     B_Localiza = searchButton;
@@ -51,7 +61,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDial
     al->addWidget(chkAtivos);
     al->addWidget(chkInativos);
     al->addStretch();
-    static_cast<QVBoxLayout*>(Panel1->layout())->addWidget(pnlAtivo);
+    addUnderSearchFields(pnlAtivo);
 
     DataSource1 = new grid::QueryModel(this);
     DataSource1->setQuery(&Query);

@@ -1,5 +1,6 @@
 #include "TF_PesquisaMultiplaSelecao5.h"
 
+#include "ToolIcons.h"
 #include "ui/Guard.h"
 
 #include <QToolBar>
@@ -11,15 +12,15 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
     resize(506, 360);
     B_Localiza = searchButton;
     // Between B_Cancela and the divider.
-    B_SelecionarTudo = new QToolButton(ToolBar2);
-    B_SelecionarTudo->setObjectName(QStringLiteral("B_SelecionarTudo"));
-    B_SelecionarTudo->setText(QStringLiteral("Selecionar &Tudo"));
-    B_SelecionarTudo->setMinimumWidth(120);
-    B_SelecionarTudo->setFont(B_OK->font());
-    B_SelecionarTudo->setStyleSheet(B_OK->styleSheet());
     QAction* before = ToolBar2->actions().size() > 2 ? ToolBar2->actions().at(2) : nullptr;
-    ToolBar2->insertWidget(before, B_SelecionarTudo);
+    B_SelecionarTudo =
+        addToolButton(QStringLiteral("B_SelecionarTudo"), QStringLiteral("Selecionar &Tudo"), OkIcon(), 120, before);
     ToolBar2->insertSeparator(before);
+    // A white form, as the dialog's look has it.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
 
     showInGrid(QueryConsulta);
     DBGrid1->setMultiSelect(true);

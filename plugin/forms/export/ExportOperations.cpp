@@ -111,12 +111,13 @@ void writeXlsx(zdb::Query& Q_Registro, files::StagedFile& arquivo,
     book.saveTo(arquivo);
 }
 
-void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho) {
-    exportar_excel2(Q_Registro, caminho, nullptr);
+void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho, const std::function<void(const QString&)>& abrir) {
+    exportar_excel2(Q_Registro, caminho, nullptr, abrir);
 }
 
 bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
-                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
+                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas,
+                     const std::function<void(const QString&)>& abrir) {
     bool written = false;
     try {
         {
@@ -129,7 +130,12 @@ bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
             ui::messageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                            ui::MessageIcon::Question, ui::MessageButton::Yes | ui::MessageButton::No,
                            QStringLiteral(".:: Processo Concluído ::."));
-        if (answer == ui::MessageButton::Yes) abrir_planilha(caminho);
+        if (answer == ui::MessageButton::Yes) {
+            if (abrir)
+                abrir(caminho);
+            else
+                abrir_planilha(caminho);
+        }
     } catch (const office::XlsxError& e) {
         // The writer's own failure (a full disk, a folder that takes no file) says what it is and where;
         // no office program has a part in it.
@@ -212,9 +218,10 @@ void exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTo
     ui::messageDlg(kExportadoComSucesso, ui::MessageIcon::Information, ui::MessageButton::Ok);
 }
 
-void abrir_planilha(const QString& caminho) {
+office::Opening abrir_planilha(const QString& caminho) {
+    const office::Opening opened = office::openFileForUser(caminho);
     try {
-        if (office::openForUser(caminho) != office::OpenedWith::Nothing) return;
+        if (opened.with != office::OpenedWith::Nothing) return opened;
         ui::messageDlg(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                       "Verifique se algum destes softwares estão instalado!"),
                        ui::MessageIcon::Warning, ui::MessageButton::Ok,
@@ -222,6 +229,7 @@ void abrir_planilha(const QString& caminho) {
     } catch (...) {
         // Opening is offered after the file was written; nothing here may undo that.
     }
+    return opened;
 }
 
 void exportar_relatorio(zdb::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas) {

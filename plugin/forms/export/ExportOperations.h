@@ -14,6 +14,7 @@ class Report;
 }
 namespace office {
 class XlsxWorkbook;
+struct Opening;
 }
 namespace files {
 class StagedFile;
@@ -24,16 +25,18 @@ namespace exportacao {
 // Writes every field of the open query `Q_Registro`, from its first row to its end (where it is
 // left), into the xlsx file `caminho`: sheet "Relatório" with the display labels in row 1 and one
 // row per record, cells typed by field type; a second, empty sheet follows. An existing file is
-// replaced without asking. Then asks whether to open it and opens it on Yes. Never throws: a file
-// that cannot be written is shown with its name and the reason, any other failure as the one error
-// message.
-void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho);
+// replaced without asking. Then asks whether to open it and opens it on Yes (with `abrir` when given,
+// else abrir_planilha). Never throws: a file that cannot be written is shown with its name and the reason,
+// any other failure as the one error message.
+void exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
+                     const std::function<void(const QString&)>& abrir = {});
 
 // The same workbook with other sheets after "Relatório": `outrasPlanilhas` adds and fills them in place
 // of the empty second sheet. The first sheet, the question and the error message are exportar_excel2's.
 // Returns whether the file was written.
 bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
-                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas);
+                     const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas,
+                     const std::function<void(const QString&)>& abrir = {});
 
 // The workbook exportar_excel2 writes (with `outrasPlanilhas` as there), into `arquivo`, finished but
 // not renamed, and without a question or a message: raises files::FileError or office::XlsxError.
@@ -53,9 +56,9 @@ void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
 // negative or above the query's field count is refused before anything is done.
 void exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
 
-// Opens the written file for the user (desktop application, else LibreOffice); when neither can
-// be started, shows the warning. Never throws.
-void abrir_planilha(const QString& caminho);
+// Opens the written file for the user (desktop application, else LibreOffice) and says what opened
+// it; when neither can be started, shows the warning. Never throws.
+office::Opening abrir_planilha(const QString& caminho);
 
 // Shows the export-to-file dialog for the query, the report and the column count. The dialog is
 // built with the base forms; it registers itself here with setExportDialog(). Raises an error

@@ -13,6 +13,9 @@ class TF_Print_Form5;
 namespace report {
 class Report;
 }
+namespace zdb {
+class Query;
+}
 
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT

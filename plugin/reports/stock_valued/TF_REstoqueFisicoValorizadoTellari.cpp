@@ -141,10 +141,12 @@ TF_REstoqueFisicoValorizadoTellari::TF_REstoqueFisicoValorizadoTellari(QWidget* 
     ppReport_Linha.setPipeline(&ppDBPipeline_Linha);
     ppReport_Linha.beforePrint = [this](report::Report& r) { ppReport_LinhaBeforePrint(r); };
     ppReport_Linha.pageHeader().beforePrint = [this](report::Band& b) { ppHeaderBand2BeforePrint(b); };
-    // Printing to a file is offered, as PDF, into the user's documents by default.
+    // Printing to a file is offered, as PDF, into the user's documents by default; the printer prints on
+    // one side of the paper even where its own default is both.
     ppReport_Linha.AllowPrintToFile = true;
     ppReport_Linha.TextFileName =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Report.pdf");
+    ppReport_Linha.Duplex = false;
 }
 
 TF_REstoqueFisicoValorizadoTellari::~TF_REstoqueFisicoValorizadoTellari() {

@@ -188,6 +188,57 @@ TEST_F(Layout, StretchingMemoGrowsItsBandAndPushesTheDetailToTheNextPage) {
     EXPECT_EQ(fixture::textsOf(fixture::named(pages, last, "totalCaixas")), QStringList({"100"}));
 }
 
+TEST_F(Layout, WhatLiesUnderAGrowingMemoMovesDownWithIt) {
+    auto b = fixture::build(fixture::smallData());
+    Band& header = b.report->pageHeader();
+    const FontSpec font{"Arial", 8, false, false};
+    auto memo = [&](const char* name, double top, const QString& text) {
+        auto& m = header.add<Memo>(name);
+        m.setFont(font);
+        m.setGeometry(125, top, 40, 3.5);
+        m.setText(text);
+    };
+    // The second memo stands under the first, the label under the first only (beside the second).
+    memo("memoSif", 10, "1\n2\n3\n4");
+    memo("memoEspecie", 14, "PRD\nREC\nTRF");
+    header.add<Label>("lblSob", "Sob").setGeometry(0, 15, 20, 3.5);
+    b.report->layoutAll();
+    const PageList& pages = b.report->pages();
+    const double spacing = TextMetrics::lineSpacingMm(font);
+    const double g1 = std::max(0.0, 4 * spacing - 3.5);
+    const double g2 = std::max(0.0, 3 * spacing - 3.5);
+    ASSERT_GT(g1, 0);
+
+    struct Expect {
+        const char* name;
+        const char* text;
+        double top;
+    };
+    const Expect table[] = {
+        {"lblFiltro", "Filtro:", kMargin + 10},          // beside the first memo: stays
+        {"memoSif", "1", kMargin + 10},                   // the memo itself starts where it was
+        {"memoSif", "4", kMargin + 10 + 3 * spacing},     //
+        {"memoEspecie", "PRD", kMargin + 14 + g1},        // under the first memo
+        {"memoEspecie", "TRF", kMargin + 14 + g1 + 2 * spacing},
+        {"lblSob", "Sob", kMargin + 15 + g1},             // under the first memo only
+        {"txtRegiao", "Norte", kMargin + fixture::kHeaderH + g1 + g2 + 0.53}, // the band grew by both
+    };
+    for (const Expect& e : table) {
+        const auto t = first(fixture::named(pages, 1, e.name), QString::fromUtf8(e.text));
+        ASSERT_TRUE(t.has_value()) << e.name << " " << e.text;
+        EXPECT_NEAR(t->rect.top(), e.top, kTol) << e.name << " " << e.text;
+    }
+    // The header's closing line, under both memos, moved by both.
+    std::vector<double> lines;
+    for (const auto& item : pages.page(1).items)
+        if (const auto* l = std::get_if<LineItem>(&item); l && l->from.y() < kMargin + fixture::kHeaderH + g1 + g2)
+            lines.push_back(l->from.y());
+    EXPECT_EQ(lines.size(), 1u);
+    if (!lines.empty()) {
+        EXPECT_NEAR(lines.front(), kMargin + 19.5 + g1 + g2, kTol);
+    }
+}
+
 TEST_F(Layout, MemoTallerThanAPageContinuesOnTheNextPages) {
     QStringList lines;
     for (int i = 1; i <= 300; ++i)

@@ -1,7 +1,12 @@
+#include "RecordingPrinter.h"
 #include "ReportFixture.h"
 #include "report/ReportError.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -107,6 +112,58 @@ TEST_F(Output, PrinterDialogChoosesRangeAndCopies) {
     EXPECT_TRUE(pages[1].contains(QString("Página 3 de %1").arg(count)));
     EXPECT_TRUE(pages[2].contains(QString("Página 2 de %1").arg(count)));
     EXPECT_TRUE(pages[3].contains(QString("Página 3 de %1").arg(count)));
+}
+
+TEST_F(Output, ThePrinterOffersTheReportsFileAndPrintsOnOneSideUnlessAsked) {
+    struct Case {
+        bool allowFile;
+        bool duplex;
+        QString offered; // the file "Print to File" offers
+        QPrinter::DuplexMode sides;
+    } cases[] = {{true, false, "/home/u/Documents/Report.pdf", QPrinter::DuplexNone},
+                 {false, false, QString(), QPrinter::DuplexNone},
+                 {true, true, "/home/u/Documents/Report.pdf", QPrinter::DuplexLongSide}};
+    for (const Case& c : cases) {
+        auto b = fixture::build(fixture::smallData());
+        // A printer whose own default is both sides of the paper.
+        b.report->setPrinterFactory(testsupport::duplexPrinter);
+        PrintRange asked;
+        QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+        b.report->setPrintDialog([&](QPrinter& printer, PrintRange& range) {
+            asked = range;
+            duplex = printer.duplex();
+            return false;
+        });
+        b.report->DeviceType = "Printer";
+        b.report->AllowPrintToFile = c.allowFile;
+        b.report->Duplex = c.duplex;
+        b.report->TextFileName = "/home/u/Documents/Report.pdf";
+        EXPECT_FALSE(b.report->Print());
+        EXPECT_EQ(asked.allowPrintToFile, c.allowFile);
+        EXPECT_EQ(asked.fileName, c.offered);
+        EXPECT_EQ(duplex, c.sides);
+    }
+}
+
+// The standard dialog keeps the printer chosen and offers the report's file for "Print to File".
+TEST_F(Output, TheStandardPrintDialogOffersTheReportsFile) {
+    auto b = fixture::build(fixture::smallData());
+    b.report->DeviceType = "Printer";
+    b.report->AllowPrintToFile = true;
+    b.report->TextFileName = path("Report.pdf");
+    QString offered;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) offered = file->text();
+        dialog->reject();
+    });
+    EXPECT_FALSE(b.report->Print());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(offered, b.report->TextFileName);
+    EXPECT_FALSE(QFile::exists(b.report->TextFileName));
 }
 
 TEST_F(Output, CancellingThePrintDialogPrintsNothing) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include "TF_Print_Form5.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -290,6 +291,44 @@ TEST_F(ExportTest, Excel2YesWarnsWhenTheDesktopsOpenerFails) {
         EXPECT_EQ(shown, c.messages) << c.opener;
         EXPECT_EQ(service->openedFiles, std::vector<QString>{file});
         EXPECT_TRUE(started.isEmpty()) << started.join('|').toStdString(); // no office suite here
+    }
+}
+
+// The print form keeps what opened the written spreadsheet in its automation variants, empty until then.
+class PrintFormProbe : public TF_Print_Form5 {
+public:
+    using TF_Print_Form5::DocOpenOffice;
+    using TF_Print_Form5::ExcelApp;
+    using TF_Print_Form5::OpenDesktop;
+    using TF_Print_Form5::OpenOffice;
+};
+
+TEST_F(ExportTest, ThePrintFormKeepsWhatOpenedTheSpreadsheet) {
+    const struct {
+        bool desktop;
+        const char* program; // found on PATH
+        bool excelApp;       // ExcelApp holds the file the desktop's application opened
+        bool office;         // OpenOffice/OpenDesktop the program, DocOpenOffice the document's URL
+    } cases[] = {{true, "", true, false}, {false, "soffice", false, true}, {false, "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        std::unique_ptr<PrintFormProbe> form(TForm::Create<PrintFormProbe>());
+        EXPECT_FALSE(form->ExcelApp.isValid() || form->OpenOffice.isValid() || form->OpenDesktop.isValid() ||
+                     form->DocOpenOffice.isValid());
+        dialogs->clear();
+        dialogs->openAnswer = c.desktop;
+        const QString program = QString::fromUtf8(c.program);
+        office::programLauncher().findExecutable = [program](const QString& name) {
+            return name == program ? QStringLiteral("/opt/office/") + name : QString();
+        };
+        dialogs->messageAnswers = {MessageButton::Yes};
+        const QString file = path(QStringLiteral("variantes.xlsx"));
+        form->exportar_excel2(open(typedTable()), file);
+        EXPECT_EQ(form->ExcelApp, c.excelApp ? QVariant(file) : QVariant());
+        const QVariant soffice = c.office ? QVariant(QStringLiteral("/opt/office/soffice")) : QVariant();
+        EXPECT_EQ(form->OpenOffice, soffice);
+        EXPECT_EQ(form->OpenDesktop, soffice);
+        EXPECT_EQ(form->DocOpenOffice, c.office ? QVariant(office::officeFileUrl(file)) : QVariant());
     }
 }
 

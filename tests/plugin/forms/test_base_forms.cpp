@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -12,6 +14,8 @@
 #include "FormsTestSupport.h"
 #include "TF_Consult_Form5.h"
 #include "TF_Print_Form5.h"
+#include "TSpeedButton.h"
+#include "ToolBand.h"
 #include "ui/DialogService.h"
 #include "ui/testing/RecordingDialogService.h"
 
@@ -221,6 +225,68 @@ TEST(BaseForms, ComponentsCarryTheirNamesCaptionsAndHints)
     EXPECT_EQ(single->B_Sair->toolTip(), "Fechar a tela");
     std::unique_ptr<TF_Global_Form5> global(TForm::Create<TF_Global_Form5>());
     EXPECT_EQ(global->windowTitle(), QString::fromUtf8("<Inserir um Título>"));
+}
+
+// Rows [first, last] of IMAGE holding dark ink from row FROM down (-1, -1 when none).
+std::pair<int, int> inkRows(const QImage& image, int from)
+{
+    int first = -1, last = -1;
+    for (int y = std::max(0, from); y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && qGray(c.rgb()) < 160) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// Every caption of the tool bands is drawn whole at 65 by 26, descenders included ("Imprime", "Gráfico"),
+// with the font this machine gives and with a taller one, as another machine's fonts may be.
+TEST(BaseForms, EveryToolButtonsCaptionIsWhole)
+{
+    for (int larger : {0, 2}) {
+        SCOPED_TRACE(larger);
+        std::unique_ptr<TF_Print_Form5> print(TForm::Create<TF_Print_Form5>());
+        std::unique_ptr<TF_Consult_Form5> consult(TForm::Create<TF_Consult_Form5>());
+        consult->b_grafico->setVisible(true);
+        print->show();
+        consult->show();
+        int measured = 0;
+        for (QWidget* form : {static_cast<QWidget*>(print.get()), static_cast<QWidget*>(consult.get())})
+            for (TSpeedButton* b : form->findChildren<TSpeedButton*>()) {
+                if (!b->isVisible()) continue;
+                ++measured;
+                const std::string name = b->objectName().toStdString();
+                QFont font = b->font();
+                font.setPointSize(ToolBand::ButtonFont().pointSize() + larger);
+                b->setFont(font);
+                ASSERT_EQ(b->size(), QSize(65, 26)) << name;
+                // The caption alone, drawn with room to spare: where its ink starts and ends below its line's top.
+                QImage free(200, 60, QImage::Format_ARGB32);
+                free.fill(Qt::white);
+                {
+                    QPainter p(&free);
+                    p.setFont(b->font());
+                    b->style()->drawItemText(&p, QRect(0, 0, 200, b->fontMetrics().height()),
+                                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, b->palette(), true,
+                                             b->text(), QPalette::ButtonText);
+                }
+                const auto [inkTop, inkBottom] = inkRows(free, 0);
+                ASSERT_GE(inkTop, 0) << name;
+                const QRect caption = b->CaptionRect();
+                EXPECT_TRUE(b->GlyphRect().isEmpty() || b->GlyphRect().bottom() < caption.top()) << name;
+                EXPECT_LT(caption.top() + inkBottom, b->height()) << name << ": the foot of the caption is cut";
+                // The button as painted holds every row of that ink.
+                const QImage shown = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                const auto [shownTop, shownBottom] = inkRows(shown, caption.top());
+                EXPECT_EQ(shownBottom - shownTop, inkBottom - inkTop) << name;
+                EXPECT_EQ(shownTop - caption.top(), inkTop) << name;
+            }
+        EXPECT_EQ(measured, 3 + 5);
+    }
 }
 
 // A consultation screen whose Localizar adds its own step after the base's.

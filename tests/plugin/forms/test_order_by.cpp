@@ -1,5 +1,8 @@
 // Re-sorting a grid's query by a clicked column title.
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "Database.h"
@@ -9,6 +12,9 @@
 #include "Query.h"
 #include "Session.h"
 #include "TF_Consult_Form5.h"
+#include "grid/DataGrid.h"
+#include "grid/GridColumn.h"
+#include "grid/QueryModel.h"
 
 namespace {
 
@@ -52,6 +58,7 @@ TEST(ReplaceOrderBy, RewritesTheClauseAfterTheLastMarker)
     }
 }
 
+// A consultation screen with a grid over a query, its title click wired as a descendant wires it.
 class CliqueTituloTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,57 +67,91 @@ protected:
         db = std::make_unique<zdb::Database>(QStringLiteral("Data_Base"));
         db->params().setValue(QStringLiteral("SERVER NAME"), QStringLiteral("fake"));
         form.reset(TForm::Create<TF_Consult_Form5>());
+        auto* layout = new QVBoxLayout(form->ClientArea);
+        DBGrid1 = new grid::DataGrid(form->ClientArea);
+        layout->addWidget(DBGrid1);
+        source = new grid::QueryModel(DBGrid1);
+        source->setQuery(&query);
+        DBGrid1->setQueryModel(source);
+        form->LigaCliqueTitulo(DBGrid1);
+        query.setSql({"select ID, NAME", "from T"});
+        source->openQuery();
+        form->resize(400, 300);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
         form.reset();
         db.reset();
     }
+    // A user's click on the title of COLUMN.
+    void clickTitle(int column)
+    {
+        QHeaderView* h = DBGrid1->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+    }
     FakeServer server;
     std::unique_ptr<zdb::Database> db;
     std::unique_ptr<TF_Consult_Form5> form;
+    zdb::Query query;
+    grid::DataGrid* DBGrid1 = nullptr;
+    grid::QueryModel* source = nullptr;
 };
 
-TEST_F(CliqueTituloTest, TwoClicksLeaveExactlyOneOrderByForTheSecondColumn)
+TEST_F(CliqueTituloTest, TwoTitleClicksLeaveExactlyOneOrderByForTheSecondColumn)
 {
-    zdb::Query q;
-    q.setSql({"select ID, NAME", "from T"});
-    q.open();
     int cursorDuringOpen = -1;
-    q.beforeOpen = [&](zdb::Query&) {
+    query.beforeOpen = [&](zdb::Query&) {
         const QCursor* c = QApplication::overrideCursor();
         cursorDuringOpen = c ? int(c->shape()) : -1;
     };
-    form->CliqueTitulo(q, "ID");
+    clickTitle(0);
     EXPECT_EQ(cursorDuringOpen, int(Qt::WaitCursor));
-    form->CliqueTitulo(q, "NAME");
-    EXPECT_TRUE(q.active());
     ASSERT_FALSE(server.sent.empty());
+    EXPECT_TRUE(server.sent.back().sql.endsWith(O + "\nORDER BY \"ID\"")) << server.sent.back().sql.toStdString();
+    clickTitle(1);
+    EXPECT_TRUE(query.active());
     const QString sent = server.sent.back().sql;
     EXPECT_EQ(sent.count("ORDER BY"), 2);  // the marker comment and the clause
     EXPECT_EQ(sent.count("ORDER BY \""), 1);
     EXPECT_TRUE(sent.endsWith(O + "\nORDER BY \"NAME\"")) << sent.toStdString();
     EXPECT_EQ(sent.count(W), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The grid follows the query it re-opened.
+    EXPECT_EQ(source->rowCount(), 3);
+    EXPECT_EQ(source->data(source->index(0, 1)).toString(), QStringLiteral("row 1"));
 }
 
 TEST_F(CliqueTituloTest, AFailingOpenPropagatesWithTheCursorRestored)
 {
-    zdb::Query q;
-    q.setSql({"select ID, NAME", "from T"});
-    server.failWith = "ORA-00904: \"NAMEX\": invalid identifier";
+    server.failWith = "ORA-00904: \"NAME\": invalid identifier";
     try {
-        form->CliqueTitulo(q, "NAMEX");
+        form->CliqueTitulo(grid::GridColumn(DBGrid1, 1));
         FAIL() << "the error did not propagate";
     } catch (const zdb::DbError& e) {
-        EXPECT_EQ(e.message(), QString("ORA-00904: \"NAMEX\": invalid identifier"));
+        EXPECT_EQ(e.message(), QString("ORA-00904: \"NAME\": invalid identifier"));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(q.active());
-    // The text was rewritten before the open failed; the next click replaces it again.
-    form->CliqueTitulo(q, "ID");
-    EXPECT_TRUE(q.active());
-    EXPECT_EQ(q.text().count("ORDER BY \""), 1);
+    EXPECT_FALSE(query.active());
+    // The text was rewritten before the open failed; once the grid shows rows again (its columns went with
+    // the closed query), the next click replaces it again.
+    source->openQuery();
+    clickTitle(0);
+    EXPECT_TRUE(query.active());
+    EXPECT_EQ(query.text().count("ORDER BY \""), 1);
+    EXPECT_TRUE(query.text().endsWith("ORDER BY \"ID\""));
+}
+
+TEST_F(CliqueTituloTest, AColumnWithoutAQueryHasNothingToSort)
+{
+    grid::DataGrid bare;
+    const size_t sent = server.sent.size();
+    EXPECT_NO_THROW(form->CliqueTitulo(grid::GridColumn(&bare, 0)));
+    EXPECT_NO_THROW(form->CliqueTitulo(grid::GridColumn(nullptr, 0)));
+    EXPECT_EQ(server.sent.size(), sent);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -60,10 +60,13 @@ TEST(Exports, LoadHandOverOpenModelessEndAndUnloadAsAHostDoes) {
     const Exports plugin = loaded();
     ASSERT_TRUE(plugin.lib && plugin.dbSync && plugin.open && plugin.libExit) << dlerror();
 
+    // A statement that fails (division by zero) while the host's parameter rows remain: the C interface reads
+    // no rows, so the count is turned into the statement's success.
+    const char* noRowsLeft = "select 1 / decode(count(*), 0, 1, 0) from zepra.zepra_session where name like '*BDE*%'";
+    EXPECT_NE(zdb_execute(h, noRowsLeft, 0, nullptr), 0) << "the language row is not there before the handover";
     plugin.dbSync(0, h, 0);
     // The rows were read and deleted through the host's own connection.
-    const char* check = "delete zepra.zepra_session where name = '*BDE*LANGUAGE' and 1 = 0";
-    EXPECT_EQ(zdb_execute(h, check, 0, nullptr), 0);
+    EXPECT_EQ(zdb_execute(h, noRowsLeft, 0, nullptr), 0) << zdb_last_error();
     plugin.open(0, 0);
     plugin.open(0, 0);
     plugin.libExit();

@@ -7,6 +7,7 @@
 #include "FaultInjection.h"
 #include "LibraryLifecycle.h"
 #include "LibraryObjects.h"
+#include "LibrarySettings.h"
 #include "Query.h"
 #include "ResourceCounters.h"
 #include "SharedRoutines.h"
@@ -90,8 +91,18 @@ TEST_F(LifecycleTest, StartUpCreatesTheSixObjectsInOrderOwnedByTheApplicationWit
     EXPECT_EQ(owned[5], DataModule_Library);
     EXPECT_FALSE(DataModule_Library->Database1.connected());
     EXPECT_FALSE(F_PesquisaGlobal5->isVisible());
-    EXPECT_EQ(DataModule_Library->Database1.params().value("SQLPASSTHRU MODE"), "SHARED AUTOCOMMIT");
-    EXPECT_EQ(DataModule_Library->Database1.params().value("DEFAULT COMPANY"), "1");
+    // The connection parameters until DBSync, all of them, in order; the secrets and the server are settings.
+    const LibrarySettings settings = LibrarySettings::load();
+    EXPECT_EQ(DataModule_Library->Database1.params().lines(),
+              QStringList({"SERVER NAME=" + settings.serverName, "NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE",
+                           "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0", "SQLQRYMODE=SERVER",
+                           "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1", "MAX ROWS=-1",
+                           "BATCH COUNT=200", "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=", "ENABLE BCD=FALSE",
+                           "ENABLE INTEGERS=FALSE", "LIST SYNONYMS=NONE", "ROWSET SIZE=20", "BLOBS TO CACHE=6144",
+                           "BLOB SIZE=8192", "USER NAME=" + settings.userName, "PASSWORD=" + settings.password,
+                           "DEFAULT COMPANY=1"}));
+    EXPECT_EQ(DataModule_Library->Database1.params().lines().size(), 21);
+    EXPECT_EQ(DataModule_Library->Database1.params().value("LANGUAGE"), "");
 }
 
 TEST_F(LifecycleTest, DBSyncTakesTheHostsParametersInOrderAndDeletesThem) {
@@ -397,7 +408,16 @@ TEST_F(LifecycleTest, InClauseRowsTakeDatesAndDateTimesAndRefuseATruthValue) {
 
 TEST_F(LifecycleTest, LibExitReleasesTheLongLivedObjectsAndClearsTheirVariables) {
     QPointer<QObject> erro = F_Erro, dm = DataModule_Library, pg5 = F_PesquisaGlobal5;
+    // Released in the order of their creation, not its reverse.
+    QStringList released;
+    for (QObject* o : std::initializer_list<QObject*>{DataModule_Library, F_Erro, F_PesquisaGlobal5Report,
+                                                      F_PesquisaGlobal5, F_PesquisaGlobal2, F_PesquisaGlobal}) {
+        const QString name = o->objectName();
+        QObject::connect(o, &QObject::destroyed, [&released, name] { released << name; });
+    }
     est026::LibExit();
+    EXPECT_EQ(released, QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                     "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
     EXPECT_EQ(F_PesquisaGlobal, nullptr);
     EXPECT_EQ(F_PesquisaGlobal2, nullptr);
     EXPECT_EQ(F_PesquisaGlobal5, nullptr);

@@ -167,6 +167,44 @@ TEST_F(ExportDialogTest, SecondPdfSaveToTheSamePathAsksBeforeOverwriting) {
               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
 }
 
+TEST_F(ExportDialogTest, APdfThatCannotBeWrittenShowsOneErrorAndTheDialogStaysOpen) {
+    const QString target = path(QStringLiteral("sem/pasta/relatorio"));
+    bool open = false;
+    inDialog([&] {
+        dialog->cxComboFormaExportar->setCurrentIndex(1);
+        dialog->caminho->setText(target);
+        QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton);
+        open = dialog->isVisible();
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(dialogs->messages[0].text.contains(target + QStringLiteral(".pdf"))) << dialogs->messages[0].text.toStdString();
+    EXPECT_NE(dialogs->messages[0].text, kPdfOk);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".pdf")));
+}
+
+TEST_F(ExportDialogTest, EnterMovesToTheNextFieldAndEscCloses) {
+    QWidget* afterEnter = nullptr;
+    bool openAfterEnter = false, openAfterEsc = true;
+    whenShown(dialog, [&] {
+        dialog->activateWindow();
+        dialog->cxComboFormaExportar->setFocus();
+        QTest::keyClick(dialog->cxComboFormaExportar, Qt::Key_Return);
+        afterEnter = QApplication::focusWidget();
+        openAfterEnter = dialog->isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        openAfterEsc = dialog->isVisible();
+        if (dialog->isVisible()) dialog->B_Sair->Click();
+    });
+    dialog->exec();
+    EXPECT_EQ(afterEnter, dialog->caminho);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_FALSE(openAfterEsc);
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST(ExportDialogRegistration, ExportarRelatorioShowsFillsAndReleasesTheDialog) {
     app();
     InstalaDialogoExportacao();

@@ -1,6 +1,7 @@
 // The accounting inconsistency listing on the demo suite database: its grid and count, the printed
 // listing, the header captions, and how the error dialog's accounting path uses it.
 #include "ListingTestSupport.h"
+#include "ScratchPath.h"
 #include "TF_Erro.h"
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 #include "grid/QueryModel.h"
@@ -10,6 +11,7 @@
 #include "ui/FormatSettings.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 #include <memory>
@@ -94,6 +96,40 @@ TEST_F(ListingTest, WindowLayoutGridColumnsAndStatement) {
             EXPECT_EQ(header->sectionSize(c), columns[c].width);
         }
     }
+}
+
+// The window as it stands on screen, read from its widgets: the tool band, the grid filling the rest, the
+// count under the "Empresa" column.
+TEST_F(ListingTest, TheWindowMeasuresAsDrawn) {
+    for (int i = 0; i < 3; ++i) addInconsistency(2000 + i, i, QStringLiteral("NF ENTRADA"), QStringLiteral("x"));
+    FormPtr f = createForm();
+    f->ReabreInconsistencias();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_EQ(f->size(), QSize(885, 560));
+    EXPECT_EQ(f->Panel_ToolBar->geometry(), QRect(0, 0, 885, 37));
+    EXPECT_EQ(f->B_Imprime->size(), QSize(65, 26));
+    const QRect grid(f->cxGrid1->mapTo(f.get(), QPoint(0, 0)), f->cxGrid1->size());
+    EXPECT_EQ(grid.top(), 37);
+    EXPECT_EQ(grid.left(), 0);
+    EXPECT_EQ(grid.width(), 885);
+    EXPECT_EQ(grid.bottom(), 559);
+
+    auto* footer = f->cxGrid1->findChild<QLabel*>(QStringLiteral("footer"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text(), QStringLiteral("Total:3"));
+    QHeaderView* header = f->cxGrid1->grid()->horizontalHeader();
+    const int empresaLeft = header->mapTo(f.get(), QPoint(header->sectionViewportPosition(0), 0)).x();
+    const QRect count(footer->mapTo(f.get(), QPoint(0, 0)), footer->size());
+    EXPECT_EQ(count.left(), empresaLeft) << "the count stands under the Empresa column";
+    EXPECT_EQ(count.width(), header->sectionSize(0));
+    const QRect view(f->cxGrid1->grid()->mapTo(f.get(), QPoint(0, 0)), f->cxGrid1->grid()->size());
+    EXPECT_GT(count.top(), view.bottom()) << "the count stands under the rows";
+    EXPECT_GE(footer->width(), footer->fontMetrics().horizontalAdvance(footer->text())) << "the count is whole";
+    // Resizing the column keeps the count under it.
+    header->resizeSection(0, 120);
+    EXPECT_EQ(footer->width(), 120);
+    EXPECT_TRUE(f->grab().save(ScratchPath(QStringLiteral("listing_inconsistencias.png"))));
 }
 
 // Records the keys that reach a widget.

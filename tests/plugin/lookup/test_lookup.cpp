@@ -7,6 +7,7 @@
 #include "TF_PesquisaGlobal5.h"
 #include "TF_PesquisaGlobal5Report.h"
 #include "TF_PesquisaMultiplaSelecao5.h"
+#include "TSpeedButton.h"
 #include "Database.h"
 #include "LookupSql.h"
 #include "LookupTestSupport.h"
@@ -22,7 +23,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -366,10 +369,218 @@ TEST_F(LookupTest, MultiSelectionClickDoubleClickAndNothingMarked) {
     list = m3.Open(kProdutos, 2, 2, 3, pgWordSearchMultiplaSelecao, {});
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(*list, QStringList{QStringLiteral("VACA")});
+
+    // A double-click marks the clicked row and accepts: the list holds that row's value.
+    TF_PesquisaMultiplaSelecao5 m4;
+    bool closedByTheDoubleClick = false;
+    whenShown(&m4, [&] {
+        const QRect r = m4.DBGrid1->visualRect(m4.DataSource1->index(3, 1));
+        QTest::mouseClick(m4.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(m4.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        closedByTheDoubleClick = !m4.isVisible();
+        if (m4.isVisible()) m4.B_Cancela->click();
+    });
+    list = m4.Open(kProdutos, 2, 2, 3, pgWordSearchMultiplaSelecao, {});
+    EXPECT_TRUE(closedByTheDoubleClick);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, QStringList{QStringLiteral("BOI GORDO")});
+}
+
+// "&Localizar" is enabled exactly when the search box holds a text, in every dialog that has it; the older
+// dialogs' "&Pesquisar" stays enabled whatever the text.
+TEST_F(LookupTest, TheSearchButtonFollowsTheSearchText) {
+    struct Seen {
+        bool typed, cleared, blank;
+    };
+    auto watch = [](QLineEdit* box, QToolButton* button) {
+        Seen s{};
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("a"));
+        s.typed = button->isEnabled();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        s.cleared = button->isEnabled();
+        QTest::keyClicks(box, QStringLiteral(" "));
+        s.blank = button->isEnabled();
+        return s;
+    };
+    struct Case {
+        const char* dialog;
+        Seen expected;
+        Seen seen;
+    };
+    std::vector<Case> cases;
+    {
+        TF_PesquisaGlobal5 f;
+        f.Word_Search->setText(QStringLiteral("boi x"));
+        whenShown(&f, [&] {
+            cases.push_back({"TF_PesquisaGlobal5", {true, false, true}, watch(f.Word_Search, f.B_Localiza)});
+            f.B_Cancela->click();
+        });
+        f.Open(kProdutos, 1, 2, 1, pgWordSearch, {});
+    }
+    {
+        TF_PesquisaMultiplaSelecao5 m;
+        whenShown(&m, [&] {
+            cases.push_back({"TF_PesquisaMultiplaSelecao5", {true, false, true}, watch(m.Word_Search, m.B_Localiza)});
+            m.B_Cancela->click();
+        });
+        m.Open(kProdutos, 1, 2, 1, pgWordSearchMultiplaSelecao, {});
+    }
+    {
+        TF_PesquisaGlobal5Report r;
+        r.Word_Search->clear();
+        r.parametrosPesquisa.Sql = kProdutos;
+        whenShown(&r, [&] {
+            cases.push_back({"TF_PesquisaGlobal5Report", {true, false, true}, watch(r.Word_Search, r.B_Localiza)});
+            r.B_Cancela->click();
+        });
+        r.Open();
+    }
+    {
+        TF_PesquisaGlobal2 g;
+        whenShown(&g, [&] {
+            cases.push_back({"TF_PesquisaGlobal2", {true, true, true}, watch(g.Word_Search, g.B_Pesquisa)});
+            g.B_Cancela->click();
+        });
+        g.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch);
+    }
+    ASSERT_EQ(cases.size(), 4u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.seen.typed, c.expected.typed) << c.dialog << ": after typing a letter";
+        EXPECT_EQ(c.seen.cleared, c.expected.cleared) << c.dialog << ": after erasing it";
+        EXPECT_EQ(c.seen.blank, c.expected.blank) << c.dialog << ": with a blank";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
 const QString kSel = QStringLiteral("select '0' sel, codigo \"Código\", descricao \"Descrição\" from produto where codigo <= 10");
+
+// The windows as they stand on screen, read from their widgets; each is saved for a person to look at.
+TEST_F(LookupTest, WindowsMeasureAsTheirLooksSay) {
+    struct Look {
+        const char* dialog;
+        QSize client;
+        int buttonWidth;
+        int panelHeight;
+        bool caseModesInColumn;
+    };
+    struct Seen {
+        Look look{};
+        QSize client;
+        QRect band;
+        std::vector<std::pair<QString, QSize>> buttons;
+        bool picturesAboveCaptions = true;
+        QRect panel;
+        std::vector<QRect> modes; // in Panel1's coordinates
+        QRect search;             // Word_Search, in Panel1's coordinates
+        QColor formBackground;
+    };
+    std::vector<Seen> seen;
+    auto measure = [&](lookup::LookupDialog& d, const Look& look, std::initializer_list<QToolButton*> buttons) {
+        Seen m;
+        m.look = look;
+        m.client = d.size();
+        m.band = QRect(d.Panel_ToolBar->mapTo(&d, QPoint(0, 0)), d.Panel_ToolBar->size());
+        for (QToolButton* b : buttons) {
+            m.buttons.emplace_back(b->objectName(), b->size());
+            auto* speed = qobject_cast<TSpeedButton*>(b);
+            m.picturesAboveCaptions = m.picturesAboveCaptions && speed && !speed->icon().isNull() &&
+                                      speed->GlyphRect().bottom() < speed->CaptionRect().top() &&
+                                      speed->CaptionRect().bottom() < speed->height();
+        }
+        m.panel = QRect(d.Panel1->mapTo(&d, QPoint(0, 0)), d.Panel1->size());
+        for (QWidget* r : {d.RadioMaiuscula, d.RadioMinuscula, d.RadioIdentico})
+            if (r->isVisible()) m.modes.push_back(QRect(r->mapTo(d.Panel1, QPoint(0, 0)), r->size()));
+        m.search = QRect(d.Word_Search->mapTo(d.Panel1, QPoint(0, 0)), d.Word_Search->size());
+        m.formBackground = d.grab().toImage().pixelColor(d.width() - 1, m.panel.top() + 1);
+        d.grab().save(ScratchPath(QStringLiteral("lookup_%1.png").arg(QString::fromUtf8(look.dialog))));
+        seen.push_back(m);
+    };
+    {
+        TF_PesquisaGlobal5 f;
+        whenShown(&f, [&] {
+            measure(f, {"TF_PesquisaGlobal5", {540, 438}, 65, 54, false}, {f.B_OK, f.B_Cancela, f.B_Localiza});
+            f.B_Cancela->click();
+        });
+        f.Open(kProdutos, 1, 2, 1, pgWordSearch, {});
+    }
+    QColor multiBackground;
+    {
+        TF_PesquisaMultiplaSelecao5 m;
+        whenShown(&m, [&] {
+            measure(m, {"TF_PesquisaMultiplaSelecao5", {506, 360}, 65, 54, false}, {m.B_OK, m.B_Cancela, m.B_Localiza});
+            EXPECT_EQ(m.B_SelecionarTudo->size(), QSize(120, 26));
+            multiBackground = seen.back().formBackground;
+            m.B_Cancela->click();
+        });
+        m.Open(kProdutos, 1, 2, 1, pgWordSearchMultiplaSelecao, {});
+    }
+    int bottomBand = 0;
+    QRect ativo;
+    {
+        TF_PesquisaGlobal5Report r;
+        r.Word_Search->clear();
+        r.parametrosPesquisa.Sql = QStringLiteral("select '0' sel, codigo \"Código\", descricao \"Descrição\", ativo from produto");
+        r.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        whenShown(&r, [&] {
+            measure(r, {"TF_PesquisaGlobal5Report", {526, 380}, 70, 57, true}, {r.B_OK, r.B_Cancela, r.B_Localiza});
+            bottomBand = r.pnlMultiplasSelecao->height();
+            ativo = QRect(r.pnlAtivo->mapTo(r.Panel1, QPoint(0, 0)), r.pnlAtivo->size());
+            r.B_Cancela->click();
+        });
+        r.Open();
+    }
+    {
+        TF_PesquisaGlobal2 g;
+        whenShown(&g, [&] {
+            measure(g, {"TF_PesquisaGlobal2", {705, 440}, 76, 51, false}, {g.B_OK, g.B_Cancela});
+            g.B_Cancela->click();
+        });
+        g.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch);
+    }
+    {
+        TF_PesquisaGlobal g;
+        g.WordSearch = true;
+        g.ResultField = 1;
+        g.Query.setSql({QStringLiteral("select codigo, descricao from produto where descricao like :WordSearch")});
+        whenShown(&g, [&] {
+            measure(g, {"TF_PesquisaGlobal", {426, 336}, 65, 62, false}, {g.B_OK, g.B_Cancela});
+            EXPECT_EQ(g.Word_Search->width(), 311);
+            g.B_Cancela->click();
+        });
+        g.Open();
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    for (const Seen& m : seen) {
+        SCOPED_TRACE(m.look.dialog);
+        EXPECT_EQ(m.client, m.look.client);
+        EXPECT_EQ(m.band, QRect(0, 0, m.look.client.width(), 37));
+        for (const auto& [name, size] : m.buttons)
+            EXPECT_EQ(size, QSize(m.look.buttonWidth, 26)) << name.toStdString();
+        EXPECT_TRUE(m.picturesAboveCaptions);
+        EXPECT_EQ(m.panel.top(), 37);
+        EXPECT_EQ(m.panel.height(), m.look.panelHeight);
+        for (const QRect& r : m.modes) EXPECT_TRUE(QRect(QPoint(0, 0), m.panel.size()).contains(r)) << "a case mode outside its panel";
+        EXPECT_TRUE(QRect(QPoint(0, 0), m.panel.size()).contains(m.search));
+        if (m.modes.size() != 3) continue;
+        if (m.look.caseModesInColumn) {
+            for (const QRect& r : m.modes) {
+                EXPECT_EQ(r.left(), m.modes[0].left()) << "the case modes stand in a column";
+                EXPECT_GT(r.left(), m.search.right()) << "the case modes stand at the right of the search fields";
+            }
+            EXPECT_LE(m.modes[0].bottom(), m.modes[1].top());
+            EXPECT_LE(m.modes[1].bottom(), m.modes[2].top());
+        } else {
+            for (const QRect& r : m.modes) EXPECT_EQ(r.top(), m.modes[0].top()) << "the case modes stand in a row";
+            EXPECT_GT(m.modes[0].top(), m.search.bottom());
+        }
+    }
+    EXPECT_EQ(multiBackground, QColor(Qt::white)) << "the multi-selection dialog is white";
+    EXPECT_EQ(bottomBand, 25);
+    EXPECT_GE(ativo.top(), seen[2].search.bottom()) << "Ativos and Inativos stand under the search fields";
+    EXPECT_LT(ativo.right(), seen[2].modes[0].left());
+    EXPECT_LE(ativo.bottom(), seen[2].panel.height());
+}
 
 TEST_F(LookupTest, CheckMarksReturnTickedRowsInRowOrder) {
     TF_PesquisaGlobal5Report f;
@@ -407,16 +618,28 @@ TEST_F(LookupTest, ActiveFilterMessageAndColouring) {
     f.Word_Search->clear();
     f.parametrosPesquisa.Sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto");
     int activeRows = 0, bothRows = 0, rowsAfterMessage = 0;
-    QColor inactiveColour, activeColour;
+    QColor inactiveColour, activeColour, selectedText, selectedBackground, paintedBackground, otherRowPainted;
     whenShown(&f, [&] {
         activeRows = loadedRows(f.DataSource1);
         f.chkInativos->setChecked(true);
         bothRows = loadedRows(f.DataSource1);
+        const int selected = bothRows - 1;
+        f.DataSource1->setCurrentRow(selected);
         for (int r = 0; r < bothRows; ++r) {
             const QString code = f.DataSource1->index(r, 1).data().toString();
+            if (r == selected) continue;
             if (code == QLatin1String("3")) inactiveColour = f.cxGrid1DBTableView1->cellColors(r, 2).text;
             if (code == QLatin1String("4")) activeColour = f.cxGrid1DBTableView1->cellColors(r, 2).text;
         }
+        selectedText = f.cxGrid1DBTableView1->cellColors(selected, 2).text;
+        selectedBackground = f.cxGrid1DBTableView1->cellColors(selected, 2).background;
+        // As painted: a corner of the selected row's cell, away from its text, and one of another row.
+        QTableView* v = f.cxGrid1DBTableView1->grid();
+        const QImage shot = v->viewport()->grab().toImage();
+        const QRect cell = v->visualRect(f.DataSource1->index(selected, 2));
+        paintedBackground = shot.pixelColor(cell.right() - 2, cell.bottom() - 1);
+        const QRect other = v->visualRect(f.DataSource1->index(1, 2));
+        otherRowPainted = shot.pixelColor(other.right() - 2, other.bottom() - 1);
         f.chkAtivos->setChecked(false);
         f.chkInativos->setChecked(false);
         rowsAfterMessage = loadedRows(f.DataSource1);
@@ -427,10 +650,41 @@ TEST_F(LookupTest, ActiveFilterMessageAndColouring) {
     EXPECT_EQ(bothRows, 10);
     EXPECT_EQ(inactiveColour, QColor(Qt::red));
     EXPECT_EQ(activeColour, QColor(Qt::black));
+    EXPECT_EQ(selectedText, QColor(Qt::white));
+    EXPECT_EQ(selectedBackground, QColor(10, 36, 106)); // the colour value 0x6A240A
+    EXPECT_EQ(paintedBackground, QColor(10, 36, 106)) << "the selected row is not painted in its colour";
+    EXPECT_NE(otherRowPainted, QColor(10, 36, 106));
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
     EXPECT_EQ(dialogs->messages.back().icon, ui::MessageIcon::Information);
     EXPECT_EQ(rowsAfterMessage, 3); // only the inactive box was on: its rows stay
+}
+
+// The dialog is shared: a call that left only "Inativos" ticked must not filter the next call.
+TEST_F(LookupTest, EveryCallStartsWithActiveRowsOnly) {
+    TF_PesquisaGlobal5Report f;
+    f.Word_Search->clear();
+    const QString sql = QStringLiteral("select codigo \"Código\", descricao \"Descrição\", ativo from produto");
+    f.parametrosPesquisa.Sql = sql;
+    whenShown(&f, [&] {
+        f.chkInativos->setChecked(true);
+        f.chkAtivos->setChecked(false);
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    f.parametrosPesquisa.Sql = sql;
+    bool ativos = false, inativos = true;
+    int rows = -1;
+    whenShown(&f, [&] {
+        ativos = f.chkAtivos->isChecked();
+        inativos = f.chkInativos->isChecked();
+        rows = loadedRows(f.DataSource1);
+        f.B_Cancela->click();
+    });
+    EXPECT_FALSE(f.Open().has_value());
+    EXPECT_TRUE(ativos);
+    EXPECT_FALSE(inativos);
+    EXPECT_EQ(rows, 7) << "the search on show filtered with the previous call's boxes";
 }
 
 TEST_F(LookupTest, CheckMarksWithOneRowReturnEveryFieldWhateverTheResultField) {
@@ -659,6 +913,42 @@ TEST_F(LookupTest, OlderDialogsSearchOnEnterAnywhereInTheirSearchPanel) {
         EXPECT_TRUE(o.open) << o.control.toStdString();
         EXPECT_TRUE(o.gridFocused) << o.control.toStdString();
     }
+}
+
+// Esc closes TF_PesquisaGlobal2 from anywhere; TF_PesquisaGlobal has keys in its grid only, so Esc in its
+// search box leaves it open, and Esc in its grid closes it.
+TEST_F(LookupTest, EscClosesTheOlderDialogsWhereTheirMenusHaveIt) {
+    struct Outcome {
+        const char* where;
+        bool openAfterEsc;
+        bool expectedOpen;
+    };
+    std::vector<Outcome> outcomes;
+    TF_PesquisaGlobal2 g2;
+    whenShown(&g2, [&] {
+        QTest::keyClick(g2.Word_Search, Qt::Key_Escape);
+        outcomes.push_back({"TF_PesquisaGlobal2 search box", g2.isVisible(), false});
+        if (g2.isVisible()) g2.B_Cancela->click();
+    });
+    EXPECT_TRUE(g2.Open(kProdutos, 1, 2, 1, C_PesquisaGlobal2::pgWordSearch).isNull());
+
+    TF_PesquisaGlobal g;
+    g.WordSearch = true;
+    g.ResultField = 1;
+    g.Query.setSql({QStringLiteral("select codigo, descricao from produto where descricao like :WordSearch")});
+    whenShown(&g, [&] {
+        QTest::keyClick(g.Word_Search, Qt::Key_Escape);
+        outcomes.push_back({"TF_PesquisaGlobal search box", g.isVisible(), true});
+        g.RadioIniciado->setFocus();
+        QTest::keyClick(g.RadioIniciado, Qt::Key_Escape);
+        outcomes.push_back({"TF_PesquisaGlobal mode button", g.isVisible(), true});
+        QTest::keyClick(g.DBGrid1, Qt::Key_Escape);
+        outcomes.push_back({"TF_PesquisaGlobal grid", g.isVisible(), false});
+        if (g.isVisible()) g.B_Cancela->click();
+    });
+    EXPECT_TRUE(g.Open().isNull());
+    ASSERT_EQ(outcomes.size(), 4u);
+    for (const Outcome& o : outcomes) EXPECT_EQ(o.openAfterEsc, o.expectedOpen) << o.where;
 }
 
 TEST_F(LookupTest, GlobalTitleClicksToggleAndBadFilterRestores) {

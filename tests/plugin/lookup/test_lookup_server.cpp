@@ -3,6 +3,7 @@
 // the dialog's string literal early and let the rest of the text run as SQL, unless the session pins it.
 #include "TF_PesquisaGlobal5.h"
 #include "Database.h"
+#include "Query.h"
 #include "LookupTestSupport.h"
 #include "OdbcTargets.h"
 #include "PgDemo.h"
@@ -119,6 +120,36 @@ TEST_P(LookupOnServer, ABackslashInASearchIsTextAndNothingElse) {
         EXPECT_EQ(chosen.toString(), k.code) << k.typed.toStdString();
         EXPECT_TRUE(dialogs->messages.empty())
             << k.typed.toStdString() << ": " << dialogs->lastMessage().toStdString();
+    }
+}
+
+// An empty search text is an empty string, which the suite's SQL reads as NULL: the three LIKE operators
+// match every row whose column holds a value, the six comparisons none.
+TEST_P(LookupOnServer, AnEmptySearchMatchesEveryValueByLikeAndNothingByComparison) {
+    zdb::Query count(QStringLiteral("Data_Base"));
+    count.setSql({QStringLiteral("SELECT COUNT(*) FROM ZEPRA_MAT.ESPECIE WHERE DESCRICAO IS NOT NULL")});
+    count.open();
+    const int described = int(count.field(0).asInteger());
+    count.close();
+    ASSERT_GT(described, 1);
+    struct Case {
+        int op; // 1-based in "Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"
+        int rows;
+    };
+    const Case cases[] = {{1, described}, {2, described}, {3, described}, {4, 0}, {5, 0},
+                          {6, 0},         {7, 0},         {8, 0},         {9, 0}};
+    for (const Case& k : cases) {
+        TF_PesquisaGlobal5 d;
+        int rows = -1;
+        whenShown(&d, [&] {
+            d.Word_Search->clear();
+            QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+            rows = d.Query.active() ? loadedRows(d.DataSource1) : -2;
+            d.B_Cancela->click();
+        });
+        d.Open(kEspecies, 1, 2, k.op, pgWordSearch, {});
+        EXPECT_EQ(rows, k.rows) << "operator " << k.op;
+        EXPECT_TRUE(dialogs->messages.empty()) << "operator " << k.op << ": " << dialogs->lastMessage().toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Guard.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,7 +64,7 @@ private:
 } // namespace
 
 TableView::TableView(int columns, QWidget* parent)
-    : QWidget(parent), grid_(new DataGrid(this)), footer_(new QLabel(this)),
+    : QWidget(parent), grid_(new DataGrid(this)), footerBand_(new QWidget(this)), footer_(new QLabel(footerBand_)),
       fields_(static_cast<size_t>(columns), -1), visible_(static_cast<size_t>(columns), true),
       captions_(static_cast<size_t>(columns)), widths_(static_cast<size_t>(columns), -1),
       minWidths_(static_cast<size_t>(columns), 0) {
@@ -71,10 +72,17 @@ TableView::TableView(int columns, QWidget* parent)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(grid_);
-    lay->addWidget(footer_);
+    lay->addWidget(footerBand_);
+    footerBand_->setObjectName(QStringLiteral("footerBand"));
+    footerBand_->setFixedHeight(footer_->sizeHint().height() + 4);
     footer_->setObjectName(QStringLiteral("footer"));
     footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    footer_->hide();
+    footerBand_->hide();
+    QHeaderView* h = grid_->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, &TableView::placeFooter);
+    connect(h, &QHeaderView::sectionMoved, this, &TableView::placeFooter);
+    connect(h, &QHeaderView::geometriesChanged, this, &TableView::placeFooter);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableView::placeFooter);
     grid_->setItemDelegate(new ColorDelegate(this));
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The check-mark column toggles by click or Space; nothing else is editable.
@@ -147,13 +155,22 @@ CellColors TableView::cellColors(int row, int column) const {
     return c;
 }
 
-void TableView::setFooterFormat(const QString& format) {
+void TableView::setFooterFormat(const QString& format, int column) {
     footerFormat_ = format;
-    footer_->setVisible(!format.isEmpty());
+    footerColumn_ = column;
+    footerBand_->setVisible(!format.isEmpty());
     updateFooter();
+    placeFooter();
 }
 
-QString TableView::footerText() const { return footer_->isHidden() ? QString() : footer_->text(); }
+QString TableView::footerText() const { return footerBand_->isHidden() ? QString() : footer_->text(); }
+
+void TableView::placeFooter() {
+    // The grid's frame and row indicator stand before its first column.
+    const int left = grid_->frameWidth() + (grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0);
+    const int x = left + grid_->columnViewportPosition(footerColumn_);
+    footer_->setGeometry(x, 0, grid_->columnWidth(footerColumn_), footerBand_->height());
+}
 
 void TableView::refresh() { applyColumns(); }
 
@@ -196,6 +213,7 @@ void TableView::updateFooter() {
     });
     const auto& fs = ui::formatSettings();
     footer_->setText(formatCount(footerFormat_, model_->rowCount(), fs.thousandSeparator, fs.decimalSeparator));
+    placeFooter();
 }
 
 } // namespace grid

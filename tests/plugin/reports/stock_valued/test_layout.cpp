@@ -1,10 +1,16 @@
 // The report as laid out: header captions per filter, titles per mode, sums against the query.
 #include "Est026Fixture.h"
+#include "RecordingPrinter.h"
 #include "ScratchPath.h"
 
+#include "report/TextMetrics.h"
 #include "ui/DateEdit.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <map>
 
 using namespace est026test;
 
@@ -122,6 +129,24 @@ TEST_F(Est026LayoutTest, ThePeriodReplacesStockDateAndTheBaseDateHidesBoth) {
     EXPECT_TRUE(shows(p, "pplblDataBase2"));
 }
 
+TEST_F(Est026LayoutTest, TheHeadersCheckBoxesTakeTheScreensStates) {
+    struct Case {
+        bool disponivel, bloqueada;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.disponivel << c.bloqueada);
+        form->chkListarSomenteCaixasDisponivel->setChecked(c.disponivel);
+        form->ckbListarCaixasProducaoBloqueada->setChecked(c.bloqueada);
+        const report::Page& p = layOut().page(1);
+        std::map<QString, bool> checked;
+        for (const auto& item : p.items)
+            if (const auto* box = std::get_if<report::CheckBoxItem>(&item)) checked[box->name] = box->checked;
+        ASSERT_EQ(checked.size(), 2u);
+        EXPECT_EQ(checked["ppchlListarCaixaDisponivelLinha"], c.disponivel);
+        EXPECT_EQ(checked["ppCkbListarCaixasBloqueadasLinha"], c.bloqueada);
+    }
+}
+
 TEST_F(Est026LayoutTest, AnalyticModeShowsItsTitleAndColumns) {
     form->setRdgItemIndex(1);
     const report::Page& p = layOut().page(1);
@@ -159,20 +184,131 @@ TEST_F(Est026LayoutTest, GroupSumsAndTotalsEqualTheQuerysSums) {
     EXPECT_DOUBLE_EQ(number(boxTotal[0]), caixas);
 }
 
-// Writes the demo report as PDF and pictures for a person to look at.
+// What the header's items cover on the page: a text its line (ascent and descent) wide as the item,
+// a check box the square drawn.
+std::vector<std::pair<QString, QRectF>> headerAreas(const report::Page& page, const report::Band& header) {
+    std::vector<std::pair<QString, QRectF>> out;
+    for (const auto& item : page.items) {
+        if (const auto* t = std::get_if<report::TextItem>(&item); t && header.find(t->name))
+            out.emplace_back(t->name + " \"" + t->text + "\"",
+                             QRectF(t->rect.left(), t->rect.top(), t->rect.width(),
+                                    report::TextMetrics::lineHeightMm(t->font)));
+        else if (const auto* c = std::get_if<report::CheckBoxItem>(&item); c && header.find(c->name))
+            out.emplace_back(c->name, c->box());
+    }
+    return out;
+}
+
+TEST_F(Est026LayoutTest, FortySifNumbersPushTheHeaderDownWithoutOverlap) {
+    QStringList sif;
+    for (int i = 0; i < 40; ++i)
+        sif << QString::number(9001 + i);
+    sif[0] = QStringLiteral("337");
+    form->MemoSIF->setPlainText(sif.join('\n'));
+    form->edtEspecieMovimento->setPlainText(QStringLiteral("PRD\nREC"));
+    const report::Page& p = layOut().page(1);
+    const report::Band& header = form->ppReport_Linha.pageHeader();
+
+    EXPECT_EQ(textsOf(p, "MemoSIF1").join(' '), sif.join(", "));
+    EXPECT_EQ(textsOf(p, "ppEspecieMovimento2"), QStringList{"PRD, REC"});
+    ASSERT_GE(textsOf(p, "MemoSIF1").size(), 4) << "forty numbers take several lines";
+
+    const auto areas = headerAreas(p, header);
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            const QRectF both = areas[i].second.intersected(areas[j].second);
+            EXPECT_TRUE(both.width() < 1e-6 || both.height() < 1e-6)
+                << areas[i].first.toStdString() << " overlaps " << areas[j].first.toStdString();
+        }
+    // The header's lines (under the title, above the column titles) strike through no text.
+    double titles = 0;
+    for (const auto& [name, area] : areas)
+        if (name.startsWith("ppLabelTituloProduto")) titles = area.top();
+    ASSERT_GT(titles, 0);
+    int lines = 0;
+    for (const auto& item : p.items) {
+        const auto* l = std::get_if<report::LineItem>(&item);
+        if (!l || l->from.y() > titles) continue;
+        ++lines;
+        for (const auto& [name, area] : areas)
+            EXPECT_FALSE(l->from.y() > area.top() + 1e-6 && l->from.y() < area.bottom() - 1e-6)
+                << "the line at " << l->from.y() << " mm runs through " << name.toStdString();
+    }
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(Est026LayoutTest, PrintingOffersReportPdfInTheUsersDocumentsOnOneSide) {
+    // The plant's printer prints both sides by default.
+    form->ppReport_Linha.setPrinterFactory(testsupport::duplexPrinter);
+    report::PrintRange asked;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+    form->ppReport_Linha.setPrintDialog([&](QPrinter& printer, report::PrintRange& range) {
+        asked = range;
+        duplex = printer.duplex();
+        return false;
+    });
+    runToPrinter();
+    EXPECT_TRUE(asked.allowPrintToFile);
+    EXPECT_EQ(asked.fileName,
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Report.pdf"));
+    EXPECT_EQ(duplex, QPrinter::DuplexNone);
+    EXPECT_FALSE(form->ppReport_Linha.Duplex);
+}
+
+// Ink (anything darker than light grey) in the part of PICTURE that RECTMM covers on a page of 210 mm width.
+int inkIn(const QImage& picture, const QRectF& rectMm) {
+    const double k = picture.width() / 210.0;
+    const QRect r = QRectF(rectMm.topLeft() * k, rectMm.size() * k).toAlignedRect().intersected(picture.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += qGray(picture.pixel(x, y)) < 160;
+    return n;
+}
+
+// Writes the demo report as PDF and as pictures for a person to look at, and checks the pictures: one per
+// page, of A4's proportions, with the title, the column titles and the totals where the page list has them.
 TEST_F(Est026LayoutTest, PicturesOfTheReport) {
     for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
         form->setRdgItemIndex(mode);
         typeAndLeave(form->edt_empresa, "0");
         typeAndLeave(form->Edt_Almoxarifado, "0");
         runToPrinter();
         ASSERT_TRUE(form->Q_Linha.active());
-        const QString pdf = ScratchPath(QStringLiteral("est026_%1.pdf")).arg(mode ? "analitico" : "sintetico");
+        const QString name = mode ? QStringLiteral("est026_analitico") : QStringLiteral("est026_sintetico");
+        const QString pdf = ScratchPath(name + QStringLiteral(".pdf"));
+        QDir scratch = QFileInfo(pdf).dir();
+        for (const QString& old : scratch.entryList({name + QStringLiteral("-*.png")})) scratch.remove(old);
         form->ppReport_Linha.DeviceType = QStringLiteral("PDFFile");
         form->ppReport_Linha.TextFileName = pdf;
         form->ppReport_Linha.Print();
-        ASSERT_TRUE(QFile::exists(pdf));
-        QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, pdf.chopped(4)});
+        ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, pdf.chopped(4)}), 0);
+        const QStringList pictures = scratch.entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+        const report::PageList& pages = form->ppReport_Linha.pages();
+        ASSERT_EQ(pictures.size(), pages.count());
+
+        const QImage first(scratch.filePath(pictures.first()));
+        ASSERT_FALSE(first.isNull());
+        EXPECT_NEAR(double(first.height()) / first.width(), 297.0 / 210.0, 0.01);
+        // What the page list puts on page 1, the picture shows there; the margins stay blank.
+        for (const char* component : {"ppLabel1", "ppLabelTituloValorTotal", "ppDBTextLinha"}) {
+            QRectF at;
+            for (const auto& item : pages.page(1).items)
+                if (const auto* t = std::get_if<report::TextItem>(&item); t && t->name == component) {
+                    at = t->rect;
+                    break;
+                }
+            ASSERT_FALSE(at.isNull()) << component;
+            EXPECT_GT(inkIn(first, at), 5) << component << " is not on the picture";
+        }
+        EXPECT_EQ(inkIn(first, QRectF(0, 0, 210, 5.5)), 0) << "the top margin is not blank";
+        const QImage last(scratch.filePath(pictures.last()));
+        QRectF total;
+        for (const auto& item : pages.page(pages.count()).items)
+            if (const auto* t = std::get_if<report::TextItem>(&item); t && t->name == QLatin1String("ppDBCalcValorTotal"))
+                total = t->rect;
+        ASSERT_FALSE(total.isNull());
+        EXPECT_GT(inkIn(last, total), 5) << "the report's total is not on the last picture";
     }
 }
 

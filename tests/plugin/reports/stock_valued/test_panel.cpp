@@ -308,6 +308,63 @@ TEST_F(Est026Test, LookupsOfferTheRowsTheirFiltersAllow) {
     }
 }
 
+// Each lookup hands its dialog the suite's statement, byte for byte.
+TEST_F(Est026Test, LookupStatementsAreTheSuitesTexts) {
+    typeAndLeave(form->edt_empresa, "1");
+    typeAndLeave(form->edLinha, "2");
+    typeAndLeave(form->edtConservacao, "3");
+    QTest::mouseClick(form->ckbMixProduto, Qt::LeftButton, {}, QPoint(5, 10));
+    ASSERT_TRUE(form->btnMixProduto->isEnabled());
+    struct Case {
+        const char* name;
+        TSpeedButton* button;
+        const char* statement;
+    } cases[] = {
+        {"S1", form->btn_empresa,
+         "select codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" from zepra_fis.empresa  where "
+         "zepra.permissao_empresa(empresa.codigo_empresa) = 1"},
+        {"S2", form->b_Linha,
+         "SELECT /*PRG# 8303*/ * from( select codigo_linha \"Código\",        descricao  \"Linha\"   from zepra_ven.linha  "
+         "union all select '0' \"Código\",        ' <Todas>' \"Linha\"   from dual ) order by \"Linha\"  "},
+        {"S3", form->b_Camara,
+         "SELECT /*PRG# 8303*/ * from( select codigo_camara \"Código\",        descricao||' - '||codigo_camara \"Câmara\" , "
+         "numero_camara \"Número Câmara\"   from zepra_mat.camara  union all select 0 \"Id\",        '  <Todas>' \"Câmara\" ,0 "
+         "\"Número Câmara\"   from dual  union all select -1 \"Id\",        ' <Sem Câmara>' \"Câmara\" ,0 \"Número Câmara\"  "
+         "from dual ) order by \"Câmara\"  "},
+        {"S4", form->b_Contrato,
+         "SELECT /*PRG# 8303*/ * from( select id_ordem_venda \"Id\",        substr(descricao,1,55) \"Ordem venda\",        "
+         "numero_referencia_cliente \"Número ref.\"   from zepra_ven.ordem_venda  where codigo_empresa = 1  union all "
+         "select 0 \"Id\",        '  <Todos>' \"Ordem venda\",        ' ' \"Número ref.\"   from dual  union all select -1 "
+         "\"Id\",        ' <Sem Contrato>' \"Ordem venda\",        ' ' \"Número ref.\"   from dual ) order by \"Ordem venda\"  "},
+        {"S5", form->btnConservacao,
+         "select id_tipo_conservacao \"Código\",          descricao           \"Descrição\"  from "
+         "zepra_ven.tipo_conservacao        order by id_tipo_conservacao          "},
+        {"S6", form->SpeedButton1,
+         "select * from ( select p.codigo_produto \"Código Produto\",        p.descricao \"Descrição\"   from "
+         "zepra_ven.produto p, zepra_ven.linha l  where l.sequencial_linha = p.sequencial_linha    and l.codigo_linha = 2 "
+         "   and p.id_tipo_conservacao = 3  ) t  union all select '0' \"Código Produto\",        '<Todos>' \"Descrição\"   "
+         "from dual  order by \"Código Produto\"  "},
+        {"S7", form->btnMixProduto,
+         "SELECT pm.id_produto_mix \"Código\",        pm.descricao \"Descrição\"    FROM zepra_ven.produto_mix pm  ORDER BY "
+         "pm.id_produto_mix ASC"},
+        {"S8", form->btnEspecieMovimento,
+         "SELECT E.CODIGO_ESPECIE \"Espécie\",        E.DESCRICAO \"Descrição\"   FROM ZEPRA_MAT.ESPECIE E ORDER BY "
+         "E.CODIGO_ESPECIE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString given;
+        whenDialogShown([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }, [&](QDialog* d) {
+            // The caller's statement is the working statement's second line.
+            if (auto* single = qobject_cast<TF_PesquisaGlobal5*>(d)) given = single->Query.sql().value(1);
+            if (auto* multi = qobject_cast<TF_PesquisaMultiplaSelecao5*>(d)) given = multi->QueryConsulta.sql().value(1);
+            d->reject();
+        });
+        c.button->Click();
+        EXPECT_EQ(given, QString::fromUtf8(c.statement));
+    }
+}
+
 // Notes whether a dialog shows, and closes it at once if it does.
 class ShowSpy : public QObject {
 public:
@@ -403,6 +460,26 @@ TEST_F(Est026Test, TheLastProductTypeSwitchedOffTurnsTheNextOneOn) {
     EXPECT_TRUE(form->chkSubProduto->isChecked());
 }
 
+TEST_F(Est026Test, ThePeriodBoxEnablesItsDatesAndKeepsThem) {
+    const QPoint box(5, 10);
+    EXPECT_FALSE(form->DT_Inicial->isEnabled());
+    EXPECT_FALSE(form->DT_Final->isEnabled());
+    QTest::mouseClick(form->Chk_Periodo, Qt::LeftButton, {}, box);
+    ASSERT_TRUE(form->Chk_Periodo->isChecked());
+    EXPECT_TRUE(form->DT_Inicial->isEnabled());
+    EXPECT_TRUE(form->DT_Final->isEnabled());
+    form->DT_Inicial->setDate(QDate(2025, 1, 2));
+    form->DT_Final->setDate(QDate(2025, 3, 4));
+    QTest::mouseClick(form->Chk_Periodo, Qt::LeftButton, {}, box);
+    EXPECT_FALSE(form->DT_Inicial->isEnabled());
+    EXPECT_FALSE(form->DT_Final->isEnabled());
+    EXPECT_EQ(form->DT_Inicial->date(), QDate(2025, 1, 2));
+    EXPECT_EQ(form->DT_Final->date(), QDate(2025, 3, 4));
+    QTest::mouseClick(form->Chk_Periodo, Qt::LeftButton, {}, box);
+    EXPECT_EQ(form->DT_Inicial->date(), QDate(2025, 1, 2));
+    EXPECT_EQ(form->DT_Final->date(), QDate(2025, 3, 4));
+}
+
 TEST_F(Est026Test, TheBaseDateSwitchesTheBlockedBoxesOnAndOffEmptiesTheDate) {
     QTest::mouseClick(form->ckbDataBase, Qt::LeftButton, {}, QPoint(form->ckbDataBase->width() - 6, 10));
     ASSERT_TRUE(form->ckbDataBase->isChecked());
@@ -452,9 +529,37 @@ TEST_F(Est026Test, EnterInTheSpeciesMemoMovesOnAndTheKeyPreviewComesBack) {
     EXPECT_EQ(form->MemoSIF->toPlainText(), QStringLiteral("1\n2"));
 }
 
+// Pixels of IMAGE inside RECT that are navy ink (the tool band's captions, the description labels).
+int navyPixels(const QImage& image, const QRect& rect) {
+    int n = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.blue() > 90 && c.red() < 70 && c.green() < 70;
+        }
+    return n;
+}
+
+// The form as drawn: a white tool band whose buttons show their navy captions, and each description label
+// its text in bold navy; saved for a person to look at.
 TEST_F(Est026Test, TheFormLooksRight) {
-    const QString out = ScratchPath(QStringLiteral("est026_form.png"));
-    ASSERT_TRUE(form->grab().save(out));
+    const QImage shot = form->grab().toImage();
+    ASSERT_TRUE(shot.save(ScratchPath(QStringLiteral("est026_form.png"))));
+    ASSERT_EQ(shot.size(), form->size());
+    EXPECT_EQ(form->pnlFiltro->height(), 397);
+    const QRect band(form->Panel_ToolBar->mapTo(form, QPoint(0, 0)), form->Panel_ToolBar->size());
+    EXPECT_EQ(band.height(), 37);
+    EXPECT_EQ(shot.pixelColor(band.right() - 2, band.top() + 2), QColor(Qt::white));
+    for (TSpeedButton* b : {form->B_Visualiza, form->B_Imprime, form->B_Sair}) {
+        const QRect caption = b->CaptionRect().translated(b->mapTo(form, QPoint(0, 0)));
+        EXPECT_GT(navyPixels(shot, caption), 10) << b->objectName().toStdString() << ": no caption drawn";
+    }
+    for (QLabel* l : {form->lblLinha, form->lblCamara, form->lblContrato, form->lbl_AlmoxarifadoDescricao}) {
+        ASSERT_FALSE(l->text().trimmed().isEmpty()) << l->objectName().toStdString();
+        EXPECT_EQ(l->width(), 322) << l->objectName().toStdString();
+        EXPECT_GT(navyPixels(shot, QRect(l->mapTo(form, QPoint(0, 0)), l->size())), 10)
+            << l->objectName().toStdString() << ": its description is not drawn in navy";
+    }
 }
 
 } // namespace

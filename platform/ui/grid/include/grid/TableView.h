@@ -51,10 +51,11 @@ public:
     void setCellColorHook(CellColorHook hook) { hook_ = std::move(hook); grid_->viewport()->update(); }
     CellColors cellColors(int row, int column) const;
 
-    // Footer with the row count in FORMAT ("Total:,0"); an empty format hides it. Showing the count
-    // reads every row of the query.
-    void setFooterFormat(const QString& format);
+    // Footer with the row count in FORMAT ("Total:,0") under COLUMN; an empty format hides it. Showing
+    // the count reads every row of the query.
+    void setFooterFormat(const QString& format, int column = 0);
     QString footerText() const;
+    int footerColumn() const { return footerColumn_; }
 
     // Re-applies bindings, captions, widths and visibility; call after the query was (re)opened.
     void refresh();
@@ -62,9 +63,13 @@ public:
 private:
     void applyColumns();
     void updateFooter();
+    // Puts the count under its column, wherever the column stands (resized, moved, scrolled).
+    void placeFooter();
 
     DataGrid* grid_;
+    QWidget* footerBand_;
     QLabel* footer_;
+    int footerColumn_ = 0;
     QueryModel* model_ = nullptr;
     std::vector<int> fields_;
     std::vector<bool> visible_;
