@@ -2,9 +2,7 @@
 
 #include "libpq/PgLink.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace pgtest {
 
@@ -13,12 +11,8 @@ bool endOtherSessions(const std::string& adminUri) {
                                       "pg_backend_pid() AND backend_type = 'client backend'";
     try {
         zdb::libpq::PgLink c(adminUri);
-        c.exec("SELECT pg_terminate_backend(pid) " + others);
-        // The signal is sent at once; the backend is gone a moment later.
-        for (int i = 0; i < 500; ++i) {
-            if (c.query("SELECT count(*) " + others)[0][0] == "0") break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        // With a timeout the server waits until each backend has really gone (or 5 s have passed).
+        c.exec("SELECT pg_terminate_backend(pid, 5000) " + others);
         return true;
     } catch (const zdb::libpq::PgError&) {
         return false;

@@ -12,7 +12,6 @@
 #include "suitedb/server/ErrorMessages.h"
 #include "zdb.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,9 +56,8 @@ protected:
             "SELECT pid FROM pg_stat_activity WHERE datname = $1 AND usename = 'zepra_demo'";
         const std::string dbname = pgtest::databaseOf(uri.toStdString());
         ASSERT_FALSE(c.query(who, {dbname}).empty()) << "the host's session is not on the server";
-        c.query("SELECT pg_terminate_backend(pid) FROM (" + who + ") s", {dbname});
-        for (int i = 0; i < 200 && !c.query(who, {dbname}).empty(); ++i)
-            QThread::msleep(25);
+        // With a timeout the server waits until the backend has really gone (or 5 s have passed).
+        c.query("SELECT pg_terminate_backend(pid, 5000) FROM (" + who + ") s", {dbname});
         ASSERT_TRUE(c.query(who, {dbname}).empty()) << "the session outlived pg_terminate_backend";
     }
 
