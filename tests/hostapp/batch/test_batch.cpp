@@ -297,9 +297,15 @@ TEST_F(BatchTest, FilterNamesAreListedWithTheirCaptionsAndMatchInAnyLetterCase) 
     EXPECT_EQ(upper.status, 0) << upper.err.toStdString();
     QFile a(file("exact.csv")), b(file("lower.csv"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    const QByteArray rows = a.readAll();
-    EXPECT_EQ(rows, b.readAll());
-    EXPECT_GT(rows.count('\n'), 1);
+    // The base date of a run without one is the run's own moment, to the second: runs a second apart differ
+    // there only.
+    const auto withoutMoment = [](QByteArray csv) {
+        return QString::fromUtf8(csv).replace(
+            QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")), QStringLiteral("<moment>"));
+    };
+    const QString rows = withoutMoment(a.readAll());
+    EXPECT_EQ(rows, withoutMoment(b.readAll()));
+    EXPECT_GT(rows.count(u'\n'), 1);
 }
 
 // Every file in the folder, hidden ones included: a stopped run leaves neither its files nor parts of them.

@@ -89,6 +89,13 @@ TableView::TableView(int columns, QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+TableView::~TableView() {
+    // Closing the window hides the grid's header and scroll bar while QWidget's part of this view is being
+    // destroyed: their signals must no longer reach a view that is no longer one.
+    grid_->horizontalHeader()->disconnect(this);
+    grid_->horizontalScrollBar()->disconnect(this);
+}
+
 void TableView::setQueryModel(QueryModel* model) {
     if (model_) disconnect(model_, nullptr, this, nullptr);
     model_ = model;

@@ -25,6 +25,7 @@ class TableView : public QWidget {
 public:
     // A view with COLUMNS fixed columns, all unbound and visible.
     explicit TableView(int columns, QWidget* parent = nullptr);
+    ~TableView() override;
 
     // The model shown (not owned); its column binding is the view's.
     void setQueryModel(QueryModel* model);
