@@ -3,6 +3,7 @@
 // a spreadsheet would run.
 #include "BatchEnvironment.h"
 #include "CsvRecord.h"
+#include "FileChecks.h"
 #include "SmallFilesystem.h"
 #include "SuiteDb.h"
 #include "TestDirs.h"
@@ -116,27 +117,10 @@ Outcome runBatch(const QStringList& args, mode_t umask = 022) {
     return Batch(args, umask).wait();
 }
 
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_mode & 0777;
-}
+using testsupport::contents;
+using testsupport::entries;
+using testsupport::modeOf;
+using testsupport::put;
 
 // What a failed run must say and must not say: the destination and the system's reason, never a staging name,
 // an unknown error or the xlsx library's own lines.

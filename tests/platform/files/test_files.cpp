@@ -1,4 +1,5 @@
 // Staged files: exclusive, checked to the last byte, renamed whole, alone or as a set.
+#include "FileChecks.h"
 #include "SmallFilesystem.h"
 #include "files/FileError.h"
 #include "files/StagedFile.h"
@@ -23,28 +24,10 @@ const char* nameOf(Staging s) {
     return s == Staging::Unnamed ? "unnamed" : "named";
 }
 
-// Every entry of FOLDER, hidden ones included: a staged file left behind shows here.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-mode_t modeOf(const QString& path) {
-    struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_mode & 0777;
-}
+using testsupport::contents;
+using testsupport::entries;
+using testsupport::modeOf;
+using testsupport::put;
 
 struct Umask {
     explicit Umask(mode_t m) : old(::umask(m)) {}
