@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zdb {
@@ -16,6 +17,7 @@ using Handle = std::int32_t;
 
 // The process-wide default session "Default": the open connections, each known by a 32-bit handle, and the
 // database components, found by alias in any letter case. Host and plug-in share it through libzdb.so.
+// Any thread may open and close connections at once; one connection is used by one thread at a time.
 class Session {
 public:
     static Session& defaultSession();
@@ -27,10 +29,10 @@ public:
     // The same on the backend SERVER names, its "SERVER NAME" taken from SERVER.
     Handle openConnection(const ServerAddress& server, ParamList params);
     ConnectionBackend* connection(Handle handle) const; // nullptr for an unknown handle
-    // Unknown handles are ignored. Statements still prepared on the connection are released first and fail
-    // with "ORA-03114" from then on.
-    void closeConnection(Handle handle);
-    int connectionCount() const { return static_cast<int>(connections_.size()); }
+    // False for an unknown handle (one already closed included). Statements still prepared on the connection
+    // are released first and fail with "ORA-03114" from then on.
+    bool closeConnection(Handle handle);
+    int connectionCount() const;
 
     // For tests of the engine against a fake server: BACKEND serves every connection opened by its parameters
     // instead of the registered backends (nullptr: the registered ones again).
@@ -43,7 +45,9 @@ public:
 private:
     Session();
     Handle adopt(std::unique_ptr<ConnectionBackend> conn);
-    std::unique_ptr<Backend> backend_;
+    // Guards the members below, never held while a server is reached.
+    mutable std::mutex lock_;
+    std::shared_ptr<Backend> backend_;
     std::map<Handle, std::unique_ptr<ConnectionBackend>> connections_;
     Handle nextHandle_ = 1;
     std::vector<Database*> databases_;

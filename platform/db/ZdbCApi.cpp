@@ -74,9 +74,9 @@ const char* zdb_plugin_message(void) {
 
 int zdb_disconnect(zdb_handle handle) {
     return guarded([&] {
-        if (!zdb::Session::defaultSession().connection(handle))
+        // One step: a handle another thread closes meanwhile is unknown here, not closed twice.
+        if (!zdb::Session::defaultSession().closeConnection(handle))
             throw zdb::DbError(QStringLiteral("Invalid database handle %1").arg(handle), zdb::DbError::Kind::Engine);
-        zdb::Session::defaultSession().closeConnection(handle);
         return 0;
     });
 }

@@ -2,7 +2,12 @@
  * engine's default session; its handle is what a host passes to a plug-in. Texts are UTF-8.
  *
  * A host links libzdbsuite.so, which serves this interface: loading it registers every backend the build has,
- * so zdb_connect serves any server name they serve with no call before it. */
+ * so zdb_connect serves any server name they serve with no call before it.
+ *
+ * Threads: every function may be called from any thread, several at once. A handle is used by one thread at
+ * a time (a host that passes one between threads orders the calls itself); zdb_disconnect of a handle while
+ * another thread runs a statement on it is the host's fault. zdb_last_error() and zdb_plugin_message() are
+ * each thread's own. */
 #ifndef ZDB_H
 #define ZDB_H
 

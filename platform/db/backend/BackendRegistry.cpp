@@ -1,6 +1,7 @@
 #include "backend/BackendRegistry.h"
 
 #include "DbError.h"
+#include "secrets/ServerNameSecrets.h"
 
 #include <QRegularExpression>
 
@@ -63,6 +64,10 @@ ServerAddress BackendRegistry::resolve(const QString& serverName) const {
         throw DbError(
             QStringLiteral("ORA-12538: TNS:no such protocol adapter: this program has no backend for "
                            "database files"));
+    // Settings that no backend reads are no file name: refused, and never echoed with their values.
+    if (secrets::holdsPairsOfNoKnownForm(serverName))
+        throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+                          .arg(secrets::shownServerName(serverName)));
     return {paths_, serverName, true};
 }
 

@@ -10,7 +10,10 @@ namespace zdb::secrets {
 
 namespace {
 
-enum class Form { File, Uri, Keywords, Odbc };
+// Pairs: a name no reader of ours claims that still holds key=value pairs after a blank, ';' or a scheme's ':',
+// or credentials (a mistyped keyword, an unknown scheme): no file anyone meant, and every value in it may be a
+// password. A lone "a=b" stays a file name.
+enum class Form { File, Uri, Keywords, Odbc, Pairs };
 
 // What a reading found: the passwords themselves (strong) and pieces that may be parts of one (loose), and
 // the text with the passwords taken out.
@@ -48,6 +51,9 @@ Form formOf(const QString& s) {
     static const QRegularExpression keyword(QStringLiteral("^([A-Za-z_]+)\\s*="));
     const auto m = keyword.match(s);
     if (m.hasMatch() && libpqKeywords().contains(m.captured(1))) return Form::Keywords;
+    static const QRegularExpression pairs(
+        QStringLiteral("[\\s;:][A-Za-z_][A-Za-z0-9_.+-]*\\s*=|^[A-Za-z][A-Za-z0-9+.-]*:(//)?[^/@\\s]*:[^@\\s]*@"));
+    if (pairs.match(s).hasMatch()) return Form::Pairs;
     return Form::File;
 }
 
@@ -285,6 +291,40 @@ Reading readOdbc(const QString& s) {
     return r;
 }
 
+// A name of no known form with pairs in it: every value is taken for a secret, and is shown as "****".
+Reading readPairs(const QString& s) {
+    Reading r;
+    // a value as libpq quotes it ('...' with backslash escapes), as ODBC braces it ({...} with }}), or bare
+    static const QRegularExpression pair(QStringLiteral(
+        "([A-Za-z_][A-Za-z0-9_.+-]*\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|\\{(?:[^}]|\\}\\})*\\}|[^\\s;]*)"));
+    static const QRegularExpression credentials(QStringLiteral("(://|:)([^/@\\s:]*):([^@\\s]*)@"));
+    r.shown = s;
+    const auto c = credentials.match(s);
+    if (c.hasMatch() && !c.captured(3).isEmpty()) {
+        r.strong << c.captured(3) << percentDecoded(c.captured(3));
+        r.shown.replace(c.capturedStart(3), c.capturedLength(3), QStringLiteral("****"));
+    }
+    QString shown;
+    qsizetype at = 0;
+    for (auto it = pair.globalMatch(r.shown); it.hasNext();) {
+        const auto m = it.next();
+        const QString value = m.captured(2);
+        if (!value.isEmpty() && value != QLatin1String("****")) {
+            (value.size() >= 4 ? r.strong : r.loose) << value;
+            QString inner = value.mid(1, value.size() - 2);
+            if (value.startsWith(u'{')) r.strong << inner << inner.replace(QStringLiteral("}}"), QStringLiteral("}"));
+            if (value.startsWith(u'\'')) {
+                static const QRegularExpression escape(QStringLiteral("\\\\(.)"));
+                r.strong << inner << inner.replace(escape, QStringLiteral("\\1"));
+            }
+        }
+        shown += r.shown.mid(at, m.capturedStart(2) - at) + (value.isEmpty() ? QString() : QStringLiteral("****"));
+        at = m.capturedEnd(2);
+    }
+    r.shown = shown + r.shown.mid(at);
+    return r;
+}
+
 Reading read(const QString& serverName) {
     const QString s = serverName.trimmed();
     Reading r;
@@ -292,6 +332,9 @@ Reading read(const QString& serverName) {
     case Form::File:
         r.shown = serverName;
         return r;
+    case Form::Pairs:
+        r = readPairs(s);
+        break;
     case Form::Odbc:
         r = readOdbc(s);
         break;
@@ -325,12 +368,16 @@ QString shownServerName(const QString& serverName) {
     const Reading r = read(s);
     // What is shown must neither hold a password found nor give libpq one to read.
     bool safe = !holdsSecret(r.shown, r.strong);
-    if (safe && form != Form::Odbc) safe = libpqFindsPassword(r.shown) != std::optional<bool>(true);
+    if (safe && form != Form::Odbc && form != Form::Pairs) safe = libpqFindsPassword(r.shown) != std::optional<bool>(true);
     if (safe && !r.shown.trimmed().isEmpty()) return r.shown;
     const qsizetype kept = form == Form::Odbc  ? s.indexOf(u':') + 1
                            : form == Form::Uri ? s.indexOf(QLatin1String("://")) + 3
                                                : 0;
     return s.left(kept) + QStringLiteral("...");
+}
+
+bool holdsPairsOfNoKnownForm(const QString& serverName) {
+    return formOf(serverName.trimmed()) == Form::Pairs;
 }
 
 std::optional<QString> unreadableReason(const QString& serverName) {

@@ -18,6 +18,10 @@ QStringList secretsIn(const QString& serverName);
 // what is surely no password.
 QString shownServerName(const QString& serverName);
 
+// Whether SERVER NAME is of no form a backend reads, yet holds key=value pairs or user:password@ credentials
+// (a mistyped keyword, a scheme no backend has): no file anyone meant, and refused as such.
+bool holdsPairsOfNoKnownForm(const QString& serverName);
+
 // For a PostgreSQL URI or keyword string that libpq cannot read: libpq's reason, with what it quotes of the
 // string masked (it quotes the very token it could not read, which may be the password). Nothing otherwise.
 std::optional<QString> unreadableReason(const QString& serverName);

@@ -121,4 +121,23 @@ TEST_F(Registry, WithdrawnSchemesAndMissingPathsAreRefused) {
     EXPECT_TRUE(connectWith(QStringLiteral("odbc:DSN=x")).startsWith(QStringLiteral("ORA-12538")));
 }
 
+// Settings no backend reads are no file name: refused before any backend sees them, their values masked.
+TEST_F(Registry, SettingsNoBackendReadsAreRefusedMasked) {
+    registerRecorders();
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"hots=/x dbname=x password=S3cr3t", "hots=**** dbname=**** password=****"},
+        {"pg2+odbc:DSN=nowhere;PWD=hunter2", "pg2+odbc:DSN=****;PWD=****"},
+        {"pg-2.x:user=z password=hunter2", "pg-2.x:user=**** password=****"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(connectWith(QString::fromUtf8(c.name)).toStdString(),
+                  QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+                      .arg(QString::fromUtf8(c.shown))
+                      .toStdString());
+    EXPECT_TRUE(file->seen.isEmpty());
+}
+
 } // namespace

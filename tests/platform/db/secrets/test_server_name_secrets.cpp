@@ -83,6 +83,15 @@ const std::vector<Form>& forms() {
                  .arg(odbcBraced(QStringLiteral("sslmode=disable password=") + libpqQuoted(pw)));
          },
          "odbc+postgresql:DSN=zepra;Pqopt={sslmode=disable}"},
+        // Names no backend reads: a mistyped keyword, a scheme that is not ours. Every value is masked.
+        {"mistyped keyword",
+         [](const QString& pw) {
+             return QStringLiteral("hots=/run/pg password=%1 dbname=zepra").arg(libpqQuoted(pw));
+         },
+         "hots=**** password=**** dbname=****"},
+        {"unknown odbc scheme",
+         [](const QString& pw) { return QStringLiteral("odbc+pg2:DSN=nowhere;PWD=%1;UID=z").arg(odbcBraced(pw)); },
+         "odbc+pg2:DSN=****;PWD=****;UID=****"},
     };
     return all;
 }
@@ -150,6 +159,31 @@ TEST(ServerNameSecrets, WhatIsShownOfOtherNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(shownServerName(QString::fromUtf8(c.name)).toStdString(), c.shown) << c.name;
+}
+
+// Hostile names of every form a user may mistype: unknown schemes with digits, '+', '-' and '.', and keyword
+// strings that begin with each of libpq's own keywords. The password never shows, whoever reads the name.
+TEST(ServerNameSecrets, NoFormOfNameShowsItsPassword) {
+    const QString pw = QStringLiteral("hunter2S3cr3t");
+    QStringList names{
+        "odbc+pg2:DSN=nowhere;PWD=" + pw,         "odbc-x:DSN=nowhere;PWD=" + pw,
+        "odbc.1:Server=h;Password=" + pw,          "pg+ssl://zepra:" + pw + "@h/db",
+        "my-db.v2:host=h password=" + pw,          "hots=/x dbname=x password=" + pw,
+        "gssencmode=disable host=/x dbname=x password=" + pw,
+        "postgres2://zepra:" + pw + "@127.0.0.1/zepra",
+    };
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse("", &error);
+    if (error) PQfreemem(error);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        names << QStringLiteral("%1=x host=/x password=%2").arg(QString::fromLatin1(o->keyword), pw);
+    PQconninfoFree(options);
+    ASSERT_GT(names.size(), 30);
+    for (const QString& name : names) {
+        EXPECT_FALSE(shownServerName(name).contains(pw)) << name.toStdString();
+        const QString message = QStringLiteral("no database at %1").arg(name);
+        EXPECT_FALSE(scrubbed(message, secretsIn(name)).contains(pw)) << name.toStdString();
+    }
 }
 
 // Strings libpq cannot read, or reads otherwise than the user meant: libpq's reason quotes the token it
