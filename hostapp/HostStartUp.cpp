@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -30,6 +31,12 @@ HostStartUp::HostStartUp()
       settings_(HostSettings::load(libDir_)) {}
 
 std::optional<zdb::ServerAddress> HostStartUp::resolve(const QString& database, Failure& failure) const {
+    // The command line is every local user's to read (ps, /proc): said once, where the user looks.
+    if (!zdb::secrets::secretsIn(database).isEmpty())
+        std::fprintf(stderr,
+                     "%s: warning: a password in --db can be read by every user of this machine (ps); give it in "
+                     "PGPASSWORD, ~/.pgpass or the settings file instead\n",
+                     qPrintable(QCoreApplication::applicationName()));
     try {
         zdb::ServerAddress a = zdb::BackendRegistry::instance().resolve(database);
         if (a.path) a.name = QFileInfo(a.name).absoluteFilePath();

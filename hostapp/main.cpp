@@ -5,12 +5,14 @@
 #include "HostOptions.h"
 #include "HostProgram.h"
 #include "QuietRuntimeWarning.h"
+#include "secrets/CoreDumps.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    zdb::secrets::keepOutOfCoreDumps();
     // The usage needs no window system: asked for, it is printed before the application starts.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -18,6 +18,7 @@
 #include "files/FileError.h"
 #include "files/StagedSet.h"
 #include "files/StagingRegistry.h"
+#include "secrets/CoreDumps.h"
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
@@ -183,6 +184,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
 } // namespace
 
 int main(int argc, char** argv) {
+    zdb::secrets::keepOutOfCoreDumps();
     // Headless unless the caller chose a platform: a scheduled run has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

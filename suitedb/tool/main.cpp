@@ -11,6 +11,7 @@
 #include "suitedb/demo/DemoGenerator.h"
 #include "suitedb/demo/RolePassword.h"
 #include "suitedb/server/DayNumber.h"
+#include "secrets/CoreDumps.h"
 #include "secrets/RolePassword.h"
 #include "secrets/ServerNameSecrets.h"
 
@@ -160,6 +161,7 @@ int usage(std::FILE* out = stderr) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zdb::secrets::keepOutOfCoreDumps();
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") return usage(stdout);

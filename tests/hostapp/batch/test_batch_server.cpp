@@ -167,6 +167,11 @@ TEST_F(ServerBatch, FaultsReachTheUserWithTheSuitesMessageAndTheNextRunWorks) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.says))) << f.name << ": " << r.err.toStdString();
         for (const QString& secret : {password, wrongRole, wrongUserPassword})
             EXPECT_FALSE(r.err.contains(secret) || r.out.contains(secret)) << f.name << " shows a secret";
+        // a password on the command line is every local user's to read: said once, and only then
+        const bool passwordInName = f.db.contains(wrongUserPassword);
+        EXPECT_EQ(r.err.count(QStringLiteral("a password in --db can be read by every user of this machine")),
+                  passwordInName ? 1 : 0)
+            << f.name << ": " << r.err.toStdString();
         const BatchRun next = run({QStringLiteral("--db"), good, QStringLiteral("--out"), csv});
         ASSERT_EQ(next.status, 0) << "after " << f.name << ": " << next.err.toStdString();
         expectTotals(pgtest::csvTotals(csv.toStdString()), want, std::string("after ") + f.name);

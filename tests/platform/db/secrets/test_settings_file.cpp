@@ -1,10 +1,15 @@
-// Files that hold a password are made for their owner only, and one that others may read is warned of.
+// Files that hold a password are made for their owner only, and one that others may read is warned of; a
+// process that holds one leaves no core dump of it.
+#include "secrets/CoreDumps.h"
 #include "secrets/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zdb::secrets;
 
@@ -52,6 +57,35 @@ TEST(SettingsFile, AWarningForAFileOthersMayRead) {
         EXPECT_TRUE(warning.contains(QLatin1String("0600"))) << warning.toStdString();
     }
     EXPECT_TRUE(accessWarning(dir.filePath(QStringLiteral("missing.conf"))).isEmpty());
+}
+
+} // namespace
+
+// A process given passwords leaves no core dump unless the user asks for one. Run in a child, so that this
+// test program keeps its own dumps.
+namespace {
+
+TEST(CoreDumps, OffUnlessTheUserAsksForThem) {
+    const struct {
+        const char* setting; // EST026_CORE_DUMPS, nullptr: unset
+        int dumpable;
+    } cases[] = {{nullptr, 0}, {"0", 0}, {"yes", 0}, {"1", 1}};
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.setting)
+                ::setenv("EST026_CORE_DUMPS", c.setting, 1);
+            else
+                ::unsetenv("EST026_CORE_DUMPS");
+            keepOutOfCoreDumps();
+            ::_exit(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.dumpable) << (c.setting ? c.setting : "unset");
+    }
 }
 
 } // namespace
