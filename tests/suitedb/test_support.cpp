@@ -118,12 +118,24 @@ TEST(RolePassword, EnvironmentFirstThenTheConfigurationFile) {
     }
 }
 
-TEST(RolePassword, ShippedDemoSettingHas29UpperCaseLettersAndDigits) {
+// The demo role password is the build's own, made at random: 29 upper-case letters and digits, the same in both
+// settings files, and in no file of the source tree.
+TEST(RolePassword, TheBuildsDemoSettingIsItsOwn) {
     RoleEnv env(nullptr);
-    const auto p = rolePasswordSetting(std::filesystem::path(envOr("EST_SOURCE_DIR", testdirs::sourceDir().toStdString().c_str())) / "suitedb");
+    const auto p = rolePasswordSetting(std::filesystem::path(testdirs::binDir().toStdString()));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->size(), 29u);
     for (char ch : *p) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << ch;
+    std::ifstream library(testdirs::libDir().toStdString() + "/est026.conf");
+    const std::string libraryText((std::istreambuf_iterator<char>(library)), std::istreambuf_iterator<char>());
+    EXPECT_NE(libraryText.find("role_password=" + *p + "\n"), std::string::npos);
+    for (const char* source : {"/suitedb/suitedb.conf.in", "/plugin/est026.conf.in"}) {
+        std::ifstream in(testdirs::sourceDir().toStdString() + source);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << source;
+        EXPECT_EQ(text.find(*p), std::string::npos) << source;
+        EXPECT_NE(text.find("role_password=@EST_DEMO_ROLE_PASSWORD@"), std::string::npos) << source;
+    }
 }
 
 namespace {

@@ -84,7 +84,7 @@ std::string roleAnswer(const std::string& challenge, const std::string& password
 }
 
 std::string rolePassword() {
-    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::sourceDir().toStdString()) / "suitedb");
+    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::binDir().toStdString()));
     if (!p) throw std::runtime_error("no role password in suitedb.conf");
     return *p;
 }

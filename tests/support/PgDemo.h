@@ -16,7 +16,7 @@ std::string uriFor(const std::string& dbname, const std::string& user);
 // The plant is loaded once per size into a template database and copied for every call; the copies
 // are dropped when the process ends.
 std::string demoDatabaseUri(long long boxes = 2000, const std::string& user = "zepra_demo");
-// The role password the demo databases were made with (the source tree's suitedb.conf).
+// The role password the demo databases were made with (the build's suitedb.conf).
 std::string rolePassword();
 // What zdb.set_role takes for PASSWORD once the session's zdb.role_challenge() gave CHALLENGE:
 // sha256(challenge || sha256(password)), lower-case hex. Written here apart from the engine's, so that the

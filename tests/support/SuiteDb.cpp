@@ -33,7 +33,7 @@ void run(zdb::Handle h, const QString& sql, std::vector<zdb::BoundValue> values 
 } // namespace
 
 QString rolePassword() {
-    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::sourceDir().toStdString()) / "suitedb");
+    const auto p = suitedb::rolePasswordSetting(std::filesystem::path(testdirs::binDir().toStdString()));
     return p ? QString::fromStdString(*p) : QString();
 }
 

@@ -9,7 +9,7 @@ namespace testsupport {
 // A fresh copy of a demo database with BOXES boxes (seed 1, today 30/06/2025), made once per process
 // and size in a temporary folder and copied for every call, so a test may write to its copy.
 QString demoDatabase(long long boxes = 2000);
-// The demo role password, from the source tree's suitedb.conf.
+// The demo role password, from the build's suitedb.conf (made at random for each build).
 QString rolePassword();
 // A connection as a host opens it, with nothing done after connecting.
 zdb::Handle connectOnly(const QString& databasePath, const QString& user = QStringLiteral("ZEPRA_DEMO"));

@@ -9,12 +9,15 @@
 #include "TestDirs.h"
 #include "libpq/PgLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -249,5 +252,65 @@ TEST_P(BatchUser, TheReportNamesTheLogin) {
 INSTANTIATE_TEST_SUITE_P(Backends, BatchUser,
                          ::testing::Values("embedded", "postgresql", "odbc_postgresql", "odbc_sqlite"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The README's commands for sharing the suite file with the plant users' group, run as written but for the
+// folder and the group (here nogroup), then a run of the batch as a plant user of that group (nobody): it
+// works, and with the read-only mode the README warns of it stops with "ORA-16000". Root only: a test needs
+// to be root to act as another user.
+TEST(ReadmeSharedFile, APlantUserOfTheGroupRunsTheReportAsTheReadmeSetsItUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    const struct group* nogroup = ::getgrnam("nogroup");
+    if (!nogroup) GTEST_SKIP() << "this machine has no group nogroup";
+    const gid_t gid = nogroup->gr_gid;
+    QString shareScript;
+    for (const auto& [language, text] : testsupport::readmeBlocks(QStringLiteral("The suite database")))
+        if (text.contains(QLatin1String("chmod 2770"))) shareScript = text;
+    ASSERT_FALSE(shareScript.isEmpty()) << "the README shows no commands for sharing the suite file";
+    QStringList lines = shareScript.split(u'\n');
+    ASSERT_TRUE(lines[0].startsWith(QLatin1String("dir=/srv/zepra group=zepra"))) << lines[0].toStdString();
+
+    QTemporaryDir top;
+    const QString dir = top.filePath(QStringLiteral("zepra"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ::chmod(QFile::encodeName(top.path()).constData(), 0755); // the way to the folder, as under /srv
+    ASSERT_TRUE(QFile::copy(testsupport::demoDatabase(200), dir + QStringLiteral("/suite.db")));
+    lines[0] = QStringLiteral("dir='%1' group=nogroup").arg(dir);
+    const Ran shared = bash(lines.join(u'\n'), top.path(), cleanEnvironment());
+    ASSERT_EQ(shared.status, 0) << shared.err.toStdString();
+
+    const auto runAsPlantUser = [&](const QString& out) {
+        QProcess p;
+        QProcessEnvironment env = testsupport::batchEnvironment(testsupport::rolePassword());
+        env.insert(QStringLiteral("HOME"), dir);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir);
+        p.setChildProcessModifier([gid] {
+            const gid_t groups[] = {gid};
+            if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(65534) != 0) ::_exit(97);
+        });
+        p.start(testdirs::binDir() + QStringLiteral("/est026-batch"),
+                {QStringLiteral("--db"), dir + QStringLiteral("/suite.db"), QStringLiteral("--out"), out});
+        Ran r;
+        if (!p.waitForFinished(120000)) return r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    };
+    const Ran works = runAsPlantUser(dir + QStringLiteral("/stock.csv"));
+    EXPECT_EQ(works.status, 0) << works.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir + QStringLiteral("/stock.csv")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u); // written by the plant user
+    EXPECT_GT(st.st_size, 0);
+
+    // The mode the README warns of: read access only.
+    for (const QString& f : QDir(dir).entryList({QStringLiteral("suite.db*")}, QDir::Files))
+        ::chmod(QFile::encodeName(dir + u'/' + f).constData(), 0640);
+    const Ran readOnly = runAsPlantUser(dir + QStringLiteral("/again.csv"));
+    EXPECT_EQ(readOnly.status, 1) << readOnly.err.toStdString();
+    EXPECT_TRUE(readOnly.err.contains(QLatin1String("ORA-16000"))) << readOnly.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/again.csv")));
+}
 
 } // namespace
