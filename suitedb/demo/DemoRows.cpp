@@ -2,7 +2,7 @@
 
 #include "suitedb/demo/Bitmap.h"
 #include "suitedb/demo/Random.h"
-#include "suitedb/demo/Sha256.h"
+#include "secrets/RoleVerifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +108,8 @@ void writeReferenceData(RowSink& sink, Random& rng, const DemoOptions& o, const 
     const double today = o.today;
     {
         auto roles = sink.table("zdb_roles", {"NAME", "PASSWORD_SHA256"});
-        roles->row({std::string("ZEPRA_USER"), sha256Hex(rolePassword)});
+        roles->row({std::string("ZEPRA_USER"),
+                    zdb::secrets::makeRoleVerifier(QByteArray::fromStdString(rolePassword)).toStdString()});
         auto settings = sink.table("zdb_server_settings", {"NAME", "VALUE"});
         settings->row({std::string("CLOCK_OFFSET_SECONDS"), 0LL});
     }

@@ -20,7 +20,7 @@ SELECT NOT EXISTS (SELECT FROM pg_roles WHERE rolname = :'login') AS new_login \
 CREATE ROLE :"login" LOGIN NOINHERIT;
 \endif
 GRANT zepra_user TO :"login";
-GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text) TO :"login";
+GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.role_parameters(text), zdb.set_role(text, text) TO :"login";
 INSERT INTO zepra.usuario_empresa (usuario, codigo_empresa)
 SELECT upper(:'login'), :'company'::numeric
 WHERE NOT EXISTS (SELECT FROM zepra.usuario_empresa WHERE usuario = upper(:'login') AND codigo_empresa = :'company'::numeric);

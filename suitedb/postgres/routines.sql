@@ -11,8 +11,11 @@ $$;
 -- SET ROLE ... IDENTIFIED BY, in two steps, so that nothing that travels opens the role again: not even a
 -- server that logs every statement with its parameters keeps the password or a stand-in for it.
 -- zdb.role_challenge() gives this session a fresh random challenge; zdb.set_role(role, answer) takes
--- sha256(challenge || sha256(password)), both in lower-case hex, once, from this session only. The password is
--- compared by the SHA-256 the server keeps, which only these functions read; it never appears in an error.
+-- sha256(challenge || key), both in lower-case hex, once, from this session only. The server keeps the role's
+-- verifier, "pbkdf2-sha256$ITERATIONS$SALT$KEY" (PBKDF2-HMAC-SHA-256 of the password, salted), which only
+-- these functions read; zdb.role_parameters(role) gives a client what it needs to derive the key from the
+-- password, and never the key. A server made before keeps a bare SHA-256 hex digest, which is then the key.
+-- The password never appears in an error.
 --
 -- The challenge lives in a temporary table of the session's own, made by these functions and so owned by
 -- their owner: the login user can neither read nor change it, no other session sees it, and it ends with the
@@ -50,6 +53,16 @@ BEGIN
 END
 $$;
 
+-- The parameters of ROLE_NAME's verifier ("pbkdf2-sha256$ITERATIONS$SALT"), '' for a bare digest or a role
+-- that does not exist: a salt is no secret, the key stays here.
+CREATE OR REPLACE FUNCTION zdb.role_parameters(role_name text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce((SELECT CASE WHEN split_part(r.PASSWORD_SHA256, '$', 1) = 'pbkdf2-sha256'
+                               THEN array_to_string((string_to_array(r.PASSWORD_SHA256, '$'))[1:3], '$')
+                               ELSE '' END
+                     FROM zdb.roles r WHERE r.NAME = upper(role_name)), '')
+$$;
+
 -- Gives the server's role to set.
 CREATE OR REPLACE FUNCTION zdb.set_role(role_name text, answer text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
@@ -73,7 +86,9 @@ BEGIN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', wanted);
   END IF;
   IF challenge IS NULL OR answer IS NULL
-     OR encode(sha256(convert_to(challenge || lower(stored), 'UTF8')), 'hex') <> lower(answer) THEN
+     OR encode(sha256(convert_to(challenge || lower(CASE WHEN split_part(stored, '$', 1) = 'pbkdf2-sha256'
+                                                         THEN split_part(stored, '$', 4) ELSE stored END),
+                                 'UTF8')), 'hex') <> lower(answer) THEN
     RAISE EXCEPTION USING MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', wanted);
   END IF;
   RETURN lower(wanted);
@@ -82,7 +97,8 @@ $$;
 REVOKE ALL ON TABLE zdb.roles FROM PUBLIC;
 -- Only the application role's members take it. PostgreSQL 15 lets a NOINHERIT member use no right of the
 -- role before SET ROLE, so the grants go to each member (grants.sql), none to PUBLIC.
-REVOKE ALL ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text), zdb.role_challenge_held() FROM PUBLIC;
+REVOKE ALL ON FUNCTION zdb.role_challenge(), zdb.role_parameters(text), zdb.set_role(text, text),
+  zdb.role_challenge_held() FROM PUBLIC;
 
 -- Creates this session's private objects (once per session) and names them for the engine. The login
 -- user owns them; the application role gets its rights on them, as it has on the shared tables.

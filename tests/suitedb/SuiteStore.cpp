@@ -115,9 +115,10 @@ public:
         // objects, the application role. The user USER gives is the login.
         for (const auto& row : c_.query("SELECT oracle_name, local_name FROM zdb.session_start()"))
             local_[*row[0]] = *row[1];
+        const auto parameters = c_.query(pgtest::kRoleParametersSql);
         const auto challenge = c_.query("SELECT zdb.role_challenge()");
         const auto role = c_.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
-                                   {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
+                                   {pgtest::roleAnswer(*challenge[0][0], *parameters[0][0], pgtest::rolePassword())});
         c_.exec("SET ROLE " + *role[0][0]);
     }
     std::string date(const std::string& iso) override { return iso; }
@@ -177,9 +178,10 @@ public:
         }
         for (const auto& row : run("SELECT oracle_name, local_name FROM zdb.session_start()", {}))
             local_[*row[0]] = *row[1];
+        const auto parameters = run(pgtest::kRoleParametersSql, {});
         const auto challenge = run("SELECT zdb.role_challenge()", {});
         const auto role = run("SELECT zdb.set_role('ZEPRA_USER', ?)",
-                              {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
+                              {pgtest::roleAnswer(*challenge[0][0], *parameters[0][0], pgtest::rolePassword())});
         run("SET ROLE " + *role[0][0], {});
     }
     ~OdbcStore() override {

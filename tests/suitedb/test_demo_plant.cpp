@@ -4,13 +4,14 @@
 #include "SuiteDbFixture.h"
 
 #include "suitedb/demo/DemoGenerator.h"
-#include "suitedb/demo/Sha256.h"
+#include "secrets/RoleVerifier.h"
 #include "suitedb/server/DayNumber.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 using namespace suitedb;
@@ -36,10 +37,20 @@ const double kToday = dayNumber(2025, 6, 30);
 
 } // namespace
 
+// The file's bytes with the role's verifier blanked: a verifier is salted afresh every time, the rest is the
+// seed's.
+std::string withoutVerifier(std::string file) {
+    static const std::regex verifier("pbkdf2-sha256\\$[0-9]+\\$[0-9a-f]{32}\\$[0-9a-f]{64}");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(file, m, verifier)) << "no salted verifier in the file";
+    if (!m.empty()) file.replace(m.position(0), m.length(0), std::string(m.length(0), '*'));
+    return file;
+}
+
 TEST(DemoPlant, SameSeedAndSizeGiveIdenticalFilesOthersDiffer) {
     TempDir dir;
-    const std::string a = create(dir, "a.db", 3000, 7);
-    const std::string b = create(dir, "b.db", 3000, 7);
+    const std::string a = withoutVerifier(create(dir, "a.db", 3000, 7));
+    const std::string b = withoutVerifier(create(dir, "b.db", 3000, 7));
     const std::string otherSeed = create(dir, "c.db", 3000, 8);
     const std::string otherSize = create(dir, "d.db", 3001, 7);
     ASSERT_GT(a.size(), 100000u);
@@ -229,7 +240,9 @@ TEST(DemoPlant, CompaniesPermissionsWarehousesAndLogo) {
                           static_cast<unsigned char>(bmp[4]) << 16;
     EXPECT_EQ(static_cast<size_t>(declared), bmp.size());
     for (size_t i = 1; i < logo.size(); ++i) EXPECT_TRUE(isNull(logo[i][1]));
-    EXPECT_EQ(c.text("SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = 'ZEPRA_USER'"), sha256Hex(kTestPassword));
+    const std::string verifier = c.text("SELECT PASSWORD_SHA256 FROM zdb_roles WHERE NAME = 'ZEPRA_USER'");
+    EXPECT_EQ(verifier.rfind("pbkdf2-sha256$", 0), 0u) << verifier;
+    EXPECT_TRUE(zdb::secrets::roleVerifierMatches(QByteArray::fromStdString(kTestPassword), QString::fromStdString(verifier)));
 }
 
 // The stock the report starts from: boxes in stock ('E', neither cancelled nor shipped), joined as

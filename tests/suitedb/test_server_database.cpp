@@ -26,6 +26,11 @@ namespace {
 #define NEEDS_CLUSTER() \
     if (!pgtest::available()) GTEST_SKIP() << "no test cluster: EST_PG_URI is not set"
 
+// What the server gives a client of the application role's verifier: its salt and cost, never its key.
+std::string parametersOf(pg::PgLink& on) {
+    return *on.query(pgtest::kRoleParametersSql)[0][0];
+}
+
 // An embedded day number as the server writes a timestamp(0).
 std::string timestampOf(double day) {
     using namespace std::chrono;
@@ -98,7 +103,7 @@ TEST(ServerDemo, RowsEqualTheEmbeddedFilesForTheSameSeed) {
     server.exec("SELECT * FROM zdb.session_start()");
     const auto challenge = server.query("SELECT zdb.role_challenge()");
     const auto role = server.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
-                                   {pgtest::roleAnswer(*challenge[0][0], pgtest::rolePassword())});
+                                   {pgtest::roleAnswer(*challenge[0][0], parametersOf(server), pgtest::rolePassword())});
     server.exec("SET ROLE " + *role[0][0]);
     // how a database reads a routine through its own views is that database's own declaration
     const auto tables = file.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
@@ -175,7 +180,7 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
         }
     };
     const auto answer = [&](pg::PgLink& on, const std::string& pw) {
-        return pgtest::roleAnswer(*on.query("SELECT zdb.role_challenge()")[0][0], pw);
+        return pgtest::roleAnswer(*on.query("SELECT zdb.role_challenge()")[0][0], parametersOf(on), pw);
     };
     const std::string invalid = "ORA-01979: missing or invalid password for role 'ZEPRA_USER'";
     EXPECT_NE(error(c, "SELECT count(*) FROM zepra_pcp.lote_entrada").find("permission denied"), std::string::npos);
@@ -207,10 +212,19 @@ TEST(ServerRole, PasswordIsCheckedBeforeTheRolesRightsApply) {
         EXPECT_NE(error(c, sql).find(std::string(sql).rfind("DROP", 0) == 0 ? "must be owner" : "permission denied"),
                   std::string::npos)
             << sql;
+    // The verifier is salted and slow, and what a login user gets of it is its parameters alone.
+    {
+        pg::PgLink owner(pgtest::uriFor(pgtest::databaseOf(uri), "zepra_owner"));
+        const std::string stored = *owner.query("SELECT PASSWORD_SHA256 FROM zdb.roles WHERE NAME = 'ZEPRA_USER'")[0][0];
+        const std::string given = parametersOf(c);
+        EXPECT_EQ(given.rfind("pbkdf2-sha256$", 0), 0u) << given;
+        EXPECT_EQ(stored.rfind(given + "$", 0), 0u) << "the parameters are the verifier's own";
+        EXPECT_GT(stored.size(), given.size() + 60) << "the verifier carries a key the parameters do not";
+    }
     // The password itself is no answer; nor is an answer to a challenge never asked for.
     pg::PgLink other(uri);
     EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {password}).find(invalid), std::string::npos);
-    EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::roleAnswer("0", password)}).find(invalid),
+    EXPECT_NE(error(other, "SELECT zdb.set_role('ZEPRA_USER', $1)", {pgtest::roleAnswer("0", parametersOf(other), password)}).find(invalid),
               std::string::npos);
     const std::string right = answer(c, password);
     EXPECT_EQ(right.find(password), std::string::npos);
@@ -278,7 +292,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
     };
     for (const Case& k : cases) {
         pg::PgLink c(uri);
-        const std::string right = pgtest::roleAnswer(challenge(c), password);
+        const std::string right = pgtest::roleAnswer(challenge(c), parametersOf(c), password);
         k.before(c, right);
         const std::string got = refused(c, right);
         if (k.spent) {
@@ -287,7 +301,7 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
             EXPECT_EQ(got, "accepted") << k.name;
         }
         // a fresh challenge answers again
-        EXPECT_EQ(refused(c, pgtest::roleAnswer(challenge(c), password)), "accepted") << k.name;
+        EXPECT_EQ(refused(c, pgtest::roleAnswer(challenge(c), parametersOf(c), password)), "accepted") << k.name;
     }
     // A challenge table or sequence the login user makes itself is no challenge of the server's.
     for (const char* planted : {"CREATE TEMP TABLE zdb_role_challenge (challenge text, attempt bigint); "
@@ -301,7 +315,8 @@ TEST(ServerRole, EveryAnswerSpendsTheChallenge) {
         } catch (const pg::PgError& e) {
             EXPECT_NE(std::string(e.what()).find("ORA-01031"), std::string::npos) << e.what();
         }
-        EXPECT_NE(refused(c, pgtest::roleAnswer("0", password)).find(invalid), std::string::npos) << planted;
+        EXPECT_NE(refused(c, pgtest::roleAnswer("0", parametersOf(c), password)).find(invalid), std::string::npos)
+            << planted;
     }
 }
 
@@ -312,7 +327,7 @@ TEST(ServerRole, TheUserIsTheLoginWhateverTheSessionSets) {
     pg::PgLink c(pgtest::demoDatabaseUri(2000, "zepra_demo"));
     c.query("SELECT set_config('zdb.user', 'ZEPRA_ADMIN', false)");
     c.query("SELECT zdb.set_role('ZEPRA_USER', $1)",
-            {pgtest::roleAnswer(*c.query("SELECT zdb.role_challenge()")[0][0], pgtest::rolePassword())});
+            {pgtest::roleAnswer(*c.query("SELECT zdb.role_challenge()")[0][0], parametersOf(c), pgtest::rolePassword())});
     c.exec("SET ROLE zepra_user");
     EXPECT_EQ(c.query("SELECT zepra.usuario(), zdb.user(), zepra.permissao_empresa(4), zepra.permissao_empresa(1)"),
               (pg::Rows{{std::string("ZEPRA_DEMO"), std::string("ZEPRA_DEMO"), std::string("0"), std::string("1")}}));

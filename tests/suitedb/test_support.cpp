@@ -4,7 +4,7 @@
 #include "SuiteDbFixture.h"
 
 #include "suitedb/demo/RolePassword.h"
-#include "suitedb/demo/Sha256.h"
+#include "secrets/RoleVerifier.h"
 #include "suitedb/server/DayNumber.h"
 
 #include <gtest/gtest.h>
@@ -47,21 +47,6 @@ TEST(DayNumbers, CivilDatesAndTextsBecomeDayNumbers) {
             EXPECT_DOUBLE_EQ(*got, *k.expected) << k.text;
         }
     }
-}
-
-TEST(Sha256, KnownDigests) {
-    struct Case {
-        std::string input;
-        const char* digest;
-    };
-    const Case cases[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
-    };
-    for (const Case& k : cases) EXPECT_EQ(sha256Hex(k.input), k.digest) << k.input.size();
 }
 
 namespace {
@@ -186,7 +171,8 @@ TEST(SuitedbTool, CommandLineCasesAndThePasswordNeverShows) {
     Connection c(file);
     EXPECT_EQ(c.integer("SELECT count(*) FROM zepra_pcp__lote_entrada"), 300);
     EXPECT_LE(c.real("SELECT max(DATA_PRODUCAO) FROM zepra_pcp__lote_entrada"), dayNumber(2024, 1, 31) + 1);
-    EXPECT_EQ(c.text("SELECT PASSWORD_SHA256 FROM zdb_roles"), sha256Hex(secret));
+    EXPECT_TRUE(zdb::secrets::roleVerifierMatches(QByteArray::fromStdString(secret),
+                                                  QString::fromStdString(c.text("SELECT PASSWORD_SHA256 FROM zdb_roles"))));
     // The file holds the digest only.
     EXPECT_EQ(readAll(file).find(secret), std::string::npos);
 }

@@ -7,6 +7,8 @@
 #include "suitedb/demo/RolePassword.h"
 
 #include <QCryptographicHash>
+#include <QList>
+#include <openssl/evp.h>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -76,9 +78,20 @@ Copies& copies() {
 
 } // namespace
 
-std::string roleAnswer(const std::string& challenge, const std::string& password) {
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256);
-    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + digest.toHex(), QCryptographicHash::Sha256)
+std::string roleAnswer(const std::string& challenge, const std::string& parameters, const std::string& password) {
+    QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256).toHex();
+    if (!parameters.empty()) {
+        const QList<QByteArray> p = QByteArray::fromStdString(parameters).split('$');
+        if (p.size() != 3 || p[0] != "pbkdf2-sha256") throw std::runtime_error("unreadable parameters: " + parameters);
+        const QByteArray salt = QByteArray::fromHex(p[2]);
+        unsigned char out[32];
+        if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                              reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                              p[1].toInt(), EVP_sha256(), sizeof out, out) != 1)
+            throw std::runtime_error("PBKDF2 failed");
+        key = QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex();
+    }
+    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + key, QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
 }
@@ -118,7 +131,7 @@ void addPlantUser(const std::string& dbname, const std::string& login) {
     admin.exec("GRANT zepra_user TO " + login);
     const UriParts p = split(maintenanceUri());
     zdb::libpq::PgLink db(p.head + dbname + "?" + p.query);
-    db.exec("GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.set_role(text, text) TO " + login);
+    db.exec("GRANT EXECUTE ON FUNCTION zdb.role_challenge(), zdb.role_parameters(text), zdb.set_role(text, text) TO " + login);
 }
 
 std::string demoDatabaseUri(long long boxes, const std::string& user) {

@@ -18,10 +18,13 @@ std::string uriFor(const std::string& dbname, const std::string& user);
 std::string demoDatabaseUri(long long boxes = 2000, const std::string& user = "zepra_demo");
 // The role password the demo databases were made with (the build's suitedb.conf).
 std::string rolePassword();
-// What zdb.set_role takes for PASSWORD once the session's zdb.role_challenge() gave CHALLENGE:
-// sha256(challenge || sha256(password)), lower-case hex. Written here apart from the engine's, so that the
-// server's check and the engine's answer are each tested against a second hand.
-std::string roleAnswer(const std::string& challenge, const std::string& password);
+// What zdb.set_role takes for PASSWORD once the session's zdb.role_challenge() gave CHALLENGE and
+// zdb.role_parameters() gave PARAMETERS ("pbkdf2-sha256$ITERATIONS$SALT"): sha256(challenge || key), the key
+// PBKDF2-HMAC-SHA-256 of the password (sha256(password) for ""), lower-case hex. Written here apart from the
+// engine's, so that the server's check and the engine's answer are each tested against a second hand.
+std::string roleAnswer(const std::string& challenge, const std::string& parameters, const std::string& password);
+// The statement that asks a suite server for the application role's PARAMETERS.
+inline constexpr const char* kRoleParametersSql = "SELECT zdb.role_parameters('ZEPRA_USER')";
 // Adds LOGIN as a plant user the way the README has a DBA add one: a NOINHERIT login role (kept if the
 // cluster has it already) that is a member of zepra_user and may take it in database DBNAME.
 void addPlantUser(const std::string& dbname, const std::string& login);

@@ -35,6 +35,15 @@ inline std::string setRolePassword(const std::string& sql) {
     }
 }
 
+// The role a SET ROLE statement names (as the server keeps it), "" for any other statement.
+inline std::string setRoleName(const std::string& sql) {
+    try {
+        return oracle::detail::isSetRole(sql) ? oracle::detail::parseSetRole(sql).role : std::string();
+    } catch (const oracle::TranslationError& e) {
+        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
 // The values of a statement's shape placeholders, as a translation for them may rely on: numbers by value and
 // NULLs; a placeholder bound to anything else is left out, so it stays a placeholder.
 inline oracle::BindShape bindShapeOf(const std::set<int>& params, const std::vector<BoundValue>& values) {

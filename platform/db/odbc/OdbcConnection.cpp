@@ -202,7 +202,8 @@ std::unique_ptr<StatementBackend> OdbcConnection::prepare(const QString& sql) {
     const oracle::Translation& t = translation(text, nullptr);
     const bool upper = dialect_ == Dialect::Postgres && t.returnsRows && t.resultKinds.empty();
     auto statement = std::make_unique<OdbcStatement>(*this, partsOf(t, secret), t.returnsRows, t.bindKinds,
-                                                     t.resultKinds, upper, secret);
+                                                     t.resultKinds, upper, secret,
+                                                     secret.empty() ? std::string() : setRoleName(text));
     if (secret.empty()) statement->followShapes(text, t.shapeParams);
     return statement;
 }

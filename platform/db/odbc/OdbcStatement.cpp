@@ -108,9 +108,11 @@ SQLLEN OdbcStatement::widthOf(Read read, SQLULEN size) {
 
 OdbcStatement::OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool returnsRows,
                              std::map<int, oracle::ValueKind> kinds,
-                             std::vector<oracle::ValueKind> resultKinds, bool upperNames, std::string secret)
+                             std::vector<oracle::ValueKind> resultKinds, bool upperNames, std::string secret,
+                             std::string role)
     : conn_(c), parts_(std::move(parts)), returnsRows_(returnsRows), kinds_(std::move(kinds)),
-      resultKinds_(std::move(resultKinds)), upperNames_(upperNames), secret_(std::move(secret)) {
+      resultKinds_(std::move(resultKinds)), upperNames_(upperNames), secret_(std::move(secret)),
+      role_(std::move(role)) {
     prepareParts();
     counters::statementOpened(); // only once fully built: a throwing constructor runs no destructor
 }
@@ -354,7 +356,7 @@ void OdbcStatement::execute(const std::vector<BoundValue>& values) {
             const auto r = conn_.rows(QString::fromLatin1(sql));
             return r.size() == 1 && !r[0].empty() ? r[0][0].toStdString() : std::string();
         };
-        secretValues = {{ParamType::String, QString::fromStdString(pgsession::roleAnswer(value, secret_))}};
+        secretValues = {{ParamType::String, QString::fromStdString(pgsession::roleAnswer(value, role_, secret_))}};
     }
     for (std::size_t k = 0; k < parts_.size(); ++k) {
         const Part& part = parts_[k];

@@ -25,7 +25,7 @@ public:
     };
     OdbcStatement(OdbcConnection& c, std::vector<Part> parts, bool returnsRows,
                   std::map<int, oracle::ValueKind> kinds, std::vector<oracle::ValueKind> resultKinds,
-                  bool upperNames, std::string secret);
+                  bool upperNames, std::string secret, std::string role = {});
     ~OdbcStatement() override;
     void execute(const std::vector<BoundValue>& values) override;
     bool returnsRows() const override { return returnsRows_; }
@@ -84,6 +84,7 @@ private:
     std::vector<oracle::ValueKind> resultKinds_;
     bool upperNames_;
     std::string secret_;
+    std::string role_; // the role a SET ROLE names, whose verifier's parameters the answer needs
     std::vector<ParamBuffer> params_;
     bool untypedAsText_ =
         false; // values of no known kind sent as text (after the server could not type them)

@@ -1,12 +1,14 @@
 #include "pgsession/PgSession.h"
 
 #include "DbError.h"
+#include "secrets/RoleVerifier.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
+#include <cctype>
 
 namespace zdb::pgsession {
 
@@ -51,24 +53,37 @@ QByteArray setRoleSql(const QByteArray& named) {
     return "SET ROLE \"" + quoted + '"';
 }
 
-std::string roleAnswer(const std::string& challenge, const std::string& password) {
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256);
-    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + digest.toHex(), QCryptographicHash::Sha256)
+std::string roleAnswer(const std::string& challenge, const std::string& parameters, const std::string& password) {
+    const QByteArray key = secrets::roleKey(QByteArray::fromStdString(password), QString::fromStdString(parameters));
+    if (key.isEmpty())
+        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server's zdb.role_parameters() gave "
+                                     "parameters this program cannot read)"));
+    return QCryptographicHash::hash(QByteArray::fromStdString(challenge) + key, QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
 }
 
-std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password) {
+std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& role,
+                       const std::string& password) {
     const std::string has = value("SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL");
     // psqlODBC spells a boolean 1
     if (has != "t" && has != "1")
         throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server is not a suite server of this "
                                      "version: it has no zdb.role_challenge(), so no role password is sent)"));
+    // A role name is letters, digits, '_', '$' and '#' (the statement was refused otherwise): a literal as it is.
+    for (char c : role)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'))
+            throw DbError(QStringLiteral("ORA-01919: role does not exist"));
+    // A server made before salted verifiers has no parameters to give: its bare digest is the key.
+    const std::string salted = value("SELECT to_regprocedure('zdb.role_parameters(text)') IS NOT NULL");
+    const std::string parameters = salted == "t" || salted == "1"
+                                       ? value(("SELECT zdb.role_parameters('" + role + "')").c_str())
+                                       : std::string();
     const std::string challenge = value("SELECT zdb.role_challenge()");
     if (challenge.empty())
         throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server's zdb.role_challenge() gave "
                                      "no challenge)"));
-    return roleAnswer(challenge, password);
+    return roleAnswer(challenge, parameters, password);
 }
 
 QString oracleColumnName(const QString& name) {

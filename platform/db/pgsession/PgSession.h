@@ -29,13 +29,16 @@ QByteArray columnCategoriesSql(const char* mark);
 // "SET ROLE <role>" for the role zdb.set_role named, quoted as an identifier. A call that named none (no row,
 // NULL, an empty text) refused the password: DbError.
 QByteArray setRoleSql(const QByteArray& named);
-// What zdb.set_role takes for PASSWORD under CHALLENGE: sha256(challenge || sha256(password)) in lower-case
-// hex. Only this answer travels, so the password stays out of the server's logs.
-std::string roleAnswer(const std::string& challenge, const std::string& password);
-// What zdb.set_role takes for PASSWORD in this session: the answer to a fresh challenge, asked with VALUE (the
-// text of a statement's one value, whatever carries it). A server without zdb.role_challenge() is not a suite
-// server of this version: DbError, and nothing of the password travels.
-std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& password);
+// What zdb.set_role takes for PASSWORD under CHALLENGE: sha256(challenge || key) in lower-case hex, the key
+// derived from the password with the role verifier's PARAMETERS (zdb.role_parameters; "" for a server that
+// keeps a bare digest, whose key is sha256(password)). Only this answer travels, so the password stays out of
+// the server's logs.
+std::string roleAnswer(const std::string& challenge, const std::string& parameters, const std::string& password);
+// What zdb.set_role takes for ROLE's PASSWORD in this session: the answer to a fresh challenge, asked with
+// VALUE (the text of a statement's one value, whatever carries it). A server without zdb.role_challenge() is
+// not a suite server of this version: DbError, and nothing of the password travels.
+std::string roleAnswer(const std::function<std::string(const char* sql)>& value, const std::string& role,
+                       const std::string& password);
 
 // A result column's name as Oracle gives it, from the name the server gave for a statement whose names the
 // translation did not set (SELECT *): one the server folded to lower case was unquoted and is upper case; one

@@ -377,7 +377,8 @@ void PgStatement::execute(const std::vector<BoundValue>& values) {
     std::vector<BoundValue> secretValues;
     if (!secret_.empty()) {
         // the password itself never travels
-        const std::string answer = pgsession::roleAnswer([this](const char* sql) { return value(sql); }, secret_);
+        const std::string answer =
+            pgsession::roleAnswer([this](const char* sql) { return value(sql); }, setRoleName(sql_), secret_);
         secretValues = {{ParamType::String, QString::fromStdString(answer)}};
     }
     for (std::size_t k = 0; k < statements_.size(); ++k) {

@@ -3,9 +3,9 @@
 #include "DayNumber.h"
 #include "DbError.h"
 #include "oracle/Functions.h"
+#include "secrets/RoleVerifier.h"
 #include "sqlite/ServerMessage.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <sqlite3.h>
 
@@ -40,7 +40,7 @@ void sqlUser(sqlite3_context* ctx, int, sqlite3_value**) {
         sqlite3_result_text(ctx, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
-// SET ROLE: the password is compared by its SHA-256 with the role's, and never appears in an error.
+// SET ROLE: the password is checked against the role's verifier, and never appears in an error.
 void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* state = static_cast<SessionState*>(sqlite3_user_data(ctx));
     const QString role =
@@ -66,8 +66,7 @@ void sqlSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));
         return;
     }
-    const QByteArray given = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
-    if (given != stored.toLower()) {
+    if (!secrets::roleVerifierMatches(password, QString::fromLatin1(stored))) {
         const QByteArray m =
             QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role).toUtf8();
         sqlite3_result_error(ctx, m.constData(), static_cast<int>(m.size()));

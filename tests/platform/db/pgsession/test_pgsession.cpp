@@ -5,6 +5,7 @@
 #include "pgsession/PgSession.h"
 #include "pgsession/ServerCatalog.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,14 +89,22 @@ TEST(RoleSteps, AServerWithoutTheChallengeGetsNothingOfThePassword) {
         const char* name;
         std::map<std::string, std::string> answers; // statement -> its value
         std::optional<QString> refusal;             // the message's part, or an answer is given
+        std::string parameters;                     // the answer's: its key derived with these
     };
     const std::string has = "SELECT to_regprocedure('zdb.role_challenge()') IS NOT NULL";
+    const std::string salted = "SELECT to_regprocedure('zdb.role_parameters(text)') IS NOT NULL";
+    const std::string params = "SELECT zdb.role_parameters('ZEPRA_USER')";
     const std::string ask = "SELECT zdb.role_challenge()";
+    const std::string verifier = "pbkdf2-sha256$1000$73616c74";
     const Case cases[] = {
-        {"no challenge routine", {{has, "f"}}, QStringLiteral("not a suite server of this version")},
-        {"an empty challenge", {{has, "t"}, {ask, ""}}, QStringLiteral("gave no challenge")},
-        {"libpq", {{has, "t"}, {ask, "abc"}}, std::nullopt},
-        {"psqlODBC's boolean", {{has, "1"}, {ask, "abc"}}, std::nullopt},
+        {"no challenge routine", {{has, "f"}}, QStringLiteral("not a suite server of this version"), {}},
+        {"an empty challenge", {{has, "t"}, {salted, "t"}, {params, verifier}, {ask, ""}},
+         QStringLiteral("gave no challenge"), {}},
+        {"unreadable parameters", {{has, "t"}, {salted, "t"}, {params, "md5$x"}, {ask, "abc"}},
+         QStringLiteral("cannot read"), {}},
+        {"libpq", {{has, "t"}, {salted, "t"}, {params, verifier}, {ask, "abc"}}, std::nullopt, verifier},
+        {"psqlODBC's boolean", {{has, "1"}, {salted, "1"}, {params, verifier}, {ask, "abc"}}, std::nullopt, verifier},
+        {"a server keeping a bare digest", {{has, "t"}, {salted, "f"}, {ask, "abc"}}, std::nullopt, ""},
     };
     const std::string password = "S3cretRolePw";
     for (const Case& k : cases) {
@@ -107,19 +116,41 @@ TEST(RoleSteps, AServerWithoutTheChallengeGetsNothingOfThePassword) {
         };
         if (k.refusal) {
             try {
-                pgsession::roleAnswer(value, password);
+                pgsession::roleAnswer(value, "ZEPRA_USER", password);
                 ADD_FAILURE() << k.name << ": an answer was made";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.message().contains(*k.refusal)) << k.name << ": " << e.message().toStdString();
                 EXPECT_FALSE(e.message().contains(QString::fromStdString(password))) << k.name;
             }
         } else {
-            EXPECT_EQ(pgsession::roleAnswer(value, password), pgsession::roleAnswer("abc", password))
+            EXPECT_EQ(pgsession::roleAnswer(value, "ZEPRA_USER", password),
+                      pgsession::roleAnswer("abc", k.parameters, password))
                 << k.name;
         }
         for (const std::string& s : sent)
             EXPECT_EQ(s.find(password), std::string::npos) << k.name;
     }
+    // A role name that is no identifier goes into no statement.
+    const auto never = [](const char* sql) -> std::string {
+        ADD_FAILURE() << "asked " << sql;
+        return "t";
+    };
+    EXPECT_THROW(pgsession::roleAnswer([&](const char* sql) { return std::string(sql) == has ? "t" : never(sql); },
+                                       "X') OR ('1", password),
+                 DbError);
+}
+
+// The key PBKDF2-HMAC-SHA-256 gives for the known vector (password "password", salt "salt", one round), and
+// the answer built on it; a bare digest's key is the password's SHA-256.
+TEST(RoleSteps, TheAnswerIsBuiltOnTheVerifiersKey) {
+    const QByteArray key = "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b";
+    EXPECT_EQ(pgsession::roleAnswer("abc", "pbkdf2-sha256$1$73616c74", "password"),
+              QCryptographicHash::hash("abc" + key, QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_EQ(pgsession::roleAnswer("abc", "", "password"),
+              QCryptographicHash::hash("abc" + QCryptographicHash::hash("password", QCryptographicHash::Sha256).toHex(),
+                                       QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString());
 }
 
 } // namespace
