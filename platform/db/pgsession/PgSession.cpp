@@ -74,15 +74,16 @@ std::string roleAnswer(const std::function<std::string(const char* sql)>& value,
     for (char c : role)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'))
             throw DbError(QStringLiteral("ORA-01919: role does not exist"));
+    // The challenge first: the server refuses it to whoever may not take the role.
+    const std::string challenge = value("SELECT zdb.role_challenge()");
+    if (challenge.empty())
+        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server's zdb.role_challenge() gave "
+                                     "no challenge)"));
     // A server made before salted verifiers has no parameters to give: its bare digest is the key.
     const std::string salted = value("SELECT to_regprocedure('zdb.role_parameters(text)') IS NOT NULL");
     const std::string parameters = salted == "t" || salted == "1"
                                        ? value(("SELECT zdb.role_parameters('" + role + "')").c_str())
                                        : std::string();
-    const std::string challenge = value("SELECT zdb.role_challenge()");
-    if (challenge.empty())
-        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (the server's zdb.role_challenge() gave "
-                                     "no challenge)"));
     return roleAnswer(challenge, parameters, password);
 }
 
