@@ -22,6 +22,7 @@
 #include "Query.h"
 #include "QueryCsv.h"
 #include "StockAgeingSheet.h"
+#include "StockSummary.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
@@ -159,7 +160,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
             writeCsvFile(q, file, written);
         } else if (suffix == u"xlsx") {
             const StockAgeing ageing = form->IdadeEstoque(options.ageingEdges);
-            StockAgeingSheet::write(q, ageing, options.language, file);
+            StockAgeingSheet::write(q, ageing, StockSummary::of(*form, ageing, options.language), file);
         } else if (suffix == u"html") {
             writeHtmlOutput(*form, file, options.language, options.ageingEdges);
         } else {
