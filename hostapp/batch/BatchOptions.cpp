@@ -21,6 +21,9 @@ QString BatchOptions::usage() {
         "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet and\n"
         "                    of the page's, in increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx, .csv or .html\n"
+        "  --csv-br          writes the .csv for a Brazilian spreadsheet: ';' between fields, decimal comma,\n"
+        "                    dates dd/mm/yyyy hh:mm:ss, a UTF-8 byte-order mark (default: ',', decimal point,\n"
+        "                    dates yyyy-mm-dd hh:mm:ss, for programs)\n"
         "  --list-filters    prints the filter controls --set fills, with their captions and what they take\n"
         "  --help            prints this text\n");
 }
@@ -125,6 +128,8 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
                 return std::nullopt;
             }
             o.ageingEdges = *edges;
+        } else if (a == u"--csv-br") {
+            o.csvBrazil = true;
         } else if (a == u"--out") {
             if (!value(v)) return std::nullopt;
             const QString suffix = QFileInfo(v).suffix().toLower();

@@ -86,11 +86,11 @@ QString userText(const QString& raw) {
     return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
 }
 
-void writeCsvFile(zdb::Query& q, files::StagedFile& file, long long& rows) {
+void writeCsvFile(zdb::Query& q, files::StagedFile& file, const zdb::CsvStyle& style, long long& rows) {
     {
         QTextStream out(&file);
         out.setEncoding(QStringConverter::Utf8);
-        rows = zdb::writeCsv(q, out);
+        rows = zdb::writeCsv(q, out, style);
         out.flush();
     }
     file.finish(); // raises the first failed write, with the file's name and the system's reason
@@ -157,7 +157,8 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, file, written);
+            writeCsvFile(q, file, options.csvBrazil ? zdb::CsvStyle::brazilianSpreadsheet() : zdb::CsvStyle::machine(),
+                         written);
         } else if (suffix == u"xlsx") {
             const StockAgeing ageing = form->IdadeEstoque(options.ageingEdges);
             StockAgeingSheet::write(q, ageing, StockSummary::of(*form, ageing, options.language), file);
