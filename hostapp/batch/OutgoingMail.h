@@ -8,7 +8,7 @@ struct OutgoingMail {
     QStringList to;
     QString subject;
     QString text;
-    QByteArray html; // UTF-8
+    QByteArray html;         // UTF-8
     QStringList attachments; // paths of files already written whole
 
     // Whether ADDRESS reads as one mail address: local@domain, no blank, no control character, none of the

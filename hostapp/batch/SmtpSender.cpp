@@ -95,7 +95,8 @@ QString SmtpSender::send(const OutgoingMail& mail) const {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     settings_.security == MailSettings::Security::StartTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
+                     settings_.security == MailSettings::Security::StartTls ? long(CURLUSESSL_ALL)
+                                                                            : long(CURLUSESSL_NONE));
     // The trace hands the server's replies to onTrace and prints nothing itself.
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, onTrace);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &replies);
@@ -118,7 +119,8 @@ QString SmtpSender::send(const OutgoingMail& mail) const {
 
     std::unique_ptr<curl_slist, CurlDeleter> headers;
     for (const QByteArray& line :
-         {"From: " + settings_.from.toUtf8(), "To: " + to.join(", "), "Subject: " + encodedHeader(mail.subject),
+         {"From: " + settings_.from.toUtf8(), "To: " + to.join(", "),
+          "Subject: " + encodedHeader(mail.subject),
           "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1()})
         headers.reset(append(headers.release(), line));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -138,7 +140,8 @@ QString SmtpSender::send(const OutgoingMail& mail) const {
     part = curl_mime_addpart(message.get());
     curl_mime_subparts(part, alternatives); // the message owns it from here
     curl_mime_type(part, "multipart/alternative");
-    std::unique_ptr<curl_slist, CurlDeleter> inlined(curl_slist_append(nullptr, "Content-Disposition: inline"));
+    std::unique_ptr<curl_slist, CurlDeleter> inlined(
+        curl_slist_append(nullptr, "Content-Disposition: inline"));
     curl_mime_headers(part, inlined.get(), 0);
     for (const QString& path : mail.attachments) {
         part = curl_mime_addpart(message.get());
@@ -155,6 +158,7 @@ QString SmtpSender::send(const OutgoingMail& mail) const {
     password.fill('\0');
     if (rc == CURLE_OK) return {};
     QString reason = QString::fromUtf8(failure[0] ? failure : curl_easy_strerror(rc));
-    if (!replies.refusal.isEmpty()) reason += QStringLiteral("; the server said: ") + QString::fromUtf8(replies.refusal);
+    if (!replies.refusal.isEmpty())
+        reason += QStringLiteral("; the server said: ") + QString::fromUtf8(replies.refusal);
     return zdb::secrets::scrubbed(reason, {settings_.password});
 }

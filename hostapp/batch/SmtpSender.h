@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Sends a mail through the SMTP server of the settings, with libcurl: the text and HTML bodies as alternatives,
-// each attachment base64-encoded under its file name. Nothing of the login reaches a message: libcurl prints
-// nothing, and only the server's own replies are kept, to say why it refused.
+// Sends a mail through the SMTP server of the settings, with libcurl: the text and HTML bodies as
+// alternatives, each attachment base64-encoded under its file name. Nothing of the login reaches a message:
+// libcurl prints nothing, and only the server's own replies are kept, to say why it refused.
 class SmtpSender {
 public:
     explicit SmtpSender(MailSettings settings) : settings_(std::move(settings)) {}

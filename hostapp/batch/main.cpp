@@ -5,31 +5,31 @@
 // Exit status: 0 done; 1 an error (its text on stderr); 2 a wrong command line, a filter the form
 // refused, or any message the form showed during the run (its text on stderr). Only a run that ends in 0
 // leaves its files; the others leave none, not even a part of one.
+#include "../HostLocale.h"
+#include "../HostStartUp.h"
+#include "../QuietRuntimeWarning.h"
 #include "BatchOptions.h"
 #include "FormDriver.h"
 #include "HandlerFailure.h"
 #include "HtmlOutput.h"
 #include "MailSettings.h"
 #include "OutgoingMail.h"
-#include "SmtpSender.h"
 #include "ShownError.h"
+#include "SmtpSender.h"
 #include "StderrDialogService.h"
-#include "../HostLocale.h"
-#include "../HostStartUp.h"
-#include "../QuietRuntimeWarning.h"
 
-#include "files/FileError.h"
-#include "files/StagedSet.h"
-#include "files/StagingRegistry.h"
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
 #include "StockAgeingSheet.h"
 #include "StockSummary.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "files/FileError.h"
+#include "files/StagedSet.h"
+#include "files/StagingRegistry.h"
+#include "suitedb/server/ErrorMessages.h"
 #include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
-#include "suitedb/server/ErrorMessages.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -126,11 +126,13 @@ OutgoingMail mailOf(const StockSummary& summary, const BatchOptions& options) {
         names << QFileInfo(out).fileName();
     }
     mail.text = summary.plainText() + QStringLiteral("\n") + names.join(QStringLiteral("\n")) + u'\n';
-    mail.html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>"
-                "body{font-family:Arial,Helvetica,sans-serif;font-size:13px}dl div{margin:2px 0}"
-                "dt{display:inline;color:#444}dt::after{content:\": \"}dd{display:inline;margin:0;font-weight:bold}"
-                "table{border-collapse:collapse}td,th{padding:2px 6px;border-bottom:1px solid #ddd}.n{text-align:right}"
-                "</style></head><body>\n";
+    mail.html =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>"
+        "body{font-family:Arial,Helvetica,sans-serif;font-size:13px}dl div{margin:2px 0}"
+        "dt{display:inline;color:#444}dt::after{content:\": \"}dd{display:inline;margin:0;font-weight:bold}"
+        "table{border-collapse:collapse}td,th{padding:2px 6px;border-bottom:1px solid "
+        "#ddd}.n{text-align:right}"
+        "</style></head><body>\n";
     mail.html += summary.html();
     mail.html += "<ul>";
     for (const QString& n : names)
@@ -199,10 +201,12 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, file, options.csvBrazil ? zdb::CsvStyle::brazilianSpreadsheet() : zdb::CsvStyle::machine(),
+            writeCsvFile(q, file,
+                         options.csvBrazil ? zdb::CsvStyle::brazilianSpreadsheet() : zdb::CsvStyle::machine(),
                          written);
         } else if (suffix == u"xlsx") {
-            StockAgeingSheet::write(q, ageingOnce(), StockSummary::of(*form, ageingOnce(), options.language), file);
+            StockAgeingSheet::write(q, ageingOnce(), StockSummary::of(*form, ageingOnce(), options.language),
+                                    file);
         } else if (suffix == u"html") {
             writeHtmlOutput(*form, file, options.language, ageingOnce());
         } else {
@@ -219,7 +223,8 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         if (dialogs.shown.size() > before) return stoppedRun();
         ++r.files;
     }
-    if (!options.mailTo.isEmpty()) r.mail = mailOf(StockSummary::of(*form, ageingOnce(), options.language), options);
+    if (!options.mailTo.isEmpty())
+        r.mail = mailOf(StockSummary::of(*form, ageingOnce(), options.language), options);
     staged.commit();
     return r;
 }

@@ -56,7 +56,8 @@ long long writeCsv(Query& query, QTextStream& out) {
 long long writeCsv(Query& query, QTextStream& out, const CsvStyle& style) {
     if (style.byteOrderMark) out << QChar(0xFEFF);
     QStringList header;
-    for (int i = 0; i < query.fieldCount(); ++i) header << csvCell(query.field(i).displayName(), false, style);
+    for (int i = 0; i < query.fieldCount(); ++i)
+        header << csvCell(query.field(i).displayName(), false, style);
     out << header.join(style.separator) << '\n';
     long long rows = 0;
     for (query.first(); !query.eof(); query.next()) {

@@ -16,7 +16,9 @@ struct CsvStyle {
     bool byteOrderMark = false;
 
     static CsvStyle machine() { return {}; }
-    static CsvStyle brazilianSpreadsheet() { return {u';', u',', QStringLiteral("dd/MM/yyyy HH:mm:ss"), true}; }
+    static CsvStyle brazilianSpreadsheet() {
+        return {u';', u',', QStringLiteral("dd/MM/yyyy HH:mm:ss"), true};
+    }
 };
 
 // Writes the rows of an open QUERY from its first row as UTF-8 CSV: a header of the fields' display names,

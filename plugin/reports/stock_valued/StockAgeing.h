@@ -38,8 +38,8 @@ struct StockAgeingUnvalued {
 
 struct StockAgeing {
     QDate reportDate;            // the day ages are reckoned to: the base date when one is set, else today
-    QDateTime dataMoment;        // when the stock stood as read: the server's clock at the run, or the base day
-    bool atBaseDate = false;     // whether dataMoment is a base date (the position at the end of that day)
+    QDateTime dataMoment;    // when the stock stood as read: the server's clock at the run, or the base day
+    bool atBaseDate = false; // whether dataMoment is a base date (the position at the end of that day)
     std::vector<int> upperEdges; // days; the last bucket has none ("366+")
     QStringList bucketNames;     // "0-30", "31-60", ..., "366+"
     std::vector<StockAgeingLine> lines;       // lines with stock, in line-code order

@@ -72,7 +72,8 @@ Texts texts(AgeingText t) {
     case AgeingText::LastBucket:
         return {"Estoque na faixa %1 dias", "Stock en el rango %1 días", "Stock in the %1 days bucket"};
     case AgeingText::ShareOfKg:
-        return {"%1 do kg (%2 kg, valor %3)", "%1 del kg (%2 kg, valor %3)", "%1 of the kg (%2 kg, value %3)"};
+        return {"%1 do kg (%2 kg, valor %3)", "%1 del kg (%2 kg, valor %3)",
+                "%1 of the kg (%2 kg, value %3)"};
     case AgeingText::NoValue:
         return {"sem valor", "sin valor", "no value"};
     case AgeingText::Unvalued:
@@ -87,7 +88,8 @@ Texts texts(AgeingText t) {
     case AgeingText::Product:
         return {"Produto", "Producto", "Product"};
     case AgeingText::UnvaluedNone:
-        return {"nenhum: toda caixa tem valor", "ninguno: toda caja tiene valor", "none: every box has a value"};
+        return {"nenhum: toda caixa tem valor", "ninguno: toda caja tiene valor",
+                "none: every box has a value"};
     }
     return {"", "", ""};
 }

@@ -38,12 +38,12 @@ enum class AgeingText {
     LastBucket, // "%1" the bucket's name
     ShareOfKg,  // "%1" the share, "%2" the kg, "%3" the value
     // What has no value: the products without a cost.
-    NoValue,          // in a value's place
-    Unvalued,         // the summary's label
-    UnvaluedText,     // "%1" kg, "%2" boxes, "%3" products, "%4" share of the kg
-    UnvaluedHeading,  // over the list of those products
+    NoValue,         // in a value's place
+    Unvalued,        // the summary's label
+    UnvaluedText,    // "%1" kg, "%2" boxes, "%3" products, "%4" share of the kg
+    UnvaluedHeading, // over the list of those products
     Product,
-    UnvaluedNone,     // when every box has a value
+    UnvaluedNone, // when every box has a value
 };
 
 // TEXT in LANGUAGE (1 Portuguese, 2 Spanish, 3 English; anything else Portuguese).

@@ -101,8 +101,10 @@ QStringList StockAgeingQuery::statement(const QStringList& reportSql, int edgeCo
     // chamber from the stock's index, so each group closes as its boxes arrive and no box waits in a sort;
     // the few groups then meet their chamber. The value per kg is a key as well, so that a group's value is
     // its kilograms times it, with no product per box.
-    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"), QStringLiteral("TM.CODIGO_LINHA,"),
-                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,"),
+    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"),
+                        QStringLiteral("TM.CODIGO_LINHA,"),
+                        QStringLiteral("TM.DESCRICAO_LINHA,"),
+                        QStringLiteral("TM.ID_CAMARA,"),
                         QStringLiteral("TM.VALOR_UNITARIO VALOR_KG_IDADE,"),
                         QStringLiteral("TM.SEQUENCIAL_PRODUTO SEQUENCIAL_PRODUTO_IDADE,"),
                         QStringLiteral("TM.CODIGO_PRODUTO CODIGO_PRODUTO_IDADE,")};

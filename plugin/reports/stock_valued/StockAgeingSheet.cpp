@@ -1,9 +1,9 @@
 #include "StockAgeingSheet.h"
 
+#include "Query.h"
 #include "StockAgeingCharts.h"
 #include "StockSummary.h"
 #include "export/ExportOperations.h"
-#include "Query.h"
 #include "office/XlsxWorkbook.h"
 
 namespace {
@@ -24,7 +24,8 @@ QStringList StockAgeingSheet::headers(const StockAgeing& ageing, int language) {
                   pick(language, "Descrição", "Descripción", "Description")};
     for (const QString& bucket : ageing.bucketNames)
         h << bucket + QStringLiteral(" kg") << bucket + u' ' + value;
-    h << ageingText(AgeingText::Boxes, language) << QStringLiteral("Total kg") << QStringLiteral("Total ") + value;
+    h << ageingText(AgeingText::Boxes, language) << QStringLiteral("Total kg")
+      << QStringLiteral("Total ") + value;
     return h;
 }
 
@@ -89,11 +90,12 @@ void StockAgeingSheet::write(office::XlsxWorkbook& book, const StockAgeing& agei
     const int boxesColumn = int(h.size()) - 3; // then Total kg and Total value
     for (int c = 2; c < h.size(); ++c)
         sheet.setColumnFormat(c, 14,
-                              c == boxesColumn                                ? kCountFormat
+                              c == boxesColumn                                        ? kCountFormat
                               : (c < boxesColumn ? c % 2 == 0 : c == boxesColumn + 1) ? kKgFormat
-                                                                               : kMoneyFormat);
+                                                                                      : kMoneyFormat);
 
-    auto cells = [&sheet](int row, const std::vector<StockAgeingCell>& buckets, const StockAgeingCell& total) {
+    auto cells = [&sheet](int row, const std::vector<StockAgeingCell>& buckets,
+                          const StockAgeingCell& total) {
         int c = 2;
         for (const StockAgeingCell& b : buckets) {
             sheet.writeNumber(row, c++, b.kg);
@@ -124,8 +126,8 @@ void StockAgeingSheet::write(office::XlsxWorkbook& book, const StockAgeing& agei
     row += 2;
     sheet.writeText(row++, 0, ageingText(AgeingText::UnvaluedHeading, language));
     const QStringList uh{ageingText(AgeingText::Line, language), ageingText(AgeingText::Product, language),
-                         ageingText(AgeingText::Description, language), ageingText(AgeingText::Boxes, language),
-                         ageingText(AgeingText::Kg, language)};
+                         ageingText(AgeingText::Description, language),
+                         ageingText(AgeingText::Boxes, language), ageingText(AgeingText::Kg, language)};
     for (int c = 0; c < uh.size(); ++c)
         sheet.writeText(row, c, uh[c]);
     ++row;
@@ -156,7 +158,7 @@ namespace {
 // The EST026 workbook's sheets after "Relatório": its formats and frozen header, then the ageing with the
 // summary above it, the sheet a spreadsheet opens on.
 std::function<void(office::XlsxWorkbook&)> est026Sheets(zdb::Query& Q_Linha, const StockAgeing& ageing,
-                                                         const StockSummary& summary) {
+                                                        const StockSummary& summary) {
     return [&Q_Linha, &ageing, &summary](office::XlsxWorkbook& book) {
         StockAgeingSheet::formatReportSheet(book.sheet(0), Q_Linha);
         StockAgeingSheet::write(book, ageing, summary.language(), &summary);

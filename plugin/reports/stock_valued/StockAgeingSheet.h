@@ -1,9 +1,9 @@
 #pragma once
 // The stock ageing in the EST026 spreadsheet: a sheet of its own after the report's rows.
 //
-// Above the table, when a summary is given: the report's title, the summary's figures (label in A, the figure in
-// B as a formatted number or a text, what it says beyond the number in C), a blank row, the filters, a blank
-// row. Then the table: the headers; one row per product line with stock, in line-code order: A the line
+// Above the table, when a summary is given: the report's title, the summary's figures (label in A, the figure
+// in B as a formatted number or a text, what it says beyond the number in C), a blank row, the filters, a
+// blank row. Then the table: the headers; one row per product line with stock, in line-code order: A the line
 // code, B its description, then each bucket's kg and value ("0-30 kg", "0-30 valor"), then the line's
 // "Caixas", "Total kg" and "Total valor"; the row "Total" in B and the column sums. Below it, when some boxes
 // have no value, their products (line, product, description, boxes, kg) and their total. Numbers as

@@ -55,7 +55,8 @@ QString StockSummary::spreadsheetFormat(StockSummaryItem::Kind kind) {
     return {};
 }
 
-StockSummary StockSummary::of(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing, int language) {
+StockSummary StockSummary::of(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing,
+                              int language) {
     StockSummary s;
     s.language_ = language;
     report::Report& rep = form.ppReport_Linha;
@@ -65,7 +66,9 @@ StockSummary StockSummary::of(TF_REstoqueFisicoValorizadoTellari& form, const St
     auto money = [&loc](double v) { return report::formatMask(kMoney, v, loc); };
     auto kg = [&loc](double v) { return report::formatMask(kKg, v, loc); };
     auto count = [&loc](double v) { return report::formatMask(kCount, v, loc); };
-    auto share = [&loc](double fraction) { return loc.toString(fraction * 100.0, 'f', 1) + QStringLiteral(" %"); };
+    auto share = [&loc](double fraction) {
+        return loc.toString(fraction * 100.0, 'f', 1) + QStringLiteral(" %");
+    };
 
     // The captions printing would set for this run.
     if (rep.beforePrint) rep.beforePrint(rep);
@@ -85,47 +88,53 @@ StockSummary StockSummary::of(TF_REstoqueFisicoValorizadoTellari& form, const St
 
     zdb::Query& q = form.Q_Linha;
     q.first();
-    s.company_ = q.eof() ? form.edt_empresa->text() : q.fieldByName(QStringLiteral("P_EMPRESA")).asString().trimmed();
+    s.company_ =
+        q.eof() ? form.edt_empresa->text() : q.fieldByName(QStringLiteral("P_EMPRESA")).asString().trimmed();
 
     const QString companyLabel = label(caption("ppLabelEmpresa"));
     s.figures_.append(textItem(companyLabel.isEmpty() ? t(AgeingText::Company) : companyLabel, s.company_));
-    const QString moment = ageing.atBaseDate
-                               ? report::formatMask(QStringLiteral("dd/mm/yyyy"), ageing.dataMoment.date(), loc)
-                               : report::formatMask(QStringLiteral("dd/mm/yyyy hh:nn"), ageing.dataMoment, loc);
+    const QString moment =
+        ageing.atBaseDate ? report::formatMask(QStringLiteral("dd/mm/yyyy"), ageing.dataMoment.date(), loc)
+                          : report::formatMask(QStringLiteral("dd/mm/yyyy hh:nn"), ageing.dataMoment, loc);
     s.day_ = report::formatMask(QStringLiteral("dd/mm/yyyy"), ageing.dataMoment.date(), loc);
-    s.figures_.append(textItem(t(ageing.atBaseDate ? AgeingText::DataMomentBase : AgeingText::DataMoment), moment));
+    s.figures_.append(
+        textItem(t(ageing.atBaseDate ? AgeingText::DataMomentBase : AgeingText::DataMoment), moment));
 
     const StockAgeingCell& total = ageing.total;
-    s.figures_.append({t(AgeingText::TotalValue), money(total.value), StockSummaryItem::Kind::Money, total.value, {}});
+    s.figures_.append(
+        {t(AgeingText::TotalValue), money(total.value), StockSummaryItem::Kind::Money, total.value, {}});
     s.figures_.append({t(AgeingText::TotalKg), kg(total.kg), StockSummaryItem::Kind::Kg, total.kg, {}});
-    s.figures_.append({t(AgeingText::Boxes), count(double(total.boxes)), StockSummaryItem::Kind::Count,
-                       double(total.boxes), {}});
+    s.figures_.append({t(AgeingText::Boxes),
+                       count(double(total.boxes)),
+                       StockSummaryItem::Kind::Count,
+                       double(total.boxes),
+                       {}});
 
     // Older than 90 days when 90 is an edge; else the last bucket, the oldest there is.
     const auto ninety = std::find(ageing.upperEdges.begin(), ageing.upperEdges.end(), kOldDays);
-    const size_t firstOld =
-        ninety != ageing.upperEdges.end() ? size_t(ninety - ageing.upperEdges.begin()) + 1 : ageing.upperEdges.size();
+    const size_t firstOld = ninety != ageing.upperEdges.end() ? size_t(ninety - ageing.upperEdges.begin()) + 1
+                                                              : ageing.upperEdges.size();
     StockAgeingCell old;
     for (size_t b = firstOld; b < ageing.bucketTotals.size(); ++b) {
         old.kg += ageing.bucketTotals[b].kg;
         old.value += ageing.bucketTotals[b].value;
     }
     const double oldShare = total.kg > 0 ? old.kg / total.kg : 0;
-    const QString oldLabel = ninety != ageing.upperEdges.end()
-                                 ? t(AgeingText::OlderThan).arg(kOldDays)
-                                 : t(AgeingText::LastBucket).arg(ageing.bucketNames.value(ageing.bucketNames.size() - 1));
+    const QString oldLabel =
+        ninety != ageing.upperEdges.end()
+            ? t(AgeingText::OlderThan).arg(kOldDays)
+            : t(AgeingText::LastBucket).arg(ageing.bucketNames.value(ageing.bucketNames.size() - 1));
     const QString oldText = t(AgeingText::ShareOfKg).arg(share(oldShare), kg(old.kg), money(old.value));
     s.figures_.append({oldLabel, oldText, StockSummaryItem::Kind::Share, oldShare, oldText});
 
     const StockAgeingCell& none = ageing.unvalued;
-    const QString unvaluedText =
-        none.boxes == 0 ? t(AgeingText::UnvaluedNone)
-                        : t(AgeingText::UnvaluedText)
-                              .arg(kg(none.kg), count(double(none.boxes)))
-                              .arg(ageing.unvaluedProducts.size())
-                              .arg(share(total.kg > 0 ? none.kg / total.kg : 0));
-    s.figures_.append({t(AgeingText::Unvalued), unvaluedText, StockSummaryItem::Kind::Kg, none.kg,
-                       unvaluedText});
+    const QString unvaluedText = none.boxes == 0 ? t(AgeingText::UnvaluedNone)
+                                                 : t(AgeingText::UnvaluedText)
+                                                       .arg(kg(none.kg), count(double(none.boxes)))
+                                                       .arg(ageing.unvaluedProducts.size())
+                                                       .arg(share(total.kg > 0 ? none.kg / total.kg : 0));
+    s.figures_.append(
+        {t(AgeingText::Unvalued), unvaluedText, StockSummaryItem::Kind::Kg, none.kg, unvaluedText});
     s.unvalued_ = ageing.unvaluedProducts;
 
     // The filters as the report's header prints them.
@@ -146,10 +155,12 @@ StockSummary StockSummary::of(TF_REstoqueFisicoValorizadoTellari& form, const St
     filter("pplblDataBase2", "ppDataBase2", shown("pplblDataBase2"));
     filter("ppLabel132", "ppLabelperiodo", shown("ppLabel132"));
     filter("ppLabelDiasCaption", "ppLblDiasEstoqueLinha");
-    for (const auto& [box, text] : {std::pair{"ppchlListarCaixaDisponivelLinha", "ppLabelCaixaDisponivel"},
-                                    std::pair{"ppCkbListarCaixasBloqueadasLinha", "ppLabelCaixasBloqueadas"}}) {
+    for (const auto& [box, text] :
+         {std::pair{"ppchlListarCaixaDisponivelLinha", "ppLabelCaixaDisponivel"},
+          std::pair{"ppCkbListarCaixasBloqueadasLinha", "ppLabelCaixasBloqueadas"}}) {
         auto* c = dynamic_cast<report::CheckBox*>(find(box));
-        s.filters_.append(textItem(label(caption(text)), QString(c && c->checked() ? QChar(0x2611) : QChar(0x2610))));
+        s.filters_.append(
+            textItem(label(caption(text)), QString(c && c->checked() ? QChar(0x2611) : QChar(0x2610))));
     }
     return s;
 }
@@ -172,7 +183,8 @@ QString StockSummary::plainText() const {
         for (const StockAgeingUnvalued& p : unvalued_)
             out += QStringLiteral("  %1  %2  %3 kg  %4 %5\n")
                        .arg(p.code, common::withoutControlCharacters(p.description),
-                            report::formatMask(kKg, p.kg, locale_), report::formatMask(kCount, double(p.boxes), locale_),
+                            report::formatMask(kKg, p.kg, locale_),
+                            report::formatMask(kCount, double(p.boxes), locale_),
                             ageingText(AgeingText::Boxes, language_).toLower());
     }
     return out;
@@ -188,11 +200,12 @@ QByteArray StockSummary::html() const {
     out += QStringLiteral("</dl>\n");
     if (!unvalued_.empty()) {
         out += QStringLiteral("<table id=\"unvalued\">\n<caption>") +
-               esc(ageingText(AgeingText::UnvaluedHeading, language_)) + QStringLiteral("</caption>\n<tr><th>") +
-               esc(ageingText(AgeingText::Line, language_)) + QStringLiteral("</th><th>") +
-               esc(ageingText(AgeingText::Product, language_)) + QStringLiteral("</th><th>") +
-               esc(ageingText(AgeingText::Description, language_)) + QStringLiteral("</th><th>") +
-               esc(ageingText(AgeingText::Boxes, language_)) + QStringLiteral("</th><th>kg</th></tr>\n");
+               esc(ageingText(AgeingText::UnvaluedHeading, language_)) +
+               QStringLiteral("</caption>\n<tr><th>") + esc(ageingText(AgeingText::Line, language_)) +
+               QStringLiteral("</th><th>") + esc(ageingText(AgeingText::Product, language_)) +
+               QStringLiteral("</th><th>") + esc(ageingText(AgeingText::Description, language_)) +
+               QStringLiteral("</th><th>") + esc(ageingText(AgeingText::Boxes, language_)) +
+               QStringLiteral("</th><th>kg</th></tr>\n");
         for (const StockAgeingUnvalued& p : unvalued_)
             out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td>%3</td><td class=\"n\">%4</td>"
                                   "<td class=\"n\">%5</td></tr>\n")

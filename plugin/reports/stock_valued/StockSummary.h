@@ -14,10 +14,10 @@ class TF_REstoqueFisicoValorizadoTellari;
 struct StockSummaryItem {
     enum class Kind { Text, Money, Kg, Count, Share };
     QString label;
-    QString text;       // the whole figure as a person reads it, in the run's locale
+    QString text; // the whole figure as a person reads it, in the run's locale
     Kind kind = Kind::Text;
-    double number = 0;  // the figure as a number, for every kind but Text (a share as a fraction)
-    QString detail;     // when the text says more than the number: the text, for a spreadsheet's cell beside it
+    double number = 0; // the figure as a number, for every kind but Text (a share as a fraction)
+    QString detail; // when the text says more than the number: the text, for a spreadsheet's cell beside it
 };
 
 class StockSummary {
@@ -27,7 +27,7 @@ public:
     // would set them; no query beyond the ones printing makes.
     static StockSummary of(TF_REstoqueFisicoValorizadoTellari& form, const StockAgeing& ageing, int language);
 
-    const QString& title() const { return title_; }          // the report's title
+    const QString& title() const { return title_; } // the report's title
     const QString& company() const { return company_; }
     const QList<StockSummaryItem>& figures() const { return figures_; } // company and moment first
     const QList<StockSummaryItem>& filters() const { return filters_; } // caption and value, as printed

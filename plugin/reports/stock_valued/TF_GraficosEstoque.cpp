@@ -283,14 +283,13 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
         QStringList products;
         for (const StockAgeingUnvalued& p : ageing_.unvaluedProducts)
             products << p.code + u' ' + p.description;
-        lblSemValor->setText(
-            ageingText(AgeingText::Unvalued, language_) + QStringLiteral(": ") +
-            ageingText(AgeingText::UnvaluedText, language_)
-                .arg(report::formatMask(kKg, ageing_.unvalued.kg, locale_),
-                     report::formatMask(kCount, double(ageing_.unvalued.boxes), locale_))
-                .arg(ageing_.unvaluedProducts.size())
-                .arg(locale_.toString(share, 'f', 1) + QStringLiteral(" %")) +
-            QStringLiteral(". ") + products.join(QStringLiteral("; ")));
+        lblSemValor->setText(ageingText(AgeingText::Unvalued, language_) + QStringLiteral(": ") +
+                             ageingText(AgeingText::UnvaluedText, language_)
+                                 .arg(report::formatMask(kKg, ageing_.unvalued.kg, locale_),
+                                      report::formatMask(kCount, double(ageing_.unvalued.boxes), locale_))
+                                 .arg(ageing_.unvaluedProducts.size())
+                                 .arg(locale_.toString(share, 'f', 1) + QStringLiteral(" %")) +
+                             QStringLiteral(". ") + products.join(QStringLiteral("; ")));
         lblSemValor->setStyleSheet(QStringLiteral("color:#a00000"));
         // Each product with its boxes and kg, for the pointer.
         QStringList lines{ageingText(AgeingText::UnvaluedHeading, language_)};

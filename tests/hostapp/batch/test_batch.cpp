@@ -1,8 +1,8 @@
 // est026-batch run as a program: its files, exit statuses and messages on demo databases.
-#include "TestDirs.h"
-#include "SuiteDb.h"
 #include "CsvRecord.h"
 #include "QueryCsv.h"
+#include "SuiteDb.h"
+#include "TestDirs.h"
 
 #include <QDate>
 #include <QDir>
@@ -253,10 +253,14 @@ TEST_F(BatchTest, CsvForABrazilianSpreadsheetHoldsTheMachineCsvsCells) {
     EXPECT_GT(numbers, 0);
     EXPECT_GT(dates, 0);
     // A cell holding the separator is quoted, so that a spreadsheet keeps it one cell.
-    EXPECT_EQ(zdb::csvCell(QStringLiteral("a;b"), false, zdb::CsvStyle::brazilianSpreadsheet()), QStringLiteral("\"a;b\""));
-    EXPECT_EQ(zdb::csvCell(QStringLiteral("a,b"), false, zdb::CsvStyle::brazilianSpreadsheet()), QStringLiteral("a,b"));
-    EXPECT_EQ(zdb::csvCell(QStringLiteral("=1+1"), false, zdb::CsvStyle::brazilianSpreadsheet()), QStringLiteral("'=1+1"));
-    EXPECT_EQ(zdb::csvCell(QStringLiteral("-12,5"), false, zdb::CsvStyle::brazilianSpreadsheet()), QStringLiteral("-12,5"));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("a;b"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("\"a;b\""));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("a,b"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("a,b"));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("=1+1"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("'=1+1"));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("-12,5"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("-12,5"));
 }
 
 TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {

@@ -81,13 +81,12 @@ struct Language {
     const char* unvalued;
     const char* unvaluedHeading;
 };
-const Language kLanguages[] = {
-    {1, "Idade do Estoque", "Linha", "valor", "Valor total", "Peso total (kg)", "Sem valor (sem custo)",
-     "Produtos sem valor (sem custo cadastrado)"},
-    {2, "Antigüedad del Stock", "Línea", "valor", "Valor total", "Peso total (kg)", "Sin valor (sin costo)",
-     "Productos sin valor (sin costo registrado)"},
-    {3, "Stock Ageing", "Line", "value", "Total value", "Total weight (kg)", "Without value (no cost)",
-     "Products without value (no cost recorded)"}};
+const Language kLanguages[] = {{1, "Idade do Estoque", "Linha", "valor", "Valor total", "Peso total (kg)",
+                                "Sem valor (sem custo)", "Produtos sem valor (sem custo cadastrado)"},
+                               {2, "Antigüedad del Stock", "Línea", "valor", "Valor total", "Peso total (kg)",
+                                "Sin valor (sin costo)", "Productos sin valor (sin costo registrado)"},
+                               {3, "Stock Ageing", "Line", "value", "Total value", "Total weight (kg)",
+                                "Without value (no cost)", "Products without value (no cost recorded)"}};
 
 // The first row from FROM on whose column COLUMN holds TEXT; 0 when none does.
 int rowWith(const xlsxtest::Sheet& s, int column, const QString& text, int from = 1) {
@@ -110,7 +109,8 @@ void checkAgeingSheet(const QString& xlsx, const QString& csv, const Language& l
     expected << s.at(top, columns - 2)->value << QStringLiteral("Total kg")
              << QStringLiteral("Total ") + QString::fromUtf8(lang.value);
     QStringList headers;
-    for (int c = 1; c <= columns; ++c) headers << (s.at(top, c) ? s.at(top, c)->value : QString());
+    for (int c = 1; c <= columns; ++c)
+        headers << (s.at(top, c) ? s.at(top, c)->value : QString());
     EXPECT_EQ(headers, expected);
 
     const int last = rowWith(s, 2, QStringLiteral("Total"), top + 1);
@@ -129,9 +129,10 @@ void checkAgeingSheet(const QString& xlsx, const QString& csv, const Language& l
         for (int c = 3; c <= columns; ++c) {
             ASSERT_TRUE(s.at(row, c));
             EXPECT_EQ(s.at(row, c)->type, xlsxtest::Cell::Type::Number);
-            EXPECT_EQ(s.at(row, c)->numFormat, c == columns - 2                               ? QStringLiteral("#,##0")
-                                               : c == columns - 1 || (c < columns - 2 && c % 2) ? QStringLiteral("#,##0.000")
-                                                                                               : QStringLiteral("#,##0.00"))
+            EXPECT_EQ(s.at(row, c)->numFormat, c == columns - 2 ? QStringLiteral("#,##0")
+                                               : c == columns - 1 || (c < columns - 2 && c % 2)
+                                                   ? QStringLiteral("#,##0.000")
+                                                   : QStringLiteral("#,##0.00"))
                 << "column " << c;
             sums[size_t(c)] += s.at(row, c)->number();
             if (c < columns - 2) (c % 2 ? kg : value) += s.at(row, c)->number();
@@ -222,14 +223,17 @@ TEST(BatchAgeingSheet, InEachLanguage) {
         EXPECT_EQ(first.at(1, 1)->value, QStringLiteral("SEQUENCIAL_LINHA"));
         EXPECT_EQ(first.maxRow(), pgtest::csvTotals((stem + ".csv").toStdString()).rows + 1);
         // The report's columns and values as ever, shown as a spreadsheet shows numbers.
-        const int peso = columnWithHeader(first, QStringLiteral("PESO")), valor = columnWithHeader(first, QStringLiteral("VALOR_TOTAL"));
+        const int peso = columnWithHeader(first, QStringLiteral("PESO")),
+                  valor = columnWithHeader(first, QStringLiteral("VALOR_TOTAL"));
         ASSERT_TRUE(peso && valor);
         EXPECT_EQ(first.at(2, peso)->numFormat, QStringLiteral("#,##0.000"));
         EXPECT_EQ(first.at(2, valor)->numFormat, QStringLiteral("#,##0.00"));
         // Its header row stays in view; the file opens on the ageing sheet, which starts with the summary.
         const QByteArray sheet1 = xlsxtest::part(stem + ".xlsx", QStringLiteral("xl/worksheets/sheet1.xml"));
-        EXPECT_TRUE(sheet1.contains("ySplit=\"1\"") && sheet1.contains("state=\"frozen\"")) << sheet1.left(600).toStdString();
-        EXPECT_TRUE(xlsxtest::part(stem + ".xlsx", QStringLiteral("xl/workbook.xml")).contains("activeTab=\"1\""));
+        EXPECT_TRUE(sheet1.contains("ySplit=\"1\"") && sheet1.contains("state=\"frozen\""))
+            << sheet1.left(600).toStdString();
+        EXPECT_TRUE(
+            xlsxtest::part(stem + ".xlsx", QStringLiteral("xl/workbook.xml")).contains("activeTab=\"1\""));
     }
 }
 

@@ -103,19 +103,21 @@ PhoneLayout phoneLayout(const QString& page, const QString& workDir) {
     QString html = QString::fromUtf8(in.readAll());
     html.remove(QRegularExpression(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\"[^>]*>")));
     html.replace(QStringLiteral("</body>"),
-                 QStringLiteral("<script>const c=[...document.querySelectorAll('main span.n,#summary dd,#unvalued td')];"
-                                "document.title='probe '+document.documentElement.scrollWidth+' '+"
-                                "c.filter(e=>e.scrollWidth>e.clientWidth+1).length+' '+c.length;</script></body>"));
+                 QStringLiteral(
+                     "<script>const c=[...document.querySelectorAll('main span.n,#summary dd,#unvalued td')];"
+                     "document.title='probe '+document.documentElement.scrollWidth+' '+"
+                     "c.filter(e=>e.scrollWidth>e.clientWidth+1).length+' '+c.length;</script></body>"));
     const QString probe = workDir + QStringLiteral("/phone-probe.html");
     QFile out(probe);
     if (!out.open(QIODevice::WriteOnly) || out.write(html.toUtf8()) < 0) return l;
     out.close();
     QProcess p;
-    p.start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--user-data-dir=") + workDir + QStringLiteral("/profile-phone"),
-                         QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=412,915"),
-                         QStringLiteral("--dump-dom"), QUrl::fromLocalFile(probe).toString()});
+    p.start(chromium(),
+            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+             QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+             QStringLiteral("--user-data-dir=") + workDir + QStringLiteral("/profile-phone"),
+             QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=412,915"),
+             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(probe).toString()});
     if (!p.waitForStarted() || !p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
@@ -124,7 +126,8 @@ PhoneLayout phoneLayout(const QString& page, const QString& workDir) {
     l.ran = p.exitStatus() == QProcess::NormalExit;
     const QString dom = QString::fromUtf8(p.readAllStandardOutput());
     l.log = QString::fromUtf8(p.readAllStandardError());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<title>probe (\\d+) (\\d+) (\\d+)</title>")).match(dom);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<title>probe (\\d+) (\\d+) (\\d+)</title>")).match(dom);
     if (m.hasMatch()) {
         l.scrollWidth = m.captured(1).toInt();
         l.cutCells = m.captured(2).toInt();
@@ -274,13 +277,15 @@ TEST_P(BatchHtml, BrowserShowsThePageWithoutNetworkAndItsTotalIsTheCsvs) {
     ASSERT_GT(summary, 0);
     EXPECT_LT(summary, page.indexOf(QStringLiteral("<main")));
     EXPECT_TRUE(page.contains(QStringLiteral("<dt>Valor total</dt><dd>") +
-                              report::formatMask(QStringLiteral("#,0.00;-#,0.00"), totals.valor, ptBr) + u'<'));
+                              report::formatMask(QStringLiteral("#,0.00;-#,0.00"), totals.valor, ptBr) +
+                              u'<'));
     ASSERT_GT(totals.pesoSemValor, 0) << "the demo has products without cost";
-    EXPECT_TRUE(page.contains(QStringLiteral("<dt>Sem valor (sem custo)</dt><dd>") +
-                              report::formatMask(QStringLiteral("#,0.000;-#,0.000"), totals.pesoSemValor, ptBr) +
-                              QStringLiteral(" kg em ") +
-                              report::formatMask(QStringLiteral("#,0;-#,0"), totals.caixasSemValor, ptBr) +
-                              QStringLiteral(" caixas")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<dt>Sem valor (sem custo)</dt><dd>") +
+                      report::formatMask(QStringLiteral("#,0.000;-#,0.000"), totals.pesoSemValor, ptBr) +
+                      QStringLiteral(" kg em ") +
+                      report::formatMask(QStringLiteral("#,0;-#,0"), totals.caixasSemValor, ptBr) +
+                      QStringLiteral(" caixas")));
     EXPECT_TRUE(page.contains(QStringLiteral("<table id=\"unvalued\">")));
     // A value the report leaves blank reads "sem valor", never a made-up zero: the unit and the total of each
     // such row (in the analytic mode, of its product's summary too).
@@ -292,9 +297,11 @@ TEST_P(BatchHtml, BrowserShowsThePageWithoutNetworkAndItsTotalIsTheCsvs) {
     ASSERT_GT(phone.cells, 0) << phone.log.toStdString();
     EXPECT_LE(phone.scrollWidth, 412);
     EXPECT_EQ(phone.cutCells, 0);
-    const Rendered small = renderAt(html, dir_.path(), QStringLiteral("phone.png"), QStringLiteral("412,2400"));
+    const Rendered small =
+        renderAt(html, dir_.path(), QStringLiteral("phone.png"), QStringLiteral("412,2400"));
     ASSERT_TRUE(small.ran) << small.log.toStdString();
-    const QString phoneLook = ScratchPath(QStringLiteral("batch_html_%1_412px.png").arg(QString::fromLatin1(c.name)));
+    const QString phoneLook =
+        ScratchPath(QStringLiteral("batch_html_%1_412px.png").arg(QString::fromLatin1(c.name)));
     QFile::remove(phoneLook);
     QFile::copy(small.png, phoneLook);
 }

@@ -1,10 +1,10 @@
 // est026-batch --mail-to against a mail server the test starts on 127.0.0.1 (aiosmtpd, tests/hostapp/batch/
-// smtp_sink.py): the message arrives with its recipients, subject, summary and attachments (decoded and compared
-// with the files); a refused or unreachable server is exit 1 with its reason and the files kept; a run that
-// fails sends nothing; no password reaches a message.
-#include "TestDirs.h"
+// smtp_sink.py): the message arrives with its recipients, subject, summary and attachments (decoded and
+// compared with the files); a refused or unreachable server is exit 1 with its reason and the files kept; a
+// run that fails sends nothing; no password reaches a message.
 #include "BatchEnvironment.h"
 #include "SuiteDb.h"
+#include "TestDirs.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,10 +30,11 @@ public:
     explicit MailSink(const QStringList& options = {}) {
         if (!QFileInfo::exists(QString::fromLatin1(kPython))) return;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QString::fromLatin1(kPython),
-                       QStringList{testdirs::sourceDir() + QStringLiteral("/tests/hostapp/batch/smtp_sink.py"),
-                                   folder_.path()} +
-                           options);
+        process_.start(
+            QString::fromLatin1(kPython),
+            QStringList{testdirs::sourceDir() + QStringLiteral("/tests/hostapp/batch/smtp_sink.py"),
+                        folder_.path()} +
+                options);
         if (!process_.waitForStarted()) return;
         while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
         }
@@ -75,7 +76,8 @@ struct BatchRun {
 BatchRun batch(const QStringList& args, const QList<QPair<QString, QString>>& settings) {
     QProcess p;
     QProcessEnvironment env = testsupport::batchEnvironment(testsupport::rolePassword());
-    for (const auto& [k, v] : settings) env.insert(k, v);
+    for (const auto& [k, v] : settings)
+        env.insert(k, v);
     p.setProcessEnvironment(env);
     p.start(testdirs::binDir() + "/est026-batch", args);
     EXPECT_TRUE(p.waitForStarted());
@@ -92,7 +94,9 @@ QList<QPair<QString, QString>> settingsFor(int port, const QString& user = {}, c
                                      {"EST026_SMTP_PORT", QString::number(port)},
                                      {"EST026_SMTP_SECURITY", "none"},
                                      {"EST026_MAIL_FROM", "est026@plant.test"}};
-    if (!user.isEmpty()) s << QPair<QString, QString>{"EST026_SMTP_USER", user} << QPair<QString, QString>{"EST026_SMTP_PASSWORD", password};
+    if (!user.isEmpty())
+        s << QPair<QString, QString>{"EST026_SMTP_USER", user}
+          << QPair<QString, QString>{"EST026_SMTP_PASSWORD", password};
     return s;
 }
 
@@ -122,10 +126,10 @@ protected:
 TEST_F(BatchMail, TheMessageArrivesWithRecipientsSubjectSummaryAndTheFilesAttached) {
     MailSink sink({"--login", "relatorios:" + kPassword});
     ASSERT_GT(sink.port(), 0);
-    const BatchRun r = batch(QStringList{"--db", db_, "--set", "edt_empresa=1", "--mail-to", "gerente@plant.test",
-                                    "--mail-to", "controladoria@plant.test"} +
-                            outputs(),
-                        settingsFor(sink.port(), "relatorios", kPassword));
+    const BatchRun r = batch(QStringList{"--db", db_, "--set", "edt_empresa=1", "--mail-to",
+                                         "gerente@plant.test", "--mail-to", "controladoria@plant.test"} +
+                                 outputs(),
+                             settingsFor(sink.port(), "relatorios", kPassword));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QList<QJsonObject> mails = sink.messages();
     ASSERT_EQ(mails.size(), 1);
@@ -137,12 +141,14 @@ TEST_F(BatchMail, TheMessageArrivesWithRecipientsSubjectSummaryAndTheFilesAttach
     EXPECT_TRUE(m["login"].toBool()) << "the server's login was not used";
     // The subject names the company and the data's day; the body carries the summary, as text and as HTML.
     const QString subject = m["subject"].toString();
-    EXPECT_TRUE(subject.contains(QStringLiteral("( 01) - Frigorífico Bom Corte Ltda"))) << subject.toStdString();
-    EXPECT_TRUE(subject.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}$")))) << subject.toStdString();
+    EXPECT_TRUE(subject.contains(QStringLiteral("( 01) - Frigorífico Bom Corte Ltda")))
+        << subject.toStdString();
+    EXPECT_TRUE(subject.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}$"))))
+        << subject.toStdString();
     const QString text = m["text"].toString();
-    for (const char* line : {"Empresa: ( 01) - Frigorífico Bom Corte Ltda", "Valor total: ", "Peso total (kg): ",
-                             "Caixas: ", "Estoque com mais de 90 dias: ", "Sem valor (sem custo): ",
-                             "Almoxarifado: 101 - "})
+    for (const char* line :
+         {"Empresa: ( 01) - Frigorífico Bom Corte Ltda", "Valor total: ", "Peso total (kg): ", "Caixas: ",
+          "Estoque com mais de 90 dias: ", "Sem valor (sem custo): ", "Almoxarifado: 101 - "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
     const QString html = m["html"].toString();
     EXPECT_TRUE(html.contains(QStringLiteral("id=\"summary\""))) << html.left(500).toStdString();
@@ -167,7 +173,8 @@ TEST_F(BatchMail, TheMessageArrivesWithRecipientsSubjectSummaryAndTheFilesAttach
     EXPECT_FALSE((r.out + r.err).contains(kPassword));
 }
 
-// Failures of the mail: exit 1 with the server's reason or the connection's, every file kept, no password said.
+// Failures of the mail: exit 1 with the server's reason or the connection's, every file kept, no password
+// said.
 TEST_F(BatchMail, ARefusedOrUnreachableServerIsExitOneWithItsReasonAndTheFilesKept) {
     MailSink refusing({"--refuse-rcpt", "no such mailbox here"});
     MailSink loginOnly({"--login", "relatorios:the-right-one"});
@@ -187,11 +194,13 @@ TEST_F(BatchMail, ARefusedOrUnreachableServerIsExitOneWithItsReasonAndTheFilesKe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.port, 0);
-        for (const char* n : {"estoque.csv", "estoque.xlsx", "estoque.html"}) QFile::remove(out(n));
+        for (const char* n : {"estoque.csv", "estoque.xlsx", "estoque.html"})
+            QFile::remove(out(n));
         const BatchRun r = batch(QStringList{"--db", db_, "--mail-to", "gerente@plant.test"} + outputs(),
-                            settingsFor(c.port, c.user, c.password));
+                                 settingsFor(c.port, c.user, c.password));
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("the mail to gerente@plant.test was not sent"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("the mail to gerente@plant.test was not sent")))
+            << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("the files written are kept"))) << r.err.toStdString();
         EXPECT_FALSE((r.out + r.err).contains(kPassword)) << r.err.toStdString();
@@ -206,24 +215,27 @@ TEST_F(BatchMail, ARefusedOrUnreachableServerIsExitOneWithItsReasonAndTheFilesKe
 TEST_F(BatchMail, NothingIsSentUnlessEveryFileWasWrittenWhole) {
     MailSink sink;
     ASSERT_GT(sink.port(), 0);
-    const BatchRun failed = batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out", out("estoque.csv"), "--out",
-                              dir_.filePath("no-such-folder/estoque.pdf")},
-                             settingsFor(sink.port()));
+    const BatchRun failed = batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out",
+                                   out("estoque.csv"), "--out", dir_.filePath("no-such-folder/estoque.pdf")},
+                                  settingsFor(sink.port()));
     EXPECT_EQ(failed.status, 1) << failed.err.toStdString();
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out("estoque.csv")));
 
     // No server in the settings: said before anything runs, and nothing written.
-    const BatchRun unset = batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out", out("estoque.csv")}, {});
+    const BatchRun unset =
+        batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out", out("estoque.csv")}, {});
     EXPECT_EQ(unset.status, 1);
-    EXPECT_TRUE(unset.err.contains(QStringLiteral("cannot mail the run: no mail server: set smtp_host in est026.conf")))
+    EXPECT_TRUE(unset.err.contains(
+        QStringLiteral("cannot mail the run: no mail server: set smtp_host in est026.conf")))
         << unset.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out("estoque.csv")));
 
     // A login is never sent in the clear to another machine.
     auto clear = settingsFor(sink.port(), "relatorios", kPassword);
     clear[0].second = QStringLiteral("mail.plant.test");
-    const BatchRun plain = batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out", out("estoque.csv")}, clear);
+    const BatchRun plain =
+        batch({"--db", db_, "--mail-to", "gerente@plant.test", "--out", out("estoque.csv")}, clear);
     EXPECT_EQ(plain.status, 1);
     EXPECT_TRUE(plain.err.contains(QStringLiteral("in the clear"))) << plain.err.toStdString();
     EXPECT_FALSE(plain.err.contains(kPassword));
@@ -232,9 +244,11 @@ TEST_F(BatchMail, NothingIsSentUnlessEveryFileWasWrittenWhole) {
 
 // An address that could carry another recipient or header is a wrong command line.
 TEST_F(BatchMail, AddressesThatAreNotOneAddressAreRefused) {
-    for (const char* bad : {"gerente", "a@b.test\r\nBcc: x@y.test", "a@b.test, c@d.test", "<a@b.test>", "a b@c.test"}) {
+    for (const char* bad :
+         {"gerente", "a@b.test\r\nBcc: x@y.test", "a@b.test, c@d.test", "<a@b.test>", "a b@c.test"}) {
         SCOPED_TRACE(bad);
-        const BatchRun r = batch({"--db", db_, "--mail-to", QString::fromLatin1(bad), "--out", out("estoque.csv")}, {});
+        const BatchRun r =
+            batch({"--db", db_, "--mail-to", QString::fromLatin1(bad), "--out", out("estoque.csv")}, {});
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("is not a mail address"))) << r.err.toStdString();
     }

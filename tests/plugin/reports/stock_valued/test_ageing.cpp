@@ -46,7 +46,7 @@ struct UnvaluedProduct {
 struct ReportTotals {
     std::map<QString, Totals> lines; // by line code
     Totals total;
-    Totals unvalued;                               // the rows the report prints without a value
+    Totals unvalued;                                    // the rows the report prints without a value
     std::map<double, UnvaluedProduct> unvaluedProducts; // by product code
 };
 
@@ -60,7 +60,8 @@ ReportTotals reportTotals(zdb::Query& q) {
             to->value += q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
         }
         if (q.fieldByName(QStringLiteral("VALOR_TOTAL")).isNull()) {
-            UnvaluedProduct& p = t.unvaluedProducts[q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()];
+            UnvaluedProduct& p =
+                t.unvaluedProducts[q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()];
             p.line = code;
             p.description = q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString();
             for (Totals* to : {&p.totals, &t.unvalued}) {

@@ -32,8 +32,8 @@ TEST(StockAgeingSheet, RowsColumnsAndSumsAsASpreadsheetReadsThem) {
     }
     ASSERT_EQ(xlsxtest::sheetNames(file), (QStringList{"Relatório", "Idade do Estoque"}));
     const xlsxtest::Sheet s = xlsxtest::readSheet(file, 2);
-    const QStringList headers{"Linha", "Descrição", "0-15 kg", "0-15 valor", "16-30 kg", "16-30 valor",
-                              "31+ kg", "31+ valor", "Caixas", "Total kg", "Total valor"};
+    const QStringList headers{"Linha",  "Descrição", "0-15 kg", "0-15 valor", "16-30 kg",   "16-30 valor",
+                              "31+ kg", "31+ valor", "Caixas",  "Total kg",   "Total valor"};
     for (int c = 1; c <= headers.size(); ++c) EXPECT_EQ(s.at(1, c)->value, headers[c - 1]) << c;
     EXPECT_EQ(s.maxColumn(), headers.size());
     EXPECT_EQ(s.maxRow(), 4);
@@ -64,7 +64,9 @@ TEST(StockAgeingSheet, RowsColumnsAndSumsAsASpreadsheetReadsThem) {
             EXPECT_EQ(c->type, xlsxtest::Cell::Type::Number);
             EXPECT_DOUBLE_EQ(c->number(), r.numbers[i]) << "column " << i + 3;
             // kg with three decimals, money with two, boxes whole: never the float noise of "General"
-            const char* format = i == 6 ? "#,##0" : i == 7 || (i < 6 && i % 2 == 0) ? "#,##0.000" : "#,##0.00";
+            const char* format = i == 6                            ? "#,##0"
+                                 : i == 7 || (i < 6 && i % 2 == 0) ? "#,##0.000"
+                                                                   : "#,##0.00";
             EXPECT_EQ(c->numFormat, QString::fromLatin1(format)) << "column " << i + 3;
         }
     }
@@ -89,14 +91,17 @@ TEST(StockAgeingSheet, ProductsWithoutValueListedUnderTheTable) {
     ASSERT_TRUE(s.at(6, 1));
     EXPECT_EQ(s.at(6, 1)->value, QStringLiteral("Produtos sem valor (sem custo cadastrado)"));
     const QStringList heads{"Linha", "Produto", "Descrição", "Caixas", "kg"};
-    for (int c = 1; c <= heads.size(); ++c) EXPECT_EQ(s.at(7, c)->value, heads[c - 1]) << c;
+    for (int c = 1; c <= heads.size(); ++c)
+        EXPECT_EQ(s.at(7, c)->value, heads[c - 1]) << c;
     const struct {
         int row;
         const char* line;
         const char* code;
         const char* description;
         double boxes, kg;
-    } rows[] = {{8, "3", "3004", "FILÉ MIGNON", 1, 10}, {9, "12", "12007", "BILE", 2, 8.125}, {10, nullptr, nullptr, "Total", 3, 18.125}};
+    } rows[] = {{8, "3", "3004", "FILÉ MIGNON", 1, 10},
+                {9, "12", "12007", "BILE", 2, 8.125},
+                {10, nullptr, nullptr, "Total", 3, 18.125}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
         if (r.line) {
@@ -132,7 +137,8 @@ TEST(StockAgeingSheet, NoStockGivesHeadersAndAZeroTotal) {
     EXPECT_EQ(s.at(1, 17)->value, QStringLiteral("Total value"));
     EXPECT_EQ(s.maxRow(), 2);
     EXPECT_EQ(s.at(2, 2)->value, QStringLiteral("Total"));
-    for (int c = 3; c <= 17; ++c) EXPECT_EQ(s.at(2, c)->number(), 0.0) << c;
+    for (int c = 3; c <= 17; ++c)
+        EXPECT_EQ(s.at(2, c)->number(), 0.0) << c;
 }
 
 TEST(StockAgeingSheet, NamesInTheThreeLanguages) {
