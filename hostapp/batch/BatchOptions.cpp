@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 
 #include "HostLocale.h"
+#include "OutgoingMail.h"
 #include "StockAgeingBuckets.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 QString BatchOptions::usage() {
     return QStringLiteral(
         "usage: est026-batch --db FILE|URI [--language 1|2|3] [--locale NAME] [--set NAME=VALUE]...\n"
-        "                   [--ageing EDGES] --out FILE [--out FILE]...\n"
+        "                   [--ageing EDGES] [--csv-br] --out FILE [--out FILE]... [--mail-to ADDRESS]...\n"
         "       est026-batch --help | --list-filters\n"
         "  --db FILE|URI     the suite database: a file, or a PostgreSQL server (postgresql://...)\n"
         "  --language N      1 Portuguese, 2 Spanish, 3 English (default 1)\n"
@@ -21,6 +22,12 @@ QString BatchOptions::usage() {
         "  --ageing EDGES    upper edges in days of the age buckets of the spreadsheet's stock ageing sheet and\n"
         "                    of the page's, in increasing order (default 30,60,90,180,365: 0-30, 31-60, ..., 366+)\n"
         "  --out FILE        writes FILE by its extension: .pdf, .xlsx, .csv or .html\n"
+        "  --csv-br          writes the .csv for a Brazilian spreadsheet: ';' between fields, decimal comma,\n"
+        "                    dates dd/mm/yyyy hh:mm:ss, a UTF-8 byte-order mark (default: ',', decimal point,\n"
+        "                    dates yyyy-mm-dd hh:mm:ss, for programs)\n"
+        "  --mail-to ADDRESS mails the files written, with the run's summary, to ADDRESS (repeat for more);\n"
+        "                    the server, its security and login come from est026.conf (smtp_host, smtp_port,\n"
+        "                    smtp_security, smtp_user, smtp_password, mail_from), never from the command line\n"
         "  --list-filters    prints the filter controls --set fills, with their captions and what they take\n"
         "  --help            prints this text\n");
 }
@@ -125,6 +132,15 @@ std::optional<BatchOptions> BatchOptions::parse(const QStringList& args, QString
                 return std::nullopt;
             }
             o.ageingEdges = *edges;
+        } else if (a == u"--mail-to") {
+            if (!value(v)) return std::nullopt;
+            if (!OutgoingMail::plausibleAddress(v)) {
+                error = QStringLiteral("--mail-to '%1' is not a mail address").arg(shown(v));
+                return std::nullopt;
+            }
+            o.mailTo.append(v);
+        } else if (a == u"--csv-br") {
+            o.csvBrazil = true;
         } else if (a == u"--out") {
             if (!value(v)) return std::nullopt;
             const QString suffix = QFileInfo(v).suffix().toLower();

@@ -16,6 +16,8 @@ struct BatchOptions {
     bool help = false;                       // --help: print the usage and the filter controls, run nothing
     bool listFilters = false;                // --list-filters: print the filter controls, run nothing
     std::vector<int> ageingEdges;            // --ageing EDGES: upper edges of the age buckets, in days
+    bool csvBrazil = false;                  // --csv-br: the CSV for a Brazilian spreadsheet
+    QStringList mailTo;                      // --mail-to ADDRESS, each: who gets the run's files by mail
 
     // The longest --set NAME=VALUE taken: more than any filter of the form holds, little enough to type.
     static constexpr qsizetype kMaxSetting = 4000;

@@ -4,7 +4,6 @@
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 
 void writeHtmlOutput(TF_REstoqueFisicoValorizadoTellari& form, files::StagedFile& file, int language,
-                     const std::vector<int>& edges) {
-    const StockAgeing ageing = form.IdadeEstoque(edges);
+                     const StockAgeing& ageing) {
     writeStockValuedHtml(form, ageing, language, file);
 }

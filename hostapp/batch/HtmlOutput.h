@@ -1,6 +1,7 @@
 #pragma once
+#include "StockAgeing.h"
+
 #include <QString>
-#include <vector>
 
 class TF_REstoqueFisicoValorizadoTellari;
 namespace files {
@@ -8,6 +9,6 @@ class StagedFile;
 }
 
 // Writes the run FORM just prepared as one self-contained HTML page into FILE (finished, not renamed), in
-// LANGUAGE, with the stock's ageing in the buckets whose upper edges (days, increasing) are EDGES.
+// LANGUAGE, with the stock's AGEING.
 void writeHtmlOutput(TF_REstoqueFisicoValorizadoTellari& form, files::StagedFile& file, int language,
-                     const std::vector<int>& edges);
+                     const StockAgeing& ageing);

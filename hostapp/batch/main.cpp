@@ -5,28 +5,32 @@
 // Exit status: 0 done; 1 an error (its text on stderr); 2 a wrong command line, a filter the form
 // refused, or any message the form showed during the run (its text on stderr). Only a run that ends in 0
 // leaves its files; the others leave none, not even a part of one.
+#include "../HostLocale.h"
+#include "../HostStartUp.h"
+#include "../QuietRuntimeWarning.h"
 #include "BatchOptions.h"
 #include "FormDriver.h"
 #include "HandlerFailure.h"
 #include "HtmlOutput.h"
+#include "MailSettings.h"
+#include "OutgoingMail.h"
 #include "ShownError.h"
+#include "SmtpSender.h"
 #include "StderrDialogService.h"
-#include "../HostLocale.h"
-#include "../HostStartUp.h"
-#include "../QuietRuntimeWarning.h"
 
-#include "files/FileError.h"
-#include "files/StagedSet.h"
-#include "files/StagingRegistry.h"
-#include "secrets/CoreDumps.h"
 #include "LibraryLifecycle.h"
 #include "Query.h"
 #include "QueryCsv.h"
 #include "StockAgeingSheet.h"
+#include "StockSummary.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
+#include "files/FileError.h"
+#include "files/StagedSet.h"
+#include "files/StagingRegistry.h"
+#include "secrets/CoreDumps.h"
+#include "suitedb/server/ErrorMessages.h"
 #include "ui/Errors.h"
 #include "ui/LibraryApplication.h"
-#include "suitedb/server/ErrorMessages.h"
 #include "zdb.h"
 
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -86,11 +91,11 @@ QString userText(const QString& raw) {
     return QString::fromStdString(suitedb::userMessage(raw.toStdString()));
 }
 
-void writeCsvFile(zdb::Query& q, files::StagedFile& file, long long& rows) {
+void writeCsvFile(zdb::Query& q, files::StagedFile& file, const zdb::CsvStyle& style, long long& rows) {
     {
         QTextStream out(&file);
         out.setEncoding(QStringConverter::Utf8);
-        rows = zdb::writeCsv(q, out);
+        rows = zdb::writeCsv(q, out, style);
         out.flush();
     }
     file.finish(); // raises the first failed write, with the file's name and the system's reason
@@ -102,7 +107,40 @@ struct RunResult {
     int pages = 0;
     int files = 0;
     double queryMs = 0;
+    OutgoingMail mail; // when the run is mailed: the summary and the files, written whole
 };
+
+RunResult stoppedRun() {
+    RunResult r;
+    r.status = kStopped;
+    return r;
+}
+
+// The mail of a run: the summary the page and the spreadsheet open with, as text and as HTML, and the files.
+OutgoingMail mailOf(const StockSummary& summary, const BatchOptions& options) {
+    OutgoingMail mail;
+    mail.to = options.mailTo;
+    mail.subject = summary.subject();
+    QStringList names;
+    for (const QString& out : options.outputs) {
+        mail.attachments << QFileInfo(out).absoluteFilePath();
+        names << QFileInfo(out).fileName();
+    }
+    mail.text = summary.plainText() + QStringLiteral("\n") + names.join(QStringLiteral("\n")) + u'\n';
+    mail.html =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>"
+        "body{font-family:Arial,Helvetica,sans-serif;font-size:13px}dl div{margin:2px 0}"
+        "dt{display:inline;color:#444}dt::after{content:\": \"}dd{display:inline;margin:0;font-weight:bold}"
+        "table{border-collapse:collapse}td,th{padding:2px 6px;border-bottom:1px solid "
+        "#ddd}.n{text-align:right}"
+        "</style></head><body>\n";
+    mail.html += summary.html();
+    mail.html += "<ul>";
+    for (const QString& n : names)
+        mail.html += "<li>" + n.toHtmlEscaped().toUtf8() + "</li>";
+    mail.html += "</ul>\n</body></html>\n";
+    return mail;
+}
 
 // Every message the form shows in a run is a warning or an error nobody is there to weigh: the run stops
 // there (exit 2, the message already on stderr) and writes nothing.
@@ -121,7 +159,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
     form->show(); // FormShow fills the company and its default warehouse
     FormDriver::activate(*form);
     if (failure.failed) throw ShownError(failure.text.toStdString());
-    if (!dialogs.shown.isEmpty()) return {kStopped};
+    if (!dialogs.shown.isEmpty()) return stoppedRun();
 
     FormDriver driver(*form);
     for (const auto& [name, value] : options.settings) {
@@ -144,10 +182,17 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
     const qsizetype beforeRun = dialogs.shown.size();
     form->PreparaConsulta();
     if (failure.failed) throw ShownError(failure.text.toStdString());
-    if (dialogs.shown.size() > beforeRun) return {kStopped}; // a list value the form refused, say
+    if (dialogs.shown.size() > beforeRun) return stoppedRun(); // a list value the form refused, say
     zdb::Query& q = form->Q_Linha;
     r.rows = q.recordCount();
     r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
+
+    // The ageing once for every output that shows it (and for the mail's summary).
+    std::optional<StockAgeing> ageing;
+    auto ageingOnce = [&]() -> const StockAgeing& {
+        if (!ageing) ageing = form->IdadeEstoque(options.ageingEdges);
+        return *ageing;
+    };
 
     files::StagedSet staged;
     for (const QString& out : options.outputs) {
@@ -157,12 +202,14 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         const qsizetype before = dialogs.shown.size();
         if (suffix == u"csv") {
             long long written = 0;
-            writeCsvFile(q, file, written);
+            writeCsvFile(q, file,
+                         options.csvBrazil ? zdb::CsvStyle::brazilianSpreadsheet() : zdb::CsvStyle::machine(),
+                         written);
         } else if (suffix == u"xlsx") {
-            const StockAgeing ageing = form->IdadeEstoque(options.ageingEdges);
-            StockAgeingSheet::write(q, ageing, options.language, file);
+            StockAgeingSheet::write(q, ageingOnce(), StockSummary::of(*form, ageingOnce(), options.language),
+                                    file);
         } else if (suffix == u"html") {
-            writeHtmlOutput(*form, file, options.language, options.ageingEdges);
+            writeHtmlOutput(*form, file, options.language, ageingOnce());
         } else {
             report::Report& rep = form->ppReport_Linha;
             QObject::connect(&rep, &report::Report::pageAdded, [&progress, out](int n) {
@@ -174,9 +221,11 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
             r.pages = rep.pages().count();
         }
         if (failure.failed) throw ShownError(failure.text.toStdString());
-        if (dialogs.shown.size() > before) return {kStopped};
+        if (dialogs.shown.size() > before) return stoppedRun();
         ++r.files;
     }
+    if (!options.mailTo.isEmpty())
+        r.mail = mailOf(StockSummary::of(*form, ageingOnce(), options.language), options);
     staged.commit();
     return r;
 }
@@ -229,6 +278,15 @@ int main(int argc, char** argv) {
     if (!conflict.isEmpty()) {
         say(QStringLiteral("est026-batch: ") + conflict);
         return kStopped;
+    }
+    // A mail that could not go is known before anything runs: the run writes nothing then.
+    std::optional<MailSettings> mail;
+    if (!options->mailTo.isEmpty()) {
+        mail = MailSettings::load(startUp.libDir());
+        if (const QString problem = mail->problem(); !problem.isEmpty()) {
+            say(QStringLiteral("est026-batch: cannot mail the run: ") + problem);
+            return kError;
+        }
     }
     // A scheduler's SIGTERM (or a ^C) mid-run takes the run's staged files with it.
     files::StagingRegistry::removeStagedFilesOnSignals();
@@ -286,6 +344,17 @@ int main(int argc, char** argv) {
         status = kError;
     }
     progress.done();
+    // The files are whole and in place: only now do they go out.
+    if (status == kDone && mail) {
+        progress.step(QStringLiteral("mailing"));
+        const QString refused = SmtpSender(*mail).send(result.mail);
+        progress.done();
+        if (!refused.isEmpty()) {
+            say(QStringLiteral("est026-batch: the mail to %1 was not sent: %2; the files written are kept")
+                    .arg(options->mailTo.join(QStringLiteral(", ")), refused));
+            status = kError;
+        }
+    }
     if (status == kDone)
         std::printf("est026-batch: %lld rows, %d pages, %d files written, %.1f s (query %.1f s)\n", result.rows,
                     result.pages, result.files, double(clock.elapsed()) / 1000.0, result.queryMs / 1000.0);

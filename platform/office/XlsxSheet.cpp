@@ -35,6 +35,17 @@ void XlsxSheet::writeNumber(int row, int column, double value) {
           row, column);
 }
 
+void XlsxSheet::writeNumber(int row, int column, double value, const QString& numberFormat) {
+    book_->liveBook();
+    if (!std::isfinite(value)) {
+        writeText(row, column, QString::number(value));
+        return;
+    }
+    check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), value,
+                                 book_->numberFormat(numberFormat)),
+          row, column);
+}
+
 void XlsxSheet::writeText(int row, int column, const QString& text) {
     book_->liveBook();
     if (text.isEmpty()) return;
@@ -65,6 +76,26 @@ void XlsxSheet::setColumnWidth(int column, double width) {
     book_->liveBook();
     const auto c = static_cast<lxw_col_t>(column);
     check(worksheet_set_column(sheet_, c, c, width, nullptr), 0, column);
+}
+
+} // namespace office
+
+namespace office {
+
+void XlsxSheet::setColumnFormat(int column, double width, const QString& numberFormat) {
+    book_->liveBook();
+    const auto c = static_cast<lxw_col_t>(column);
+    check(worksheet_set_column(sheet_, c, c, width, book_->numberFormat(numberFormat)), 0, column);
+}
+
+void XlsxSheet::freezeRows(int rows) {
+    book_->liveBook();
+    worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(rows), 0);
+}
+
+void XlsxSheet::activate() {
+    book_->liveBook();
+    worksheet_activate(sheet_);
 }
 
 } // namespace office

@@ -20,6 +20,8 @@ public:
 
     // A number cell. NaN and infinities have no xlsx form: they are written as their text.
     void writeNumber(int row, int column, double value);
+    // The same shown in NUMBERFORMAT, a spreadsheet's number format ("#,##0.000"; empty: "General").
+    void writeNumber(int row, int column, double value, const QString& numberFormat);
     // A text cell (shared string); an empty text leaves the cell empty. A text longer than a cell
     // holds is cut to kMaxCellText characters, the last one a "…".
     void writeText(int row, int column, const QString& text);
@@ -29,6 +31,13 @@ public:
     void writeDateTime(int row, int column, const QDateTime& value);
     // Width in characters of the default font, as a spreadsheet user sets it.
     void setColumnWidth(int column, double width);
+    // The width and the number format of a column: its cells written without a format of their own show
+    // numbers in NUMBERFORMAT.
+    void setColumnFormat(int column, double width, const QString& numberFormat);
+    // Keeps the first ROWS rows in view while the rest scrolls.
+    void freezeRows(int rows);
+    // Makes this the sheet a spreadsheet shows when it opens the file.
+    void activate();
 
     static constexpr qsizetype kMaxCellText = 32767;
     // TEXT as a cell holds it.

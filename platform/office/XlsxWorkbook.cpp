@@ -79,6 +79,16 @@ lxw_format* XlsxWorkbook::dateTimeFormat() {
     return dateTimeFormat_;
 }
 
+lxw_format* XlsxWorkbook::numberFormat(const QString& numberFormat) {
+    if (numberFormat.isEmpty()) return nullptr;
+    lxw_format*& format = numberFormats_[numberFormat];
+    if (!format) {
+        format = workbook_add_format(liveBook());
+        format_set_num_format(format, numberFormat.toUtf8().constData());
+    }
+    return format;
+}
+
 void XlsxWorkbook::save() {
     closeBook(fileName_);
     try {

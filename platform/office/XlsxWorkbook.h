@@ -2,6 +2,7 @@
 #include "office/XlsxSheet.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
     void copyInto(files::StagedFile& file);
     lxw_format* dateFormat();
     lxw_format* dateTimeFormat();
+    // The format showing numbers in NUMBERFORMAT, one per text; null (General) for an empty one.
+    lxw_format* numberFormat(const QString& numberFormat);
 
     QString fileName_;
     int memory_ = -1; // the file libxlsxwriter writes, in memory
@@ -55,6 +58,7 @@ private:
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;
     lxw_format* dateFormat_ = nullptr;
     lxw_format* dateTimeFormat_ = nullptr;
+    std::map<QString, lxw_format*> numberFormats_;
 };
 
 } // namespace office

@@ -89,6 +89,10 @@ StockTotals csvTotals(const std::string& path) {
         t.caixas += numberOr0(cells[caixas]);
         t.peso += numberOr0(cells[peso]);
         t.valor += numberOr0(cells[valor]);
+        if (cells[valor].empty()) {
+            t.caixasSemValor += numberOr0(cells[caixas]);
+            t.pesoSemValor += numberOr0(cells[peso]);
+        }
     }
     return t;
 }

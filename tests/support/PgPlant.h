@@ -12,6 +12,7 @@ namespace pgtest {
 struct StockTotals {
     long long rows = 0; // one per product
     double caixas = 0, peso = 0, valor = 0;
+    double caixasSemValor = 0, pesoSemValor = 0; // of the rows with no VALOR_TOTAL (a product without cost)
 };
 
 // The default filters' stock straight from the tables of the database ADMINURI names: company 1, its

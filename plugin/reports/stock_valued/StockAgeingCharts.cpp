@@ -55,6 +55,41 @@ Texts texts(AgeingText t) {
         return {"Arquivo gravado: %1", "Archivo grabado: %1", "File written: %1"};
     case AgeingText::PageOf:
         return {"Página %1 de %2", "Página %1 de %2", "Page %1 of %2"};
+    case AgeingText::Summary:
+        return {"Resumo", "Resumen", "Summary"};
+    case AgeingText::Company:
+        return {"Empresa", "Empresa", "Company"};
+    case AgeingText::DataMoment:
+        return {"Posição do estoque em", "Posición del stock en", "Stock as of"};
+    case AgeingText::DataMomentBase:
+        return {"Posição na data base", "Posición en la fecha base", "Stock at the base date"};
+    case AgeingText::TotalValue:
+        return {"Valor total", "Valor total", "Total value"};
+    case AgeingText::TotalKg:
+        return {"Peso total (kg)", "Peso total (kg)", "Total weight (kg)"};
+    case AgeingText::OlderThan:
+        return {"Estoque com mais de %1 dias", "Stock con más de %1 días", "Stock older than %1 days"};
+    case AgeingText::LastBucket:
+        return {"Estoque na faixa %1 dias", "Stock en el rango %1 días", "Stock in the %1 days bucket"};
+    case AgeingText::ShareOfKg:
+        return {"%1 do kg (%2 kg, valor %3)", "%1 del kg (%2 kg, valor %3)",
+                "%1 of the kg (%2 kg, value %3)"};
+    case AgeingText::NoValue:
+        return {"sem valor", "sin valor", "no value"};
+    case AgeingText::Unvalued:
+        return {"Sem valor (sem custo)", "Sin valor (sin costo)", "Without value (no cost)"};
+    case AgeingText::UnvaluedText:
+        return {"%1 kg em %2 caixas de %3 produtos (%4 do kg), fora de todo total de valor",
+                "%1 kg en %2 cajas de %3 productos (%4 del kg), fuera de todo total de valor",
+                "%1 kg in %2 boxes of %3 products (%4 of the kg), left out of every value total"};
+    case AgeingText::UnvaluedHeading:
+        return {"Produtos sem valor (sem custo cadastrado)", "Productos sin valor (sin costo registrado)",
+                "Products without value (no cost recorded)"};
+    case AgeingText::Product:
+        return {"Produto", "Producto", "Product"};
+    case AgeingText::UnvaluedNone:
+        return {"nenhum: toda caixa tem valor", "ninguno: toda caja tiene valor",
+                "none: every box has a value"};
     }
     return {"", "", ""};
 }

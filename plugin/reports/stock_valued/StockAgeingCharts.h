@@ -27,6 +27,23 @@ enum class AgeingText {
     ReportRows, // the page's heading over the report's groups
     Saved,      // after an export: "%1" is the file
     PageOf,     // "%1" the page, "%2" the pages
+    // The summary a manager reads first, on the page, in the spreadsheet and in the mail.
+    Summary,
+    Company,
+    DataMoment,     // the server's clock when the run read the stock
+    DataMomentBase, // the position at the end of a base day
+    TotalValue,
+    TotalKg,
+    OlderThan,  // "%1" the days
+    LastBucket, // "%1" the bucket's name
+    ShareOfKg,  // "%1" the share, "%2" the kg, "%3" the value
+    // What has no value: the products without a cost.
+    NoValue,         // in a value's place
+    Unvalued,        // the summary's label
+    UnvaluedText,    // "%1" kg, "%2" boxes, "%3" products, "%4" share of the kg
+    UnvaluedHeading, // over the list of those products
+    Product,
+    UnvaluedNone, // when every box has a value
 };
 
 // TEXT in LANGUAGE (1 Portuguese, 2 Spanish, 3 English; anything else Portuguese).

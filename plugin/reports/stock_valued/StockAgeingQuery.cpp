@@ -27,6 +27,36 @@ void add(StockAgeingCell& to, const StockAgeingCell& c) {
     to.value += c.value;
 }
 
+// The descriptions of the products keyed by SEQUENCIAL_PRODUTO in PRODUCTS, read in chunks well under a
+// server's limit of listed values.
+void describe(const QString& database, std::map<double, StockAgeingUnvalued>& products) {
+    constexpr size_t kChunk = 200;
+    std::vector<double> keys;
+    for (const auto& [key, p] : products)
+        keys.push_back(key);
+    for (size_t from = 0; from < keys.size(); from += kChunk) {
+        const size_t to = std::min(keys.size(), from + kChunk);
+        QStringList names;
+        for (size_t i = from; i < to; ++i)
+            names << QStringLiteral(":P_PRODUTO_%1").arg(i - from + 1);
+        zdb::Query q(database);
+        q.setSql({QStringLiteral("SELECT SEQUENCIAL_PRODUTO, DESCRICAO FROM ZEPRA_VEN.PRODUTO"),
+                  QStringLiteral("WHERE SEQUENCIAL_PRODUTO IN (") + names.join(u',') + u')'});
+        for (size_t i = from; i < to; ++i)
+            q.paramByName(QStringLiteral("P_PRODUTO_%1").arg(i - from + 1)).setAsFloat(keys[i]);
+        q.open();
+        struct Closer {
+            zdb::Query& q;
+            ~Closer() { q.close(); }
+        } closer{q};
+        zdb::Field& key = q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO"));
+        zdb::Field& description = q.fieldByName(QStringLiteral("DESCRICAO"));
+        for (; !q.eof(); q.next())
+            if (auto it = products.find(key.asFloat()); it != products.end())
+                it->second.description = description.asString();
+    }
+}
+
 } // namespace
 
 QString StockAgeingQuery::noChamberCode() {
@@ -71,9 +101,13 @@ QStringList StockAgeingQuery::statement(const QStringList& reportSql, int edgeCo
     // chamber from the stock's index, so each group closes as its boxes arrive and no box waits in a sort;
     // the few groups then meet their chamber. The value per kg is a key as well, so that a group's value is
     // its kilograms times it, with no product per box.
-    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"), QStringLiteral("TM.CODIGO_LINHA,"),
-                        QStringLiteral("TM.DESCRICAO_LINHA,"), QStringLiteral("TM.ID_CAMARA,"),
-                        QStringLiteral("TM.VALOR_UNITARIO VALOR_KG_IDADE,")};
+    QStringList grouped{QStringLiteral("SELECT TM.SEQUENCIAL_LINHA,"),
+                        QStringLiteral("TM.CODIGO_LINHA,"),
+                        QStringLiteral("TM.DESCRICAO_LINHA,"),
+                        QStringLiteral("TM.ID_CAMARA,"),
+                        QStringLiteral("TM.VALOR_UNITARIO VALOR_KG_IDADE,"),
+                        QStringLiteral("TM.SEQUENCIAL_PRODUTO SEQUENCIAL_PRODUTO_IDADE,"),
+                        QStringLiteral("TM.CODIGO_PRODUTO CODIGO_PRODUTO_IDADE,")};
     for (int i = 0; i <= edgeCount; ++i) {
         const QString when = QStringLiteral("CASE WHEN ") + upTo(i) + QStringLiteral(" THEN ");
         grouped << QStringLiteral("COUNT(%1 END) CAIXAS_ATE_%2,").arg(when + QStringLiteral("1")).arg(i)
@@ -116,6 +150,7 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
         q.paramByName(QStringLiteral("litar_fornecedor")).setAsInteger(0);
 
     std::map<double, StockAgeingChamber> chambers; // by chamber code; no chamber as -1, first
+    std::map<double, StockAgeingUnvalued> unvalued; // by SEQUENCIAL_PRODUTO
     q.open();
     struct Closer {
         zdb::Query& q;
@@ -127,6 +162,8 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
     zdb::Field& chamberCode = q.fieldByName(QStringLiteral("CODIGO_CAMARA_IDADE"));
     zdb::Field& chamberDescription = q.fieldByName(QStringLiteral("DESCRICAO_CAMARA_IDADE"));
     zdb::Field& valuePerKg = q.fieldByName(QStringLiteral("VALOR_KG_IDADE"));
+    zdb::Field& productKey = q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_IDADE"));
+    zdb::Field& productCode = q.fieldByName(QStringLiteral("CODIGO_PRODUTO_IDADE"));
     struct BucketFields {
         zdb::Field *boxes, *kg;
     };
@@ -151,8 +188,18 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
             c.code = none ? noChamberCode() : codeText(chamberCode);
             c.description = none ? noChamberDescription() : chamberDescription.asString();
         }
-        // A box without a value per kg has no value, as a sum of products with it would have none.
-        const double perKg = valuePerKg.isNull() ? 0 : valuePerKg.asFloat();
+        // A box without a value per kg has no value, as a sum of products with it would have none; it is
+        // counted apart so that no page passes it over in silence.
+        const bool noValue = valuePerKg.isNull();
+        const double perKg = noValue ? 0 : valuePerKg.asFloat();
+        StockAgeingUnvalued* product = nullptr;
+        if (noValue) {
+            product = &unvalued[productKey.asFloat()];
+            if (product->code.isEmpty()) {
+                product->lineCode = line.code;
+                product->code = codeText(productCode);
+            }
+        }
         qint64 boxesBefore = 0; // in buckets 0 to b-1 together
         double kgBefore = 0;
         for (size_t b = 0; b < buckets; ++b) {
@@ -168,11 +215,34 @@ StockAgeing StockAgeingQuery::run(const zdb::Query& report, const QDate& reportD
             add(a.bucketTotals[b], cell);
             add(a.total, cell);
             add(c.total, cell);
+            if (product) {
+                add(a.unvalued, cell);
+                product->boxes += cell.boxes;
+                product->kg += cell.kg;
+            }
         }
     }
     // A line or chamber whose groups all came empty has no stock.
     std::erase_if(a.lines, [](const StockAgeingLine& l) { return l.total.boxes == 0; });
     for (auto& [key, c] : chambers)
         a.chambers.push_back(std::move(c));
+    std::erase_if(unvalued, [](const auto& p) { return p.second.boxes == 0; });
+    if (!unvalued.empty()) describe(report.databaseName(), unvalued);
+    for (auto& [key, p] : unvalued)
+        a.unvaluedProducts.push_back(std::move(p));
+    // Line by line as the report lists them, then by product code.
+    std::stable_sort(a.unvaluedProducts.begin(), a.unvaluedProducts.end(),
+                     [&a](const StockAgeingUnvalued& x, const StockAgeingUnvalued& y) {
+                         auto lineAt = [&a](const QString& code) {
+                             for (size_t i = 0; i < a.lines.size(); ++i)
+                                 if (a.lines[i].code == code) return i;
+                             return a.lines.size();
+                         };
+                         const size_t lx = lineAt(x.lineCode), ly = lineAt(y.lineCode);
+                         if (lx != ly) return lx < ly;
+                         bool nx = false, ny = false;
+                         const double cx = x.code.toDouble(&nx), cy = y.code.toDouble(&ny);
+                         return nx && ny ? cx < cy : x.code < y.code;
+                     });
     return a;
 }

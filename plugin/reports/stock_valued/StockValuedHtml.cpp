@@ -1,6 +1,7 @@
 #include "StockValuedHtml.h"
 
 #include "StockAgeingCharts.h"
+#include "StockSummary.h"
 #include "TF_REstoqueFisicoValorizadoTellari.h"
 #include "common/PlainText.h"
 #include "files/StagedFile.h"
@@ -56,8 +57,36 @@ tr.total td{font-weight:bold;border-top:1.5px solid #000}
 .charts{display:flex;flex-wrap:wrap;gap:12px}
 .charts figure{margin:0;flex:1 1 480px}
 .charts svg{width:100%;height:auto}
-footer{margin-top:16px;border-top:1px solid #000;font-size:11px;display:flex;justify-content:space-between}
+footer{margin-top:16px;border-top:1px solid #000;font-size:11px;display:flex;flex-wrap:wrap;gap:0 12px;justify-content:space-between}
+.summary{margin:10px 0 14px;padding:6px 10px;border:1px solid #999;background:#f8f9fa}
+.summary h2{margin:2px 0 6px}
+.summary dl{display:grid;grid-template-columns:repeat(auto-fit,minmax(15em,1fr));gap:4px 16px;margin:0}
+.summary dt{font-size:11px;color:#444}
+.summary dd{margin:0;font-weight:bold;font-size:14px;font-variant-numeric:tabular-nums}
+.summary table{margin:8px 0 2px}
+.summary caption{text-align:left;font-weight:bold;padding:2px 0}
+.nv{font-style:italic;color:#a00}
 @media print{.charts figure{break-inside:avoid}}
+@media (max-width:640px){
+body{margin:8px auto;padding:0 6px;font-size:12px}
+.filtros{grid-template-columns:max-content minmax(0,1fr)}
+.filtros>span{overflow-wrap:anywhere}
+.r{gap:0 4px;font-size:10.5px}
+main.sint .r,main.anal .r{grid-template-columns:3.9em minmax(0,1fr) 3.4em 6.4em 5.2em 7.6em}
+.r.t>span{white-space:normal;font-size:10px}
+main.anal .r>span:nth-child(1){grid-area:1/1}
+main.anal .r>span:nth-child(2){grid-area:1/2}
+main.anal .r>span:nth-child(3){grid-area:2/2;font-size:10px}
+main.anal .r>span:nth-child(4){grid-area:2/3/2/5;font-size:10px}
+main.anal .r>span:nth-child(5){grid-area:2/5/2/7;font-size:10px}
+main.anal .r>span:nth-child(6){grid-area:1/3}
+main.anal .r>span:nth-child(7){grid-area:1/4}
+main.anal .r>span:nth-child(8){grid-area:1/5}
+main.anal .r>span:nth-child(9){grid-area:1/6}
+.g{padding-left:0;font-size:13px}
+h1{font-size:16px}
+.charts figure{flex-basis:100%}
+}
 )";
 
 class Page {
@@ -67,10 +96,8 @@ public:
           locale_(form.ppReport_Linha.locale()), printTime_(QDateTime::currentDateTime()) {}
 
     QByteArray build() {
-        // The captions the printed header would show for this run.
-        if (report_.beforePrint) report_.beforePrint(report_);
-        report::Band& header = report_.pageHeader();
-        if (header.beforePrint) header.beforePrint(header);
+        // The captions the printed header would show for this run are set on the way.
+        const StockSummary summary = StockSummary::of(form_, ageing_, language_);
         analytic_ = form_.rdgItemIndex() == 1;
         readMasks();
 
@@ -91,6 +118,7 @@ public:
         out_ += kStyle;
         out_ += "</style>\n</head>\n<body>\n";
         writeHeader(company);
+        out_ += summary.html();
         writeGroups();
         writeAgeing();
         writeFooter(user);
@@ -130,6 +158,10 @@ private:
     QString number(const QString& mask, const QVariant& v, bool blankWhenZero) const {
         if (blankWhenZero && report::isZeroValue(v)) return {};
         return report::formatMask(mask, v, locale_);
+    }
+    // A value the report prints blank when missing (a product without cost) says so on the page.
+    QString value(const QString& mask, const QVariant& v) const {
+        return v.isNull() ? noValue_ : report::formatMask(mask, v, locale_);
     }
     QString sumText(const QString& mask, double v, bool blankWhenZero) const {
         if (blankWhenZero && std::abs(v) < 1e-9) return {};
@@ -195,7 +227,8 @@ private:
         add(QStringLiteral("<div class=\"r %1\">").arg(QString::fromLatin1(cls)));
         for (int i = 0; i < cells.size(); ++i) {
             if (!analytic_ && (i == 2 || i == 3 || i == 4)) continue;
-            add(i >= 3 || i == 0 ? "<span class=\"n\">" : "<span>");
+            const bool missing = i >= 7 && cells[i] == noValue_;
+            add(missing ? "<span class=\"n nv\">" : i >= 3 || i == 0 ? "<span class=\"n\">" : "<span>");
             add(esc(cells[i]));
             add("</span>");
         }
@@ -204,10 +237,13 @@ private:
 
     struct Sums {
         double boxes = 0, weight = 0, value = 0;
-        void add(double b, double w, double v) {
+        bool valued = false; // whether any row had a value: a sum of none is no value, not a zero
+        void add(double b, double w, const QVariant& v) {
             boxes += b;
             weight += w;
-            value += v;
+            if (v.isNull()) return;
+            value += v.toDouble();
+            valued = true;
         }
     };
 
@@ -220,11 +256,11 @@ private:
                 sumText(countMask_, s.boxes, true),
                 sumText(weightMask_, s.weight, true),
                 {},
-                sumText(valueMask_, s.value, false)};
+                s.valued || s.boxes == 0 ? sumText(valueMask_, s.value, false) : noValue_};
     }
 
     void writeGroups() {
-        add("<main style=\"--cols:");
+        add(analytic_ ? "<main class=\"anal\" style=\"--cols:" : "<main class=\"sint\" style=\"--cols:");
         add(analytic_ ? "5em minmax(10em,2fr) minmax(8em,1.5fr) 6.5em 6.5em 5em 7em 7em 8.5em"
                       : "5em minmax(14em,3fr) 5em 8em 8em 9em");
         add("\">\n<h2>" + esc(ageingText(AgeingText::ReportRows, language_)) + "</h2>\n");
@@ -299,9 +335,10 @@ private:
                                     fDocumento.asString(),
                                     number(countMask_, caixas, true),
                                     number(weightMask_, peso, true),
-                                    number(unitMask_, fUnitario.value(), false),
-                                    number(valueMask_, valor, false)};
-            const double b = caixas.toDouble(), w = peso.toDouble(), v = valor.toDouble();
+                                    value(unitMask_, fUnitario.value()),
+                                    value(valueMask_, valor)};
+            const double b = caixas.toDouble(), w = peso.toDouble();
+            const QVariant& v = valor;
             total.add(b, w, v);
             group.add(b, w, v);
             if (!analytic_) {
@@ -391,6 +428,7 @@ private:
     QLocale locale_;
     QDateTime printTime_;
     bool analytic_ = false;
+    QString noValue_ = ageingText(AgeingText::NoValue, language_);
     QString countMask_, weightMask_, unitMask_, valueMask_, dateMask_;
     QByteArray out_;
 };

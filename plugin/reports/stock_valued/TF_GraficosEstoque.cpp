@@ -170,6 +170,14 @@ TF_GraficosEstoque::TF_GraficosEstoque(TF_REstoqueFisicoValorizadoTellari& relat
     grdIdade->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(grdIdade);
 
+    // Boxes without a value weigh in every kg of the table and in no value: said under it, not passed over.
+    lblSemValor = new QLabel;
+    lblSemValor->setObjectName(QStringLiteral("lblSemValor"));
+    lblSemValor->setWordWrap(true);
+    lblSemValor->setTextFormat(Qt::PlainText);
+    lblSemValor->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(lblSemValor);
+
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrGraficos"));
     scroll->setWidgetResizable(true);
@@ -264,6 +272,34 @@ void TF_GraficosEstoque::mostra(const StockAgeing& ageing) {
     // Room for the sideways scroll bar many buckets may need: it never covers the total's row.
     height += grdIdade->horizontalScrollBar()->sizeHint().height();
     grdIdade->setFixedHeight(height);
+
+    if (ageing_.unvalued.boxes == 0) {
+        lblSemValor->setText(ageingText(AgeingText::Unvalued, language_) + QStringLiteral(": ") +
+                             ageingText(AgeingText::UnvaluedNone, language_));
+        lblSemValor->setStyleSheet(QString());
+        lblSemValor->setToolTip(QString());
+    } else {
+        const double share = ageing_.total.kg > 0 ? ageing_.unvalued.kg / ageing_.total.kg * 100.0 : 0;
+        QStringList products;
+        for (const StockAgeingUnvalued& p : ageing_.unvaluedProducts)
+            products << p.code + u' ' + p.description;
+        lblSemValor->setText(ageingText(AgeingText::Unvalued, language_) + QStringLiteral(": ") +
+                             ageingText(AgeingText::UnvaluedText, language_)
+                                 .arg(report::formatMask(kKg, ageing_.unvalued.kg, locale_),
+                                      report::formatMask(kCount, double(ageing_.unvalued.boxes), locale_))
+                                 .arg(ageing_.unvaluedProducts.size())
+                                 .arg(locale_.toString(share, 'f', 1) + QStringLiteral(" %")) +
+                             QStringLiteral(". ") + products.join(QStringLiteral("; ")));
+        lblSemValor->setStyleSheet(QStringLiteral("color:#a00000"));
+        // Each product with its boxes and kg, for the pointer.
+        QStringList lines{ageingText(AgeingText::UnvaluedHeading, language_)};
+        for (const StockAgeingUnvalued& p : ageing_.unvaluedProducts)
+            lines << QStringLiteral("%1 %2: %3 kg, %4 %5")
+                         .arg(p.code, p.description, report::formatMask(kKg, p.kg, locale_),
+                              report::formatMask(kCount, double(p.boxes), locale_),
+                              ageingText(AgeingText::Boxes, language_).toLower());
+        lblSemValor->setToolTip(lines.join(u'\n'));
+    }
 
     graficoLinha->setData(chartValueByLine(ageing_, language_));
     graficoCamara->setData(chartValueByChamber(ageing_, language_));

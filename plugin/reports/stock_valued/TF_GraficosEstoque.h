@@ -43,6 +43,7 @@ public:
     QLineEdit* edtFaixas;
     QPushButton* B_Aplicar;
     QTableWidget* grdIdade;
+    QLabel* lblSemValor; // how many kg and boxes have no value, and their products
     report::ChartWidget* graficoLinha;
     report::ChartWidget* graficoIdade;
     report::ChartWidget* graficoCamara;

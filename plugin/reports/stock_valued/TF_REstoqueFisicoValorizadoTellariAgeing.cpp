@@ -16,7 +16,13 @@ StockAgeing TF_REstoqueFisicoValorizadoTellari::PreparaIdadeEstoque(const std::v
 StockAgeing TF_REstoqueFisicoValorizadoTellari::IdadeEstoque(const std::vector<int>& UpperEdges) {
     // The report query as the last run opened it carries that run's sections and values.
     if (!Q_Linha.active()) throw std::logic_error("the stock ageing needs a run of the report first");
-    return StockAgeingQuery::run(Q_Linha, DataIdadeEstoque(), UpperEdges);
+    const bool baseDate = ckbDataBase->isChecked() && !edtDataBase->date().isNull();
+    // The server's clock once, right after the report's rows were read: the moment the outputs say they show.
+    const QDateTime moment = baseDate ? QDateTime(edtDataBase->date(), QTime(0, 0)) : DataHoraServidor();
+    StockAgeing ageing = StockAgeingQuery::run(Q_Linha, moment.date(), UpperEdges);
+    ageing.dataMoment = moment;
+    ageing.atBaseDate = baseDate;
+    return ageing;
 }
 
 QDate TF_REstoqueFisicoValorizadoTellari::DataIdadeEstoque() const {

@@ -3,6 +3,7 @@
 
 #include "StockAgeingBuckets.h"
 #include "StockAgeingSheet.h"
+#include "StockSummary.h"
 #include "TF_GraficosEstoque.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/LibraryApplication.h"
@@ -49,7 +50,7 @@ void TF_REstoqueFisicoValorizadoTellari::B_GraficosClick(QObject*) {
         return IdadeEstoque(*edges);
     };
     auto xlsx = [this, language](const StockAgeing& idade, const QString& caminho) {
-        StockAgeingSheet::exportar(Q_Linha, idade, language, caminho);
+        StockAgeingSheet::exportar(Q_Linha, idade, StockSummary::of(*this, idade, language), caminho);
     };
     auto* janela = TForm::Create<TF_GraficosEstoque>(*this, calcula, xlsx, language, this);
     QPointer<TF_GraficosEstoque> alive(janela);

@@ -5,7 +5,7 @@
 namespace batchtest {
 
 // Splits one CSV record (quotes doubled inside quoted cells; no line breaks in the demo's texts).
-inline QStringList csvRecord(const QString& line) {
+inline QStringList csvRecord(const QString& line, QChar separator = u',') {
     QStringList cells;
     QString cell;
     bool quoted = false;
@@ -22,7 +22,7 @@ inline QStringList csvRecord(const QString& line) {
             }
         } else if (c == u'"') {
             quoted = true;
-        } else if (c == u',') {
+        } else if (c == separator) {
             cells << cell;
             cell.clear();
         } else {

@@ -1,7 +1,8 @@
 // est026-batch run as a program: its files, exit statuses and messages on demo databases.
-#include "TestDirs.h"
-#include "SuiteDb.h"
 #include "CsvRecord.h"
+#include "QueryCsv.h"
+#include "SuiteDb.h"
+#include "TestDirs.h"
 
 #include <QDate>
 #include <QDir>
@@ -204,6 +205,62 @@ TEST_F(BatchTest, CsvHoldsIsoDatesAndCLocaleNumbers) {
                     .match(first[base])
                     .hasMatch())
         << first[base].toStdString();
+}
+
+// --csv-br: the same rows for a Brazilian spreadsheet, cell for cell the machine CSV's with ';' between
+// fields, a decimal comma and dd/mm/yyyy dates, after a UTF-8 byte-order mark; a text holding ';' is quoted.
+TEST_F(BatchTest, CsvForABrazilianSpreadsheetHoldsTheMachineCsvsCells) {
+    const QString db = pinnedDemo();
+    const BatchRun machine =
+        runBatch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--out", file("m.csv")});
+    ASSERT_EQ(machine.status, 0) << machine.err.toStdString();
+    const BatchRun br =
+        runBatch({"--db", db, "--set", "rdgOpcoesAnaliticoSintetico=1", "--csv-br", "--out", file("br.csv")});
+    ASSERT_EQ(br.status, 0) << br.err.toStdString();
+    auto read = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray m = read(file("m.csv")), b = read(file("br.csv"));
+    EXPECT_FALSE(m.startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(b.startsWith("\xEF\xBB\xBF"));
+    const QStringList mLines = QString::fromUtf8(m).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList bLines = QString::fromUtf8(b.mid(3)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(mLines.size(), bLines.size());
+    ASSERT_GT(mLines.size(), 1);
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?(e[+-]\\d+)?$"));
+    static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d) (.*)$"));
+    int numbers = 0, dates = 0;
+    // The base date the query echoes is each run's own moment.
+    const qsizetype moment = csvRecord(mLines[0]).indexOf(QStringLiteral(":DATA_BASE"));
+    for (qsizetype i = 0; i < mLines.size(); ++i) {
+        const QStringList mc = csvRecord(mLines[i]), bc = csvRecord(bLines[i], u';');
+        ASSERT_EQ(mc.size(), bc.size()) << bLines[i].toStdString();
+        for (qsizetype c = 0; c < mc.size(); ++c) {
+            if (i > 0 && c == moment) continue;
+            QString want = mc[c];
+            if (i > 0 && number.match(want).hasMatch() && want.contains(u'.')) {
+                want.replace(u'.', u',');
+                ++numbers;
+            } else if (const auto d = isoDate.match(want); i > 0 && d.hasMatch()) {
+                want = d.captured(3) + u'/' + d.captured(2) + u'/' + d.captured(1) + u' ' + d.captured(4);
+                ++dates;
+            }
+            EXPECT_EQ(bc[c], want) << "line " << i << ", column " << c;
+        }
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_GT(dates, 0);
+    // A cell holding the separator is quoted, so that a spreadsheet keeps it one cell.
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("a;b"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("\"a;b\""));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("a,b"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("a,b"));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("=1+1"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("'=1+1"));
+    EXPECT_EQ(zdb::csvCell(QStringLiteral("-12,5"), false, zdb::CsvStyle::brazilianSpreadsheet()),
+              QStringLiteral("-12,5"));
 }
 
 TEST_F(BatchTest, StockDaysBelowTheStartStopWithTheFormsMessageAndWriteNothing) {

@@ -46,7 +46,7 @@ struct Rendered {
 };
 
 // Renders PAGE with a fresh profile and a network log; the flags keep the browser itself off the network.
-Rendered render(const QString& page, const QString& workDir, const QString& pngName) {
+Rendered renderAt(const QString& page, const QString& workDir, const QString& pngName, const QString& size) {
     Rendered r;
     const QString profile = workDir + QStringLiteral("/profile-") + pngName;
     const QString netLog = workDir + QStringLiteral("/net-") + pngName + QStringLiteral(".json");
@@ -59,7 +59,7 @@ Rendered render(const QString& page, const QString& workDir, const QString& pngN
              QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
              QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--enable-logging=stderr"),
              QStringLiteral("--v=0"), QStringLiteral("--log-net-log=") + netLog,
-             QStringLiteral("--window-size=1280,2400"), QStringLiteral("--hide-scrollbars"),
+             QStringLiteral("--window-size=") + size, QStringLiteral("--hide-scrollbars"),
              QStringLiteral("--screenshot=") + r.png, QUrl::fromLocalFile(page).toString()});
     if (!p.waitForStarted() || !p.waitForFinished(120000)) {
         p.kill();
@@ -84,6 +84,60 @@ Rendered render(const QString& page, const QString& workDir, const QString& pngN
     }
     r.requests.removeDuplicates();
     return r;
+}
+
+// How PAGE lays out in a 412-px-wide window (a phone's): a copy of it with the page's script ban lifted
+// and a probe appended, whose findings Chromium's dump of the DOM carries in the title.
+struct PhoneLayout {
+    bool ran = false;
+    int scrollWidth = -1; // the page's width: more than the window's means part of it is off the screen
+    int cutCells = -1;    // number cells (and the summary's figures) whose text does not fit their box
+    int cells = -1;       // the number cells looked at
+    QString log;
+};
+
+PhoneLayout phoneLayout(const QString& page, const QString& workDir) {
+    PhoneLayout l;
+    QFile in(page);
+    if (!in.open(QIODevice::ReadOnly)) return l;
+    QString html = QString::fromUtf8(in.readAll());
+    html.remove(QRegularExpression(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\"[^>]*>")));
+    html.replace(QStringLiteral("</body>"),
+                 QStringLiteral(
+                     "<script>const c=[...document.querySelectorAll('main span.n,#summary dd,#unvalued td')];"
+                     "document.title='probe '+document.documentElement.scrollWidth+' '+"
+                     "c.filter(e=>e.scrollWidth>e.clientWidth+1).length+' '+c.length;</script></body>"));
+    const QString probe = workDir + QStringLiteral("/phone-probe.html");
+    QFile out(probe);
+    if (!out.open(QIODevice::WriteOnly) || out.write(html.toUtf8()) < 0) return l;
+    out.close();
+    QProcess p;
+    p.start(chromium(),
+            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+             QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+             QStringLiteral("--user-data-dir=") + workDir + QStringLiteral("/profile-phone"),
+             QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=412,915"),
+             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(probe).toString()});
+    if (!p.waitForStarted() || !p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return l;
+    }
+    l.ran = p.exitStatus() == QProcess::NormalExit;
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    l.log = QString::fromUtf8(p.readAllStandardError());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<title>probe (\\d+) (\\d+) (\\d+)</title>")).match(dom);
+    if (m.hasMatch()) {
+        l.scrollWidth = m.captured(1).toInt();
+        l.cutCells = m.captured(2).toInt();
+        l.cells = m.captured(3).toInt();
+    }
+    return l;
+}
+
+Rendered render(const QString& page, const QString& workDir, const QString& pngName) {
+    return renderAt(page, workDir, pngName, QStringLiteral("1280,2400"));
 }
 
 // The bytes of a PNG that is not a blank page: several colours over a sizeable picture.
@@ -217,6 +271,39 @@ TEST_P(BatchHtml, BrowserShowsThePageWithoutNetworkAndItsTotalIsTheCsvs) {
     const QString look = ScratchPath(QStringLiteral("batch_html_%1.png").arg(QString::fromLatin1(c.name)));
     QFile::remove(look);
     QFile::copy(r.png, look);
+
+    // The summary opens the page: the grand total's value and what has no value, said and listed.
+    const qsizetype summary = page.indexOf(QStringLiteral("<section id=\"summary\""));
+    ASSERT_GT(summary, 0);
+    EXPECT_LT(summary, page.indexOf(QStringLiteral("<main")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<dt>Valor total</dt><dd>") +
+                              report::formatMask(QStringLiteral("#,0.00;-#,0.00"), totals.valor, ptBr) +
+                              u'<'));
+    ASSERT_GT(totals.pesoSemValor, 0) << "the demo has products without cost";
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<dt>Sem valor (sem custo)</dt><dd>") +
+                      report::formatMask(QStringLiteral("#,0.000;-#,0.000"), totals.pesoSemValor, ptBr) +
+                      QStringLiteral(" kg em ") +
+                      report::formatMask(QStringLiteral("#,0;-#,0"), totals.caixasSemValor, ptBr) +
+                      QStringLiteral(" caixas")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<table id=\"unvalued\">")));
+    // A value the report leaves blank reads "sem valor", never a made-up zero: the unit and the total of each
+    // such row (in the analytic mode, of its product's summary too).
+    EXPECT_GE(page.count(QStringLiteral("<span class=\"n nv\">sem valor</span>")), 2);
+
+    // On a phone (412 px wide) the page is no wider than the screen and no number is cut.
+    const PhoneLayout phone = phoneLayout(html, dir_.path());
+    ASSERT_TRUE(phone.ran) << phone.log.toStdString();
+    ASSERT_GT(phone.cells, 0) << phone.log.toStdString();
+    EXPECT_LE(phone.scrollWidth, 412);
+    EXPECT_EQ(phone.cutCells, 0);
+    const Rendered small =
+        renderAt(html, dir_.path(), QStringLiteral("phone.png"), QStringLiteral("412,2400"));
+    ASSERT_TRUE(small.ran) << small.log.toStdString();
+    const QString phoneLook =
+        ScratchPath(QStringLiteral("batch_html_%1_412px.png").arg(QString::fromLatin1(c.name)));
+    QFile::remove(phoneLook);
+    QFile::copy(small.png, phoneLook);
 }
 
 const Case kCases[] = {

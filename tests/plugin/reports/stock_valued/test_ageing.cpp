@@ -39,9 +39,15 @@ struct Totals {
     qint64 boxes = 0;
     double kg = 0, value = 0;
 };
+struct UnvaluedProduct {
+    QString line, description;
+    Totals totals;
+};
 struct ReportTotals {
     std::map<QString, Totals> lines; // by line code
     Totals total;
+    Totals unvalued;                                    // the rows the report prints without a value
+    std::map<double, UnvaluedProduct> unvaluedProducts; // by product code
 };
 
 ReportTotals reportTotals(zdb::Query& q) {
@@ -52,6 +58,16 @@ ReportTotals reportTotals(zdb::Query& q) {
             to->boxes += q.fieldByName(QStringLiteral("CAIXAS")).asInteger();
             to->kg += q.fieldByName(QStringLiteral("PESO")).asFloat();
             to->value += q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+        }
+        if (q.fieldByName(QStringLiteral("VALOR_TOTAL")).isNull()) {
+            UnvaluedProduct& p =
+                t.unvaluedProducts[q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asFloat()];
+            p.line = code;
+            p.description = q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString();
+            for (Totals* to : {&p.totals, &t.unvalued}) {
+                to->boxes += q.fieldByName(QStringLiteral("CAIXAS")).asInteger();
+                to->kg += q.fieldByName(QStringLiteral("PESO")).asFloat();
+            }
         }
     }
     return t;
@@ -197,6 +213,22 @@ TEST_P(AgeingOnEveryBackend, TotalsAreTheReportsForEveryFilterSet) {
             StockAgeingCell chambers;
             for (const StockAgeingChamber& c : a.chambers) chambers = sum({chambers, c.total});
             EXPECT_TRUE(sameTotals(chambers, report.total));
+            // What has no value is what the report prints without one, product by product.
+            EXPECT_TRUE(sameTotals(a.unvalued, report.unvalued));
+            if (std::string(set.name) == "defaults") {
+                EXPECT_GT(report.unvalued.boxes, 0) << "the demo has products without cost";
+            }
+            ASSERT_EQ(a.unvaluedProducts.size(), report.unvaluedProducts.size());
+            for (const StockAgeingUnvalued& p : a.unvaluedProducts) {
+                SCOPED_TRACE(p.code.toStdString());
+                ASSERT_EQ(report.unvaluedProducts.count(p.code.toDouble()), 1u);
+                const UnvaluedProduct& want = report.unvaluedProducts.at(p.code.toDouble());
+                EXPECT_EQ(p.lineCode, want.line);
+                EXPECT_EQ(p.description, want.description);
+                EXPECT_TRUE(sameTotals({p.boxes, p.kg, 0}, want.totals));
+            }
+            EXPECT_EQ(a.atBaseDate, form->ckbDataBase->isChecked());
+            EXPECT_EQ(a.dataMoment.date(), a.reportDate);
             ASSERT_EQ(a.lines.size(), report.lines.size());
             QString previous;
             for (const StockAgeingLine& line : a.lines) {

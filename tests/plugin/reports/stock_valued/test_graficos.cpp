@@ -233,6 +233,40 @@ TEST_F(Graficos, TheWindowShowsTheTableAndTheThreeCharts) {
     window->grab().save(ScratchPath(QStringLiteral("graficos_window.png")));
 }
 
+// Under the table the window says how many kg and boxes have no value, and which products they are; with
+// every box valued it says so.
+TEST_F(Graficos, SaysWhatHasNoValueUnderTheTable) {
+    form->PreparaConsulta();
+    StockAgeing a = handMade(QString());
+    a.unvalued = {7, 123.5, 0};
+    a.unvaluedProducts = {{"1", "1006", "DIANTEIRO 5 COSTELAS", 4, 100},
+                          {"5", "5008", QString::fromUtf8("MOCOTÓ"), 3, 23.5}};
+    window = TForm::Create<TF_GraficosEstoque>(
+        *form, [a](const QString& e) { return e.isEmpty() ? a : handMade(e); },
+        [](const StockAgeing&, const QString&) {}, 1);
+    window->show();
+    auto* note = window->findChild<QLabel*>("lblSemValor");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    const QLocale& loc = form->ppReport_Linha.locale();
+    const QString text = note->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Sem valor (sem custo): ") +
+                                report::formatMask("#,0.000;-#,0.000", 123.5, loc) +
+                                QStringLiteral(" kg em 7 caixas de 2 produtos")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("1006 DIANTEIRO 5 COSTELAS; 5008 ") + QString::fromUtf8("MOCOTÓ")))
+        << text.toStdString();
+    EXPECT_TRUE(note->toolTip().contains(report::formatMask("#,0.000;-#,0.000", 23.5, loc) +
+                                         QStringLiteral(" kg, 3 caixas")))
+        << note->toolTip().toStdString();
+
+    // Other buckets: the hand-made ageing, where every box has a value.
+    window->edtFaixas->setText("30,60");
+    window->B_AplicarClick(window->B_Aplicar);
+    EXPECT_EQ(note->text(), QStringLiteral("Sem valor (sem custo): nenhum: toda caixa tem valor"));
+}
+
 // On a 1024 x 768 screen, in every language, on the demo plant's lines: the window fits, the table shows
 // every line and its totals without scrolling, and the charts' line names are told apart, whole on hover.
 TEST_F(Graficos, OnA1024By768ScreenItFitsWithItsTotalsInViewAndNamesApart) {
