@@ -1061,8 +1061,9 @@ TEST_F(SuiteLookupTest, ColumnsTakeTheWidthTheirValuesNeedAndStayResizable) {
                 }
                 return texts;
             };
-            // The columns are fitted once the rows have come in.
-            QTest::qWaitFor([&] { return loadedRows(f.DataSource1) > 1 && cutTexts().isEmpty(); }, 3000);
+            // The columns are fitted once the rows have come in; what is still cut then is checked below.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return loadedRows(f.DataSource1) > 1 && cutTexts().isEmpty(); }, 3000));
             cut = cutTexts();
             for (int col = 0; col < f.DataSource1->columnCount(); ++col)
                 resizable = resizable && (g->isColumnHidden(col) || h->sectionResizeMode(col) == QHeaderView::Interactive);
