@@ -125,11 +125,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const Layout& layoutOptions() const { return layout_; }
+    // Puts the dialog's fixed words in the active language; runs on every language change.
+    virtual void translateTexts();
+    void changeEvent(QEvent* event) override;
 
 private:
     Layout layout_;
     QWidget* grid_ = nullptr;
     QVBoxLayout* searchFields_ = nullptr;
+    QString titleShown_;
 };
 
 // Shows the hourglass until the end of the scope, whatever way it is left.
