@@ -92,7 +92,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         cxGrid1->setColumnCaption(c, tr(kColunas[c].titulo));
         if (kColunas[c].largura > 0) cxGrid1->setColumnWidth(c, kColunas[c].largura);
     }
-    cxGrid1->setFooterFormat(QStringLiteral("Total:,0"));
+    cxGrid1->setFooterFormat(tr("Total:") + QStringLiteral(",0"));
     auto* layout = new QVBoxLayout(ClientArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);

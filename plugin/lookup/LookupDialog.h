@@ -35,8 +35,8 @@ public:
         QString searchButtonName;    // "B_Localiza" or "B_Pesquisa"
         QString searchButtonCaption; // "&Localizar" or "&Pesquisar"
         bool searchButtonOnToolBar = true;
-        QString pesquisar1Caption = QStringLiteral("&Localizar");
-        QString localizar1Caption = QStringLiteral("Localizar");
+        QString pesquisar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Localizar"));
+        QString localizar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "Localizar"));
         bool withCaseModes = true;
         // The older dialogs: a separator stands before "&Tabela", and the whole search panel
         // carries the search menu, so Enter on any of its controls searches.

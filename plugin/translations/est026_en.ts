@@ -283,6 +283,10 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation>Searches the end of the field</translation>
     </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Error in the filter!</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5Report</name>
@@ -501,6 +505,10 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     <message>
         <source> a </source>
         <translation> to </translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
@@ -729,6 +737,57 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     </message>
 </context>
 <context>
+    <name>grid::ColumnTitles</name>
+    <message>
+        <source>Código Empresa</source>
+        <translation>Company Code</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>Número Câmara</source>
+        <translation>Chamber Number</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Ordem venda</source>
+        <translation>Sales order</translation>
+    </message>
+    <message>
+        <source>Número ref.</source>
+        <translation>Ref. number</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+</context>
+<context>
     <name>lookup::LookupDialog</name>
     <message>
         <source>Iniciado</source>
@@ -790,6 +849,10 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
         <source>Cancela</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Locate</translation>
+    </message>
 </context>
 <context>
     <name>report::Viewer</name>
@@ -808,6 +871,53 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     <message>
         <source>Gerando...</source>
         <translation>Generating...</translation>
+    </message>
+</context>
+<context>
+    <name>ui::GridLocalizer</name>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>&lt;No data to display&gt;</source>
+        <translation>&lt;No data to display&gt;</translation>
+    </message>
+    <message>
+        <source>Records: %1</source>
+        <translation>Records: %1</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Prior</source>
+        <translation>Prior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Last</translation>
     </message>
 </context>
 <context>
@@ -838,7 +948,7 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">OK</translation>
     </message>
     <message>
         <source>Cancel</source>

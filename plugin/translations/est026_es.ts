@@ -283,6 +283,10 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation>Considera el final del campo para realizar la búsqueda</translation>
     </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5Report</name>
@@ -501,6 +505,10 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     <message>
         <source> a </source>
         <translation> a </translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
@@ -729,6 +737,57 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     </message>
 </context>
 <context>
+    <name>grid::ColumnTitles</name>
+    <message>
+        <source>Código Empresa</source>
+        <translation>Código Empresa</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Razón Social</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Número Câmara</source>
+        <translation>Número Cámara</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Ordem venda</source>
+        <translation>Orden de venta</translation>
+    </message>
+    <message>
+        <source>Número ref.</source>
+        <translation>Número ref.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Código Producto</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+</context>
+<context>
     <name>lookup::LookupDialog</name>
     <message>
         <source>Iniciado</source>
@@ -790,6 +849,10 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
         <source>Cancela</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
 </context>
 <context>
     <name>report::Viewer</name>
@@ -808,6 +871,53 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     <message>
         <source>Gerando...</source>
         <translation>Generando...</translation>
+    </message>
+</context>
+<context>
+    <name>ui::GridLocalizer</name>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>&lt;No data to display&gt;</source>
+        <translation>&lt;Sin datos para mostrar&gt;</translation>
+    </message>
+    <message>
+        <source>Records: %1</source>
+        <translation>Registros: %1</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando...</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Primero</translation>
+    </message>
+    <message>
+        <source>Prior</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Último</translation>
     </message>
 </context>
 <context>
@@ -838,7 +948,7 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">Aceptar</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -278,6 +278,10 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
         <source>Considera o final do campo para executar a pesquisa</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5Report</name>
@@ -495,6 +499,10 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
     </message>
     <message>
         <source> a </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Total:</source>
         <translation type="unfinished" />
     </message>
 </context>
@@ -724,6 +732,57 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
     </message>
 </context>
 <context>
+    <name>grid::ColumnTitles</name>
+    <message>
+        <source>Código Empresa</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Número Câmara</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Id</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ordem venda</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Número ref.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>lookup::LookupDialog</name>
     <message>
         <source>Iniciado</source>
@@ -785,6 +844,10 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
         <source>Cancela</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>Localizar</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>report::Viewer</name>
@@ -803,6 +866,53 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
     <message>
         <source>Gerando...</source>
         <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ui::GridLocalizer</name>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>&lt;No data to display&gt;</source>
+        <translation>&lt;Nenhum registro&gt;</translation>
+    </message>
+    <message>
+        <source>Records: %1</source>
+        <translation>Registros: %1</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Carregando...</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Primeiro</translation>
+    </message>
+    <message>
+        <source>Prior</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Próximo</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Último</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,22 @@ ui::DateEdit* dateEdit(QWidget* parent, const QString& name, int x, int y) {
 
 QString variantText(const QVariant& v) { return ui::variantToText(v); }
 
+// The lookups' column titles are the statements' own aliases; the grid shows them in the session's language.
+[[maybe_unused]] const char* const kColumnTitles[] = {
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código Empresa"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Razão Social"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Linha"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Câmara"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Número Câmara"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Id"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Ordem venda"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Número ref."),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Descrição"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código Produto"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Espécie"),
+};
+
 // Watches the panel's fields apart from the form, whose own filter also sees every event of the
 // application while the key preview is on.
 class FieldWatcher : public QObject {
