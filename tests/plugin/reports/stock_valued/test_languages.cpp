@@ -117,11 +117,15 @@ public:
                                [&](const QString& p) { return known(object, property, p); });
         if (isWord(object, property, text)) return true;
         static const QRegularExpression number(QStringLiteral("\\d+"));
-        QString pattern = text;
-        for (int n = 1; pattern.contains(number); ++n) {
-            const QRegularExpressionMatch m = number.match(pattern);
-            pattern.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%%1").arg(n));
+        QString pattern;
+        qsizetype from = 0;
+        int n = 0;
+        for (auto it = number.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            pattern += text.mid(from, m.capturedStart() - from) + QLatin1Char('%') + QString::number(++n);
+            from = m.capturedEnd();
         }
+        pattern += text.mid(from);
         if (pattern != text && isWord(object, property, pattern)) return true;
         static const QRegularExpression trailing(QStringLiteral("\\s*\\d+$"));
         QString caption = text;
