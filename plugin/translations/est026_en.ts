@@ -591,7 +591,7 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     </message>
     <message>
         <source>Data Produção</source>
-        <translation>Production Date</translation>
+        <translation>Prod. Date</translation>
     </message>
     <message>
         <source>Dias Estoque</source>
@@ -688,6 +688,10 @@ Server: %1; this computer: %2 (%3 h %4 min apart).</translation>
     <message>
         <source>Estoque Físico Valorizado Sintético</source>
         <translation>Valued Physical Stock Summary</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>to</translation>
     </message>
 </context>
 <context>

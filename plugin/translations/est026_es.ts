@@ -591,7 +591,7 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     </message>
     <message>
         <source>Data Produção</source>
-        <translation>Fecha Producción</translation>
+        <translation>Fecha Prod.</translation>
     </message>
     <message>
         <source>Dias Estoque</source>
@@ -688,6 +688,10 @@ Servidor: %1; ordenador local: %2 (diferencia de %3 h %4 min).</translation>
     <message>
         <source>Estoque Físico Valorizado Sintético</source>
         <translation>Stock Físico Valorizado Sintético</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>a</translation>
     </message>
 </context>
 <context>

@@ -684,6 +684,10 @@ Servidor: %1; computador local: %2 (diferença de %3 h %4 min).</source>
         <source>Estoque Físico Valorizado Sintético</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>a</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>TF_RelatorioExportar</name>

@@ -266,7 +266,7 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     y += kRowH + 4;
     Chk_Periodo = checkBox(p, QStringLiteral("Chk_Periodo"), tr("Data Produção"), kLabelX, y, 102, false);
     DT_Inicial = dateEdit(p, QStringLiteral("DT_Inicial"), kEditX, y);
-    caption(p, QStringLiteral("a"), kEditX + 106, y, 10);
+    caption(p, tr("a"), kEditX + 106, y, 14);
     DT_Final = dateEdit(p, QStringLiteral("DT_Final"), kEditX + 120, y);
 
     y += kRowH + 4;
