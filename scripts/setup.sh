@@ -11,7 +11,7 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
           libxlsxwriter-dev libgtest-dev libbenchmark-dev fonts-liberation xvfb poppler-utils xdg-utils unzip
           libpq-dev postgresql unixodbc-dev odbc-postgresql libsqliteodbc qt6-svg-dev chromium-headless-shell
-          libcurl4-openssl-dev python3-aiosmtpd lld ccache file libssl-dev)
+          libcurl4-openssl-dev python3-aiosmtpd qt6-l10n-tools qt6-translations-l10n lld ccache file libssl-dev)
 bash scripts/install-packages.sh "${packages[@]}"
 
 cmake -S . -B "$build_dir" -G Ninja "$@"

@@ -111,12 +111,12 @@ void Viewer::onLayoutFailed(const QString& message) {
 void Viewer::updateStatus() {
     QString s;
     if (!failure_.isEmpty())
-        s = QStringLiteral("Erro ao gerar o relatório: ") + failure_;
+        s = tr("Erro ao gerar o relatório: ") + failure_;
     else if (report_ && page_ > 0)
-        s = pageCountFinal() ? QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount())
-                             : QStringLiteral("Página %1 de %2 (gerando...)").arg(page_).arg(pageCount());
+        s = pageCountFinal() ? tr("Página %1 de %2").arg(page_).arg(pageCount())
+                             : tr("Página %1 de %2 (gerando...)").arg(page_).arg(pageCount());
     else if (report_ && report_->layoutStarted() && !pageCountFinal())
-        s = QStringLiteral("Gerando...");
+        s = tr("Gerando...");
     if (s == status_) return;
     status_ = s;
     emit statusChanged(status_);

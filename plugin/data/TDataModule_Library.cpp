@@ -7,6 +7,7 @@
 #include "secrets/RolePassword.h"
 #include "ui/GridLocalizer.h"
 #include "ui/LanguageDispatcher.h"
+#include "ui/SessionTranslations.h"
 
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -42,8 +43,13 @@ QStringList defaultParameters(const LibrarySettings& s) {
 } // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
-    : QObject(owner), Database1(kAlias), siLangDispatcher_Main(new ui::LanguageDispatcher(this)) {
+    : QObject(owner), Database1(kAlias), siLangDispatcher_Main(new ui::LanguageDispatcher(this)),
+      translations(new ui::SessionTranslations({QStringLiteral(":/est026/i18n/est026")}, this)) {
     setObjectName(QStringLiteral("DataModule_Library"));
+    // Every word the library writes, and Qt's own dialogs, follow the caption tables' language.
+    QObject::connect(siLangDispatcher_Main, &ui::LanguageDispatcher::languageChanged, translations,
+                     &ui::SessionTranslations::apply);
+    translations->apply(siLangDispatcher_Main->activeLanguage());
     Database1.setDriverName(QStringLiteral("ORACLE"));
     Database1.params() = zdb::ParamList(defaultParameters(LibrarySettings::load()));
     Database1.afterConnect = [this](zdb::Database& db) { Database1AfterConnect(db); };

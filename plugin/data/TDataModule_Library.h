@@ -6,10 +6,12 @@
 
 namespace ui {
 class LanguageDispatcher;
+class SessionTranslations;
 }
 
 // The library's one non-visual container: the database component every query reaches through the alias
-// "Data_Base", the language dispatcher every translated form binds to, and the grid localizer's loading.
+// "Data_Base", the language dispatcher every translated form binds to, the translations that follow its
+// language, and the grid localizer's loading.
 class TDataModule_Library : public QObject {
 public:
     explicit TDataModule_Library(QObject* owner = nullptr); // runs DataModuleCreate
@@ -17,6 +19,8 @@ public:
 
     zdb::Database Database1;
     ui::LanguageDispatcher* siLangDispatcher_Main;
+    // Installed for the dispatcher's active language; removed with the data module.
+    ui::SessionTranslations* translations;
 
     // Makes codigo_empresa the session's current company.
     void SetEmpresa(double codigo_empresa);

@@ -106,6 +106,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1); // so the shortcut works while the menu is closed
 
+    translateTexts();
     ui::connectGuarded0(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     ui::connectGuarded0(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     ui::connectGuarded0(Copiarinformaestcnicas1, &QAction::triggered, this,
@@ -162,8 +163,7 @@ void TF_Erro::Translate(const std::exception& E) {
         // A session the server ended cannot word its own loss: the suite's words for it are given here, the
         // raw message stays in the technical information. Any other failure goes on as it came.
         if (!conexaoPerdida(mensagem) && !conexaoPerdida(QString::fromUtf8(semServidor.what()))) throw;
-        setMemoText(QStringLiteral(
-            "A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente."));
+        setMemoText(tr("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente."));
     }
     mostrar();
 }
@@ -298,4 +298,16 @@ QPixmap TF_Erro::icone() {
     p.drawRoundedRect(QRectF(20.5, 9, 7, 21), 3, 3);
     p.drawEllipse(QRectF(20.5, 34, 7, 7));
     return pm;
+}
+
+void TF_Erro::translateTexts() {
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) translateTexts();
+    QDialog::changeEvent(event);
 }

@@ -75,6 +75,9 @@ public:
     QAction* Fechar1 = nullptr;
 
 protected:
+    // The dialog lives from the library's start: its words follow every change of language.
+    void translateTexts();
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

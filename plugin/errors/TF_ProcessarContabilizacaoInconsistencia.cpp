@@ -29,8 +29,8 @@ struct Coluna {
     int largura;
 };
 const Coluna kColunas[] = {
-    {"Empresa", "CODIGO_EMPRESA", 76}, {"Data", "DATA", 74},           {"Chave", "CHAVE", 69},
-    {"Espécie", "ESPECIE", 126},       {"Documento", "DOCUMENTO", 146}, {"Descrição", "DESCRICAO", 0},
+    {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Empresa"), "CODIGO_EMPRESA", 76}, {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Data"), "DATA", 74},           {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Chave"), "CHAVE", 69},
+    {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Espécie"), "ESPECIE", 126},       {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Documento"), "DOCUMENTO", 146}, {QT_TRANSLATE_NOOP("TF_ProcessarContabilizacaoInconsistencia", "Descrição"), "DESCRICAO", 0},
 };
 
 report::Label& label(report::Band& band, const QString& name, const QString& caption, double left, double top,
@@ -63,13 +63,13 @@ report::Line& linha(report::Band& band, const QString& name, double top, double 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
     : TF_Single_Form5(owner), Q_Inconsistencia(QStringLiteral("Data_Base")), Q_Relatorio(Q_Inconsistencia) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(tr("Inconsistências Contábeis"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
 
     ToolButton1 = Band().AddDivider(QStringLiteral("ToolButton1"));
     B_Imprime = new TSpeedButton(QStringLiteral("B_Imprime"));
-    B_Imprime->SetCaptionAndHint(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Imprime->SetCaptionAndHint(tr("&Imprime"), tr("Imprimir o relatório"));
     B_Imprime->SetGlyph(PrintIcon());
     Band().Add(B_Imprime);
     B_Imprime->OnClick = [this](QObject* sender) { B_ImprimeClick(sender); };
@@ -89,10 +89,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setQueryModel(DS_Inconsistencia);
     cxGrid1->grid()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < static_cast<int>(std::size(kColunas)); ++c) {
-        cxGrid1->setColumnCaption(c, QString::fromUtf8(kColunas[c].titulo));
+        cxGrid1->setColumnCaption(c, tr(kColunas[c].titulo));
         if (kColunas[c].largura > 0) cxGrid1->setColumnWidth(c, kColunas[c].largura);
     }
-    cxGrid1->setFooterFormat(QStringLiteral("Total:,0"));
+    cxGrid1->setFooterFormat(tr("Total:") + QStringLiteral(",0"));
     auto* layout = new QVBoxLayout(ClientArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);
@@ -141,13 +141,13 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
 
     report::Band& header = Relatorio.pageHeader();
     header.setHeight(38.1);
-    label(header, QStringLiteral("ppLabelTitulo"), QStringLiteral("Relação Inconsistências Contabilização"), 99.748, 2.117,
+    label(header, QStringLiteral("ppLabelTitulo"), tr("Relação Inconsistências Contabilização"), 99.748, 2.117,
           196.85 - 99.748, 5.821, report::FontSpec{QStringLiteral("Arial"), 14, true, false}, Qt::AlignRight);
     linha(header, QStringLiteral("ppLineTitulo"), 18.256, 202.142);
-    label(header, QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"), 0.794, 20.638, 14.0, 3.969, cabecalho);
+    label(header, QStringLiteral("ppLabelEmpresa"), tr("Empresa:"), 0.794, 20.638, 14.0, 3.969, cabecalho);
     pplbEmpresa = &label(header, QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15.61, 20.638, 113.242, 3.969,
                          cabecalho);
-    label(header, QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"), 2.117, 25.4, 13.0, 3.969, cabecalho);
+    label(header, QStringLiteral("ppLabelPeriodo"), tr("Período:"), 2.117, 25.4, 13.0, 3.969, cabecalho);
     pplbPeriodo = &label(header, QStringLiteral("pplbPeriodo"), QStringLiteral("-"), 15.61, 25.4, 67.733, 3.969,
                          cabecalho);
     linha(header, QStringLiteral("ppLineColunasTopo"), 32.808, 202.142);
@@ -155,11 +155,11 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
         const char* nome;
         const char* titulo;
         double left;
-    } colunas[] = {{"ppLabelColEmpresa", "Empresa", 0.794},   {"ppLabelColData", "Data", 13.229},
-                   {"ppLabelColChave", "Chave", 40.217},      {"ppLabelColEspecie", "Espécie", 49.477},
-                   {"ppLabelColDocumento", "Documento", 86.519}, {"ppLabelColDescricao", "Descrição", 107.95}};
+    } colunas[] = {{"ppLabelColEmpresa", QT_TR_NOOP("Empresa"), 0.794},   {"ppLabelColData", QT_TR_NOOP("Data"), 13.229},
+                   {"ppLabelColChave", QT_TR_NOOP("Chave"), 40.217},      {"ppLabelColEspecie", QT_TR_NOOP("Espécie"), 49.477},
+                   {"ppLabelColDocumento", QT_TR_NOOP("Documento"), 86.519}, {"ppLabelColDescricao", QT_TR_NOOP("Descrição"), 107.95}};
     for (const auto& c : colunas)
-        label(header, QString::fromUtf8(c.nome), QString::fromUtf8(c.titulo), c.left, 33.338, 20.0, 3.440, titulos);
+        label(header, QString::fromUtf8(c.nome), tr(c.titulo), c.left, 33.338, 20.0, 3.440, titulos);
     linha(header, QStringLiteral("ppLineColunasBase"), 37.306, 202.142);
 
     report::Band& detail = Relatorio.detail();
@@ -181,13 +181,13 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
     linha(footer, QStringLiteral("ppLineRodape"), 0, 202.142);
     label(footer, QStringLiteral("ppLabelSistema"), QStringLiteral("Zepra - Sistemas Corporativos - RB"), 0, 0.794, 60.0,
           3.969, rodape);
-    label(footer, QStringLiteral("ppLabelEmissao"), QStringLiteral("Emissão:"), 138.377, 0.794, 14.0, 3.969, rodape);
+    label(footer, QStringLiteral("ppLabelEmissao"), tr("Emissão:"), 138.377, 0.794, 14.0, 3.969, rodape);
     auto& emissao = footer.add<report::SystemVariable>(QStringLiteral("ppSystemVariableData"),
                                                         report::SystemVariable::Kind::PrintDateTime);
     emissao.setGeometry(153.723, 0.794, 20.0, 3.969);
     emissao.setFont(rodape);
     emissao.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    label(footer, QStringLiteral("ppLabelPagina"), QStringLiteral("Pag.:"), 178.859, 0.794, 9.0, 3.969, rodape);
+    label(footer, QStringLiteral("ppLabelPagina"), tr("Pag.:"), 178.859, 0.794, 9.0, 3.969, rodape);
     auto& pagina = footer.add<report::SystemVariable>(QStringLiteral("ppSystemVariablePagina"),
                                                        report::SystemVariable::Kind::PageNumber);
     pagina.setGeometry(194.998, 0.794, 202.142 - 194.998, 3.969);
@@ -201,7 +201,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     sEmpresaContabil = NomeEmpresa(static_cast<double>(EmpresaAtual()));
     const QString inicio = ui::dateToStr(DataHoraServidor().date());
     const QString fim = ui::dateToStr(DataHoraServidor().date());
-    sPeriodoContabil = inicio + QStringLiteral(" a ") + fim;
+    sPeriodoContabil = inicio + tr(" a ") + fim;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) { TF_Single_Form5::FormShow(Sender); }

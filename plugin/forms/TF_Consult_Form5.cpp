@@ -37,19 +37,19 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner) : TF_Single_Form5(owner)
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
 
     QStyle* s = style();
     ToolButton1 = Band().AddDivider(QStringLiteral("ToolButton1"));
-    B_Localiza = consultButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"), s->standardIcon(QStyle::SP_FileDialogContentsView));
-    b_detalhe = consultButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                              QStringLiteral("Exibir detalhes do item selecionado"),
+    B_Localiza = consultButton(QStringLiteral("B_Localiza"), tr("&Localizar"),
+                               tr("Localiza um registro"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    b_detalhe = consultButton(QStringLiteral("b_detalhe"), tr("&Detalhes"),
+                              tr("Exibir detalhes do item selecionado"),
                               s->standardIcon(QStyle::SP_FileDialogInfoView));
-    b_imprime = consultButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir os dados da consulta"), PrintIcon());
-    b_grafico = consultButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                              QStringLiteral("Exibir o gráfico da consulta"), s->standardIcon(QStyle::SP_ComputerIcon));
+    b_imprime = consultButton(QStringLiteral("b_imprime"), tr("&Imprime"),
+                              tr("Imprimir os dados da consulta"), PrintIcon());
+    b_grafico = consultButton(QStringLiteral("b_grafico"), tr("&Gráfico"),
+                              tr("Exibir o gráfico da consulta"), s->standardIcon(QStyle::SP_ComputerIcon));
     for (TSpeedButton* b : {B_Localiza, b_detalhe, b_imprime, b_grafico})
         Band().Add(b);
     b_grafico->hide();

@@ -11,7 +11,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* owner)
     Bevel_Panel = band_.Bevel_Panel;
     ClientArea = band_.ClientArea;
 
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(tr("<Inserir um Título>"));
     setFont(ToolBand::FormFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

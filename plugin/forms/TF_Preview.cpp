@@ -80,7 +80,7 @@ QAction* menuItem(const QString& name, const QString& caption, const QKeySequenc
 TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(tr("Visualização"));
     setFont(ToolBand::FormFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -98,10 +98,10 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(0);
-    B_Sair = bigButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+    B_Sair = bigButton(QStringLiteral("B_Sair"), tr("&Sair"), tr("Fechar a janela"),
                        ExitIcon());
-    B_Imprime = bigButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                          QStringLiteral("Imprimir o relatório"), PrintIcon());
+    B_Imprime = bigButton(QStringLiteral("B_Imprime"), tr("&Imprime"),
+                          tr("Imprimir o relatório"), PrintIcon());
     ToolButton7 = new QWidget(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFixedWidth(8);
@@ -120,17 +120,17 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     auto* pageGroup = new QVBoxLayout(Panel2);
     pageGroup->setContentsMargins(2, 1, 2, 1);
     pageGroup->setSpacing(0);
-    Label2 = navyLabel(QStringLiteral("Label2"), QStringLiteral("Paginação"), Panel2);
+    Label2 = navyLabel(QStringLiteral("Label2"), tr("Paginação"), Panel2);
     pageGroup->addWidget(Label2);
     auto* pageRow = new QHBoxLayout();
     pageRow->setSpacing(1);
-    SpeedButton3 = navButton(QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"),
+    SpeedButton3 = navButton(QStringLiteral("SpeedButton3"), tr("Primeira página"),
                              s->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton4 = navButton(QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"),
+    SpeedButton4 = navButton(QStringLiteral("SpeedButton4"), tr("Página anterior"),
                              s->standardIcon(QStyle::SP_MediaSeekBackward));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
     NumEdit1->setAlignment(TNumEdit::taCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
@@ -140,9 +140,9 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     numFont.setPointSize(10);
     numFont.setBold(true);
     NumEdit1->setFont(numFont);
-    SpeedButton5 = navButton(QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
+    SpeedButton5 = navButton(QStringLiteral("SpeedButton5"), tr("Próxima página"),
                              s->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton6 = navButton(QStringLiteral("SpeedButton6"), QStringLiteral("Última página"),
+    SpeedButton6 = navButton(QStringLiteral("SpeedButton6"), tr("Última página"),
                              s->standardIcon(QStyle::SP_MediaSkipForward));
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
                        static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
@@ -155,17 +155,17 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
     auto* zoomGroup = new QVBoxLayout(Panel3);
     zoomGroup->setContentsMargins(6, 1, 6, 1);
     zoomGroup->setSpacing(0);
-    Label3 = navyLabel(QStringLiteral("Label3"), QStringLiteral("Zoom"), Panel3);
+    Label3 = navyLabel(QStringLiteral("Label3"), tr("Zoom"), Panel3);
     zoomGroup->addWidget(Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setFixedWidth(124);
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+    // The item's own (Portuguese) word stays in its data: the zoom is chosen by it, whatever is shown.
+    for (const char* zoom : {QT_TR_NOOP("Largura da Página"), QT_TR_NOOP("Página Inteira"),
+                             QT_TR_NOOP("Tamanho Normal"), "10%", "25%", "50%", "75%", "100%", "150%"})
+        AdrockComboBox1->addItem(tr(zoom), QString::fromUtf8(zoom));
     // The box holds its longest item ("Largura da Página") whole, in this font and style; its panel
     // grows with it.
     const int zoomWidth = std::max(124, AdrockComboBox1->sizeHint().width());
@@ -211,17 +211,17 @@ TF_Preview::TF_Preview(QWidget* owner) : TForm(owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Imprime1 = menuItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    Imprime1 = menuItem(QStringLiteral("Imprime1"), tr("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), this);
     N1 = new QAction(this);
     N1->setObjectName(QStringLiteral("N1"));
     N1->setSeparator(true);
-    Irparapgina1 = menuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+    Irparapgina1 = menuItem(QStringLiteral("Irparapgina1"), tr("Ir para página ..."),
                             QKeySequence(Qt::CTRL | Qt::Key_G), this);
-    Zoom1 = menuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    Zoom1 = menuItem(QStringLiteral("Zoom1"), tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     N3 = new QAction(this);
     N3->setObjectName(QStringLiteral("N3"));
     N3->setSeparator(true);
-    Sair1 = menuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), this);
+    Sair1 = menuItem(QStringLiteral("Sair1"), tr("Sair"), QKeySequence(Qt::Key_Escape), this);
     PopupMenu1->addActions({Imprime1, N1, Irparapgina1, Zoom1, N3, Sair1});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -390,7 +390,7 @@ void TF_Preview::SpeedButton6Click(QObject*) { ppViewer1->lastPage(); }
 
 void TF_Preview::AdrockComboBox1Change(QObject*)
 {
-    const QString item = AdrockComboBox1->currentText();
+    const QString item = AdrockComboBox1->currentData().toString();
     if (item == QStringLiteral("Largura da Página"))
         ppViewer1->setZoomSetting(report::Viewer::ZoomSetting::PageWidth);
     else if (item == QStringLiteral("Página Inteira"))

@@ -39,7 +39,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, ui::LanguageDispatcher* dispatche
     // The print form's tool bar lets the band's white show through.
     ToolBar1->setAutoFillBackground(false);
 
-    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowTitle(tr("Relatorio"));
     setFont(ToolBand::FormFont());
     QPalette p = palette();
     p.setColor(QPalette::WindowText, Qt::black);
@@ -50,16 +50,16 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, ui::LanguageDispatcher* dispatche
     SetKeyPreview(true);
 
     QStyle* s = style();
-    B_Visualiza = printButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                              QStringLiteral("Exibir o relatório em vídeo"),
+    B_Visualiza = printButton(QStringLiteral("B_Visualiza"), tr("&Visualiza"),
+                              tr("Exibir o relatório em vídeo"),
                               PreviewIcon());
-    B_Imprime = printButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                            QStringLiteral("Imprimir o relatório"), PrintIcon());
-    B_Exportar = printButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"),
+    B_Imprime = printButton(QStringLiteral("B_Imprime"), tr("&Imprime"),
+                            tr("Imprimir o relatório"), PrintIcon());
+    B_Exportar = printButton(QStringLiteral("B_Exportar"), tr("E&xportar"), tr("Exportar"),
                              s->standardIcon(QStyle::SP_DialogSaveButton));
-    B_Envia = printButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
+    B_Envia = printButton(QStringLiteral("B_Envia"), tr("&Envia"), tr("Enviar E-mail"),
                           s->standardIcon(QStyle::SP_ArrowForward));
-    B_Sair = printButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+    B_Sair = printButton(QStringLiteral("B_Sair"), tr("&Sair"), tr("Fechar a janela"),
                          ExitIcon());
     for (TSpeedButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         band_.Add(b);

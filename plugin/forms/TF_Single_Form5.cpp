@@ -25,14 +25,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner)
     SetKeyPreview(true);
 
     B_Sair = new TSpeedButton(QStringLiteral("B_Sair"));
-    B_Sair->SetCaptionAndHint(QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair->SetCaptionAndHint(tr("&Sair"), tr("Fechar a tela"));
     B_Sair->SetGlyph(ExitIcon());
     Band().Add(B_Sair);
     B_Sair->OnClick = [this](QObject* sender) { B_SairClick(sender); };
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = new QAction(QStringLiteral("&Sair"), this);
+    Sair1 = new QAction(tr("&Sair"), this);
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);

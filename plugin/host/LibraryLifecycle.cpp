@@ -136,8 +136,10 @@ void OpenStockReport(bool modal) {
         // How far apart, so whoever reads it knows which clock to set and by how much.
         const qint64 minutes = (apart + 30 * 1000) / (60 * 1000);
         const QString format = QStringLiteral("dd/MM/yyyy hh:mm:ss");
-        const QString aviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.\n"
-                                             "Servidor: %1; computador local: %2 (diferença de %3 h %4 min).")
+        const QString aviso = QCoreApplication::translate("LibraryLifecycle",
+                                                          "Data/hora do servidor é muito diferente do computador "
+                                                          "local.\nServidor: %1; computador local: %2 (diferença "
+                                                          "de %3 h %4 min).")
                                   .arg(server.toString(format), local.toString(format))
                                   .arg(minutes / 60)
                                   .arg(minutes % 60, 2, 10, QLatin1Char('0'));

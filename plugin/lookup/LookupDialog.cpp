@@ -43,11 +43,13 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
 
 LookupDialog::Layout LookupDialog::Layout::localiza() {
     Layout l;
-    l.operators = QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    l.operators = QStringList{QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "Iniciado")),
+                              QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "Finalizado")),
+                              QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "Contendo")),
                               QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
                               QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     l.searchButtonName = QStringLiteral("B_Localiza");
-    l.searchButtonCaption = QStringLiteral("&Localizar");
+    l.searchButtonCaption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Localizar"));
     l.searchNeedsText = true;
     l.rowidSearchable = false;
     l.tagMarksSearch = true;
@@ -58,17 +60,18 @@ LookupDialog::Layout LookupDialog::Layout::pesquisa(const QStringList& operators
     Layout l;
     l.operators = operators;
     l.searchButtonName = QStringLiteral("B_Pesquisa");
-    l.searchButtonCaption = QStringLiteral("&Pesquisar");
+    l.searchButtonCaption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Pesquisar"));
     l.searchButtonOnToolBar = false;
-    l.pesquisar1Caption = QStringLiteral("&Pesquisar");
-    l.localizar1Caption = QStringLiteral("&Localizar");
+    l.pesquisar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Pesquisar"));
+    l.localizar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Localizar"));
     l.separatorBeforeTabela = true;
     l.panelEnterSearches = true;
     return l;
 }
 
 LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    titleShown_ = tr("Pesquisa ");
+    setWindowTitle(titleShown_);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -111,7 +114,8 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(layout.operators);
+    // The operator's own word stays in the item's data: the statement is built from it, whatever is shown.
+    for (const QString& op : layout.operators) ComboBox2->addItem(op, op);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     row1->addWidget(ComboBox1);
@@ -177,6 +181,8 @@ LookupDialog::LookupDialog(const Layout& layout, QWidget* parent) : QDialog(pare
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = menuItem(PopupMenu2, QStringLiteral("Localizar1"), layout.localizar1Caption, Qt::Key_Return);
 
+    translateTexts();
+
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
@@ -238,7 +244,9 @@ void LookupDialog::setToolButtonVisible(QToolButton* button, bool visible) {
 }
 
 void LookupDialog::addSearchCondition(QStringList& lines) const {
-    insertCondition(lines, ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseMode());
+    const QVariant op = ComboBox2->currentData();
+    insertCondition(lines, ComboBox1->currentText(), op.isValid() ? op.toString() : ComboBox2->currentText(),
+                    Word_Search->text(), caseMode());
 }
 
 void LookupDialog::acceptTheOnlyRow(zdb::Query& query, grid::QueryModel* model, const std::function<void()>& markIt) {
@@ -322,6 +330,34 @@ void LookupDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!handleKey(event)) QDialog::keyPressEvent(event);
+}
+
+void LookupDialog::translateTexts() {
+    // The dialogs live from the library's start, before the session's language is known: their words are
+    // looked up again whenever the language changes. A caption a caller gave is left alone.
+    if (windowTitle() == titleShown_) {
+        titleShown_ = tr("Pesquisa ");
+        setWindowTitle(titleShown_);
+    }
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    searchButton->setText(tr(layout_.searchButtonCaption.toUtf8().constData()));
+    if (layout_.searchButtonOnToolBar) searchButton->setToolTip(tr("Localiza um registro"));
+    B_Tabela->setText(tr("&Tabela"));
+    Pesquisar1->setText(tr(layout_.pesquisar1Caption.toUtf8().constData()));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr(layout_.localizar1Caption.toUtf8().constData()));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, tr(ComboBox2->itemData(i).toString().toUtf8().constData()));
+}
+
+void LookupDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) translateTexts();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lookup

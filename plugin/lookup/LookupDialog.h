@@ -35,8 +35,8 @@ public:
         QString searchButtonName;    // "B_Localiza" or "B_Pesquisa"
         QString searchButtonCaption; // "&Localizar" or "&Pesquisar"
         bool searchButtonOnToolBar = true;
-        QString pesquisar1Caption = QStringLiteral("&Localizar");
-        QString localizar1Caption = QStringLiteral("Localizar");
+        QString pesquisar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "&Localizar"));
+        QString localizar1Caption = QStringLiteral(QT_TRANSLATE_NOOP("lookup::LookupDialog", "Localizar"));
         bool withCaseModes = true;
         // The older dialogs: a separator stands before "&Tabela", and the whole search panel
         // carries the search menu, so Enter on any of its controls searches.
@@ -125,11 +125,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const Layout& layoutOptions() const { return layout_; }
+    // Puts the dialog's fixed words in the active language; runs on every language change.
+    virtual void translateTexts();
+    void changeEvent(QEvent* event) override;
 
 private:
     Layout layout_;
     QWidget* grid_ = nullptr;
     QVBoxLayout* searchFields_ = nullptr;
+    QString titleShown_;
 };
 
 // Shows the hourglass until the end of the scope, whatever way it is left.

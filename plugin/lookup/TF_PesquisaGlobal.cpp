@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : GridLookupDialog(globalL
     modes->addWidget(RadioFinalizado);
     modes->addStretch();
     static_cast<QVBoxLayout*>(Panel1->layout())->insertLayout(0, modes);
+    translateTexts();
 
     showInGrid(Query);
 }
@@ -179,11 +181,24 @@ void OrdenaGridPorColuna(grid::DataGrid* grid, int column) {
     try {
         model->openQuery();
     } catch (const std::exception&) {
-        ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MessageIcon::Error, ui::MessageButton::Ok);
+        ui::messageDlg(QCoreApplication::translate("TF_PesquisaGlobal", "Erro no filtro!"), ui::MessageIcon::Error, ui::MessageButton::Ok);
         q.setSql(previousLines);
         giveParamsBack();
         model->closeQuery();
         model->openQuery();
         ui::abort();
     }
+}
+
+void TF_PesquisaGlobal::translateTexts() {
+    GridLookupDialog::translateTexts();
+    if (!RadioConteudo) return; // the base's words, while the constructor still runs
+    Pesquisar2->setText(tr("&Localizar"));
+    lblModo->setText(tr("Modo de Pesquisa:"));
+    RadioConteudo->setText(tr("Conteúdo"));
+    RadioConteudo->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioIniciado->setText(tr("Iniciado por"));
+    RadioIniciado->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
+    RadioFinalizado->setText(tr("Finalizado por"));
+    RadioFinalizado->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
 }

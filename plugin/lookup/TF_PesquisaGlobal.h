@@ -37,6 +37,7 @@ public:
     void B_PesquisaClick();
 
 protected:
+    void translateTexts() override;
     void searchClick() override { B_PesquisaClick(); }
     bool keysOnlyInGridAndPanel() const override { return true; }
     void showEvent(QShowEvent* event) override;

@@ -100,6 +100,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LookupDial
     ui::connectGuarded0(chkInativos, &QCheckBox::toggled, this, [this] { B_LocalizaClick(); });
     ui::connectGuarded0(cxGrid1DBTableView1->grid(), &grid::DataGrid::gridDoubleClicked, this,
                         [this] { cxGrid1DBTableView1DblClick(); });
+    translateTexts();
     LimpaParametros();
 }
 
@@ -222,7 +223,7 @@ void TF_PesquisaGlobal5Report::FormShow() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        ui::messageDlg(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                        ui::MessageIcon::Information, ui::MessageButton::Ok);
         ui::abort();
     }
@@ -274,4 +275,14 @@ grid::CellColors TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(int
     const QString flag = DataSource1->data(DataSource1->index(row, grdAtivo)).toString();
     if (flag == QLatin1String("1") || !ativoShown_) return {Qt::black, {}};
     return {Qt::red, {}};
+}
+
+void TF_PesquisaGlobal5Report::translateTexts() {
+    LookupDialog::translateTexts();
+    if (!b_InverterSelecao) return; // the base's words, while the constructor still runs
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
 }

@@ -49,6 +49,7 @@ public:
     grid::CellColors cxGrid1DBTableView1CustomDrawCell(int row, int column, bool selected) const;
 
 protected:
+    void translateTexts() override;
     void searchClick() override { B_LocalizaClick(); }
     QWidget* gridWidget() const override { return cxGrid1DBTableView1->grid(); }
     void showEvent(QShowEvent* event) override;

@@ -25,6 +25,7 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
     showInGrid(QueryConsulta);
     DBGrid1->setMultiSelect(true);
     ui::connectGuarded0(B_SelecionarTudo, &QToolButton::clicked, this, [this] { B_SelecionarTudoClick(); });
+    translateTexts();
 }
 
 std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL, int ResultField, int DefaultField,
@@ -56,3 +57,8 @@ void TF_PesquisaMultiplaSelecao5::B_LocalizaClick() {
 }
 
 void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick() { DBGrid1->markAll(); }
+
+void TF_PesquisaMultiplaSelecao5::translateTexts() {
+    GridLookupDialog::translateTexts();
+    if (B_SelecionarTudo) B_SelecionarTudo->setText(tr("Selecionar &Tudo"));
+}

@@ -29,6 +29,7 @@ public:
     void DBGrid1TitleClick(const QString& fieldName) { sortBy(fieldName); }
 
 protected:
+    void translateTexts() override;
     void searchClick() override { B_LocalizaClick(); }
     void showEvent(QShowEvent* event) override;
 };

@@ -3,6 +3,8 @@
 #include "QtDialogService.h"
 #include "ui/MessageWords.h"
 
+#include <QCoreApplication>
+
 namespace ui {
 namespace {
 
@@ -22,6 +24,12 @@ constexpr MessageButton kOrder[] = {
     MessageButton::NoToAll, MessageButton::YesToAll, MessageButton::Help,
 };
 
+// The active word as the session's catalogues show it: the caption tables keep English words for Portuguese,
+// which a Portuguese catalogue turns into Portuguese; a word with no entry is shown as the table has it.
+QString shown(MessageWord word) {
+    return QCoreApplication::translate("ui::MessageWords", messageWord(word).toUtf8().constData());
+}
+
 } // namespace
 
 QList<MessageButton> buttonList(MessageButtons buttons) {
@@ -34,27 +42,27 @@ QList<MessageButton> buttonList(MessageButtons buttons) {
 QString buttonText(MessageButton button) {
     switch (button) {
     case MessageButton::Ok:
-        return messageWord(MessageWord::OK);
+        return shown(MessageWord::OK);
     case MessageButton::Cancel:
-        return messageWord(MessageWord::Cancel);
+        return shown(MessageWord::Cancel);
     case MessageButton::Yes:
-        return messageWord(MessageWord::Yes);
+        return shown(MessageWord::Yes);
     case MessageButton::No:
-        return messageWord(MessageWord::No);
+        return shown(MessageWord::No);
     case MessageButton::Abort:
-        return messageWord(MessageWord::Abort);
+        return shown(MessageWord::Abort);
     case MessageButton::Retry:
-        return messageWord(MessageWord::Retry);
+        return shown(MessageWord::Retry);
     case MessageButton::Ignore:
-        return messageWord(MessageWord::Ignore);
+        return shown(MessageWord::Ignore);
     case MessageButton::All:
-        return messageWord(MessageWord::All);
+        return shown(MessageWord::All);
     case MessageButton::NoToAll:
-        return messageWord(MessageWord::NoToAll);
+        return shown(MessageWord::NoToAll);
     case MessageButton::YesToAll:
-        return messageWord(MessageWord::YesToAll);
+        return shown(MessageWord::YesToAll);
     case MessageButton::Help:
-        return messageWord(MessageWord::Help);
+        return shown(MessageWord::Help);
     case MessageButton::None:
         break;
     }
@@ -64,13 +72,13 @@ QString buttonText(MessageButton button) {
 QString captionForIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Warning:
-        return messageWord(MessageWord::Warning);
+        return shown(MessageWord::Warning);
     case MessageIcon::Error:
-        return messageWord(MessageWord::Error);
+        return shown(MessageWord::Error);
     case MessageIcon::Information:
-        return messageWord(MessageWord::Information);
+        return shown(MessageWord::Information);
     case MessageIcon::Question:
-        return messageWord(MessageWord::Confirm);
+        return shown(MessageWord::Confirm);
     case MessageIcon::None:
         break;
     }

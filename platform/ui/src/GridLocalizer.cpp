@@ -14,17 +14,17 @@ namespace {
 
 const QHash<QString, QString>& builtIns() {
     static const QHash<QString, QString> texts{
-        {QStringLiteral("DateEdit.Today"), QStringLiteral("Today")},
-        {QStringLiteral("DateEdit.Clear"), QStringLiteral("Clear")},
-        {QStringLiteral("DateEdit.Calendar"), QStringLiteral("Calendar")},
-        {QStringLiteral("Grid.NoData"), QStringLiteral("<No data to display>")},
-        {QStringLiteral("Grid.RecordCount"), QStringLiteral("Records: %1")},
-        {QStringLiteral("Grid.Loading"), QStringLiteral("Loading...")},
-        {QStringLiteral("Lookup.Search"), QStringLiteral("Search")},
-        {QStringLiteral("Navigator.First"), QStringLiteral("First")},
-        {QStringLiteral("Navigator.Prior"), QStringLiteral("Prior")},
-        {QStringLiteral("Navigator.Next"), QStringLiteral("Next")},
-        {QStringLiteral("Navigator.Last"), QStringLiteral("Last")},
+        {QStringLiteral("DateEdit.Today"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Today"))},
+        {QStringLiteral("DateEdit.Clear"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Clear"))},
+        {QStringLiteral("DateEdit.Calendar"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Calendar"))},
+        {QStringLiteral("Grid.NoData"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "<No data to display>"))},
+        {QStringLiteral("Grid.RecordCount"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Records: %1"))},
+        {QStringLiteral("Grid.Loading"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Loading..."))},
+        {QStringLiteral("Lookup.Search"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Search"))},
+        {QStringLiteral("Navigator.First"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "First"))},
+        {QStringLiteral("Navigator.Prior"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Prior"))},
+        {QStringLiteral("Navigator.Next"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Next"))},
+        {QStringLiteral("Navigator.Last"), QStringLiteral(QT_TRANSLATE_NOOP("ui::GridLocalizer", "Last"))},
     };
     return texts;
 }
@@ -119,7 +119,8 @@ QString GridLocalizer::text(const QString& id) const {
         const auto it = texts_.constFind(id);
         if (it != texts_.constEnd()) return *it;
     }
-    return builtInText(id);
+    // Without a file the built-in texts speak the session's language (the file, when there is one, decides).
+    return QCoreApplication::translate("ui::GridLocalizer", builtInText(id).toUtf8().constData());
 }
 
 QString GridLocalizer::builtInText(const QString& id) {

@@ -1,5 +1,7 @@
 #include "ui/MessageWords.h"
 
+#include <QtGlobal>
+
 namespace ui {
 namespace {
 
@@ -9,21 +11,21 @@ struct WordInfo {
 };
 
 constexpr std::array<WordInfo, kMessageWordCount> kWords{{
-    {"Warning", "Warning"},
-    {"Error", "Error"},
-    {"Information", "Information"},
-    {"Confirm", "Confirm"},
-    {"Yes", "&Yes"},
-    {"No", "&No"},
-    {"OK", "OK"},
-    {"Cancel", "Cancel"},
-    {"Abort", "&Abort"},
-    {"Retry", "&Retry"},
-    {"Ignore", "&Ignore"},
-    {"All", "&All"},
-    {"No To All", "N&o to All"},
-    {"Yes To All", "Yes to &All"},
-    {"Help", "&Help"},
+    {"Warning", QT_TRANSLATE_NOOP("ui::MessageWords", "Warning")},
+    {"Error", QT_TRANSLATE_NOOP("ui::MessageWords", "Error")},
+    {"Information", QT_TRANSLATE_NOOP("ui::MessageWords", "Information")},
+    {"Confirm", QT_TRANSLATE_NOOP("ui::MessageWords", "Confirm")},
+    {"Yes", QT_TRANSLATE_NOOP("ui::MessageWords", "&Yes")},
+    {"No", QT_TRANSLATE_NOOP("ui::MessageWords", "&No")},
+    {"OK", QT_TRANSLATE_NOOP("ui::MessageWords", "OK")},
+    {"Cancel", QT_TRANSLATE_NOOP("ui::MessageWords", "Cancel")},
+    {"Abort", QT_TRANSLATE_NOOP("ui::MessageWords", "&Abort")},
+    {"Retry", QT_TRANSLATE_NOOP("ui::MessageWords", "&Retry")},
+    {"Ignore", QT_TRANSLATE_NOOP("ui::MessageWords", "&Ignore")},
+    {"All", QT_TRANSLATE_NOOP("ui::MessageWords", "&All")},
+    {"No To All", QT_TRANSLATE_NOOP("ui::MessageWords", "N&o to All")},
+    {"Yes To All", QT_TRANSLATE_NOOP("ui::MessageWords", "Yes to &All")},
+    {"Help", QT_TRANSLATE_NOOP("ui::MessageWords", "&Help")},
 }};
 
 std::array<QString, kMessageWordCount>& activeWords() {

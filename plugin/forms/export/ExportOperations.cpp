@@ -12,6 +12,7 @@
 #include "ui/Errors.h"
 
 #include <QCursor>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <vector>
@@ -20,9 +21,19 @@ namespace exportacao {
 
 namespace {
 
-const QString kErroGerarArquivo = QStringLiteral(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
-const QString kExportadoComSucesso = QStringLiteral("Relatório exportado com sucesso");
+// The export's words in the session's language (Portuguese source marked beside it for lupdate).
+QString tx(const char* source) {
+    return QCoreApplication::translate("ExportOperations", source);
+}
+
+QString erroGerarArquivo() {
+    return tx(QT_TRANSLATE_NOOP(
+        "ExportOperations",
+        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."));
+}
+QString exportadoComSucesso() {
+    return tx(QT_TRANSLATE_NOOP("ExportOperations", "Relatório exportado com sucesso"));
+}
 
 ExportDialog& exportDialog() {
     static ExportDialog dialog;
@@ -52,14 +63,14 @@ private:
 bool mayOverwrite(const QString& caminho) {
     if (!QFileInfo::exists(caminho)) return true;
     return ui::messageDlg(
-               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               tx(QT_TRANSLATE_NOOP("ExportOperations", "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?")),
                ui::MessageIcon::Warning,
                ui::MessageButton::Yes | ui::MessageButton::No) == ui::MessageButton::Yes;
 }
 
 void fillWorkbook(office::XlsxWorkbook& book, zdb::Query& q,
                   const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
-    office::XlsxSheet& sheet = book.addSheet(QStringLiteral("Relatório"));
+    office::XlsxSheet& sheet = book.addSheet(tx(QT_TRANSLATE_NOOP("ExportOperations", "Relatório")));
     if (outrasPlanilhas)
         outrasPlanilhas(book);
     else
@@ -127,9 +138,9 @@ bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
         }
         written = true;
         const ui::MessageButton answer =
-            ui::messageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+            ui::messageDlg(tx(QT_TRANSLATE_NOOP("ExportOperations", "Exportação concluída! \r\nDeseja visualizar a planilha?")),
                            ui::MessageIcon::Question, ui::MessageButton::Yes | ui::MessageButton::No,
-                           QStringLiteral(".:: Processo Concluído ::."));
+                           tx(QT_TRANSLATE_NOOP("ExportOperations", ".:: Processo Concluído ::.")));
         if (answer == ui::MessageButton::Yes) {
             if (abrir)
                 abrir(caminho);
@@ -140,13 +151,13 @@ bool exportar_excel2(zdb::Query& Q_Registro, const QString& caminho,
         // The writer's own failure (a full disk, a folder that takes no file) says what it is and where;
         // no office program has a part in it.
         try {
-            ui::messageDlg(QStringLiteral("Erro ao Gerar Arquivo! \r\n") + e.message(),
+            ui::messageDlg(tx(QT_TRANSLATE_NOOP("ExportOperations", "Erro ao Gerar Arquivo! \r\n")) + e.message(),
                            ui::MessageIcon::Information, ui::MessageButton::Ok);
         } catch (...) {
         }
     } catch (...) {
         try {
-            ui::messageDlg(kErroGerarArquivo, ui::MessageIcon::Information, ui::MessageButton::Ok);
+            ui::messageDlg(erroGerarArquivo(), ui::MessageIcon::Information, ui::MessageButton::Ok);
         } catch (...) {
             // Nothing more can be told; the caller is promised no exception.
         }
@@ -160,7 +171,7 @@ void exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
     ppRelatorio.TextFileName = caminho;
     ppRelatorio.ShowPrintDialog = false;
     if (!ppRelatorio.Print()) return; // nothing was written, so no success to report
-    ui::messageDlg(kExportadoComSucesso, ui::MessageIcon::Information, ui::MessageButton::Ok);
+    ui::messageDlg(exportadoComSucesso(), ui::MessageIcon::Information, ui::MessageButton::Ok);
 }
 
 void exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
@@ -215,17 +226,17 @@ void exportar_excel(zdb::Query& Q_Registro, const QString& caminho, int NumeroTo
     }
     excelApp.workbook(1).saveAs(caminho);
     excelApp.quit();
-    ui::messageDlg(kExportadoComSucesso, ui::MessageIcon::Information, ui::MessageButton::Ok);
+    ui::messageDlg(exportadoComSucesso(), ui::MessageIcon::Information, ui::MessageButton::Ok);
 }
 
 office::Opening abrir_planilha(const QString& caminho) {
     const office::Opening opened = office::openFileForUser(caminho);
     try {
         if (opened.with != office::OpenedWith::Nothing) return opened;
-        ui::messageDlg(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                                      "Verifique se algum destes softwares estão instalado!"),
+        ui::messageDlg(tx(QT_TRANSLATE_NOOP("ExportOperations", "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                      "Verifique se algum destes softwares estão instalado!")),
                        ui::MessageIcon::Warning, ui::MessageButton::Ok,
-                       QStringLiteral(".:: Advertência ::."));
+                       tx(QT_TRANSLATE_NOOP("ExportOperations", ".:: Advertência ::.")));
     } catch (...) {
         // Opening is offered after the file was written; nothing here may undo that.
     }

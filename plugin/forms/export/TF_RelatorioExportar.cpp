@@ -16,24 +16,24 @@ TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner) : TF_Consult_Form5(owner) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
-    setWindowTitle(QStringLiteral("Exportar"));
+    setWindowTitle(tr("Exportar"));
     resize(489, 168);
 
     // Alt+S is the close button's: saving takes Alt+V, so each accelerator of the window does one thing.
-    B_Localiza->SetCaptionAndHint(QStringLiteral("Sal&var"), QStringLiteral("Salvar"));
+    B_Localiza->SetCaptionAndHint(tr("Sal&var"), tr("Salvar"));
     B_Localiza->SetGlyph(style()->standardIcon(QStyle::SP_DialogSaveButton));
     b_detalhe->hide();
     b_imprime->hide();
     b_grafico->hide();
 
-    Label1 = new QLabel(QStringLiteral("Formato"), ClientArea);
+    Label1 = new QLabel(tr("Formato"), ClientArea);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxComboFormaExportar = new QComboBox(ClientArea);
     cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
     cxComboFormaExportar->setFixedWidth(219);
-    Label11 = new QLabel(QStringLiteral("Caminho"), ClientArea);
+    Label11 = new QLabel(tr("Caminho"), ClientArea);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caminho = new QLineEdit(ClientArea);
@@ -100,7 +100,7 @@ void TF_RelatorioExportar::b_arquivoClick(QObject*) {
 void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
     if (caminho->text().isEmpty()) {
-        ui::messageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+        ui::messageDlg(tr("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
                        ui::MessageIcon::Information, ui::MessageButton::Ok);
         caminho->setFocus();
         return;
@@ -108,10 +108,10 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     // The print form made with the dialog does the writing.
     if (!printForm_) throw ui::Error(QStringLiteral("The export dialog has no print form"));
     if (cxComboFormaExportar->currentIndex() == 0) {
-        if (!Q_Registro) throw ui::Error(QStringLiteral("Não há consulta para exportar."));
+        if (!Q_Registro) throw ui::Error(tr("Não há consulta para exportar."));
         printForm_->exportar_excel2(*Q_Registro, caminho->text());
     } else {
-        if (!ppRelatorio) throw ui::Error(QStringLiteral("Não há relatório para exportar."));
+        if (!ppRelatorio) throw ui::Error(tr("Não há relatório para exportar."));
         printForm_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
     }
 }

@@ -11,6 +11,8 @@
 #include "report/Shape.h"
 #include "report/SystemVariable.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kFont = QStringLiteral("Arial");
@@ -83,17 +85,22 @@ void checkBox(report::Band& band, const QString& name, double top, const QString
     label(band, labelName, caption, 118.27, top + 1.0, 78.0, 8);
 }
 
+// A fixed text of the page in the session's language (its Portuguese source marked beside it for lupdate).
+QString tx(const char* source) {
+    return QCoreApplication::translate("StockValuedLayout", source);
+}
+
 void buildPageHeader(report::Band& h) {
     h.setHeight(62.18);
     auto& logo = h.add<report::Image>(QStringLiteral("ppImage2"));
     logo.setGeometry(0.79, 2.12, 46.57, 14.55);
-    label(h, QStringLiteral("ppLabel1"), QStringLiteral("Estoque Físico Valorizado Sintético"), 59.80, 12.97, 136.00,
+    label(h, QStringLiteral("ppLabel1"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Estoque Físico Valorizado Sintético")), 59.80, 12.97, 136.00,
           14, true, false, Qt::AlignRight);
     line(h, QStringLiteral("ppLine3"), 19.58);
 
-    leftCaption(h, QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"), 21.43);
+    leftCaption(h, QStringLiteral("ppLabelEmpresa"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Empresa:")), 21.43);
     field(h, QStringLiteral("ppDBText4"), QStringLiteral("P_EMPRESA"), 25.40, 21.43, 125.68, 8);
-    label(h, QStringLiteral("ppLabel27"), QStringLiteral("Estoque em:"), 153.19, 21.43, 15.88, 8, false, true,
+    label(h, QStringLiteral("ppLabel27"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Estoque em:")), 153.19, 21.43, 15.88, 8, false, true,
           Qt::AlignRight);
     auto& now = h.add<report::SystemVariable>(QStringLiteral("ppSystemVariable4"),
                                               report::SystemVariable::Kind::PrintDateTime);
@@ -101,39 +108,39 @@ void buildPageHeader(report::Band& h) {
     now.setGeometry(170.39, 21.43, 26.5, lineHeight(8));
     now.setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
 
-    leftCaption(h, QStringLiteral("ppLabelLinhaCaption"), QStringLiteral("Linha:"), 25.14);
+    leftCaption(h, QStringLiteral("ppLabelLinhaCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Linha:")), 25.14);
     leftValue(h, QStringLiteral("ppLabelLinha"), 25.14);
-    leftCaption(h, QStringLiteral("ppLabelCamaraCaption"), QStringLiteral("Câmara:"), 28.84);
+    leftCaption(h, QStringLiteral("ppLabelCamaraCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Câmara:")), 28.84);
     leftValue(h, QStringLiteral("pplabelCamara"), 28.84);
-    label(h, QStringLiteral("pplblMixProduto2"), QStringLiteral("Mix de Produto:"), 100.81, 28.84, 19.84, 8, false,
+    label(h, QStringLiteral("pplblMixProduto2"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Mix de Produto:")), 100.81, 28.84, 19.84, 8, false,
           true, Qt::AlignRight);
     label(h, QStringLiteral("ppMixProduto2"), QString(), 121.71, 28.84, 75.0, 8);
-    leftCaption(h, QStringLiteral("ppLabelContratoCaption"), QStringLiteral("Contrato:"), 32.54);
+    leftCaption(h, QStringLiteral("ppLabelContratoCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Contrato:")), 32.54);
     leftValue(h, QStringLiteral("pplabelContrato"), 32.54);
-    label(h, QStringLiteral("pplblDataBase2"), QStringLiteral("Data Base:"), 107.16, 32.54, 14.02, 8, false, true,
+    label(h, QStringLiteral("pplblDataBase2"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Data Base:")), 107.16, 32.54, 14.02, 8, false, true,
           Qt::AlignRight);
     label(h, QStringLiteral("ppDataBase2"), QString(), 121.97, 32.54, 40.0, 8);
-    leftCaption(h, QStringLiteral("ppLabelConservacaoCaption"), QStringLiteral("Tipo Conservação:"), 36.25);
+    leftCaption(h, QStringLiteral("ppLabelConservacaoCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Tipo Conservação:")), 36.25);
     leftValue(h, QStringLiteral("txtTipoConservacaoLinha"), 36.25);
-    label(h, QStringLiteral("ppLabelSIF"), QStringLiteral("SIF:"), 115.89, 36.25, 5.29, 8, false, true,
+    label(h, QStringLiteral("ppLabelSIF"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "SIF:")), 115.89, 36.25, 5.29, 8, false, true,
           Qt::AlignRight);
     memo(h, QStringLiteral("MemoSIF1"), 121.97, 36.25, 72.76);
-    leftCaption(h, QStringLiteral("ppLabelProdutoCaption"), QStringLiteral("Produto:"), 39.95);
+    leftCaption(h, QStringLiteral("ppLabelProdutoCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Produto:")), 39.95);
     leftValue(h, QStringLiteral("ppLabelProduto"), 39.95);
-    label(h, QStringLiteral("ppLabelEspecie"), QStringLiteral("Espécie Movimento:"), 95.61, 41.28, 25.57, 8, false,
+    label(h, QStringLiteral("ppLabelEspecie"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Espécie Movimento:")), 95.61, 41.28, 25.57, 8, false,
           true, Qt::AlignRight);
     memo(h, QStringLiteral("ppEspecieMovimento2"), 121.97, 41.28, 72.76);
-    leftCaption(h, QStringLiteral("ppLabel132"), QStringLiteral("Período:"), 43.66);
+    leftCaption(h, QStringLiteral("ppLabel132"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Período:")), 43.66);
     leftValue(h, QStringLiteral("ppLabelperiodo"), 43.66);
     checkBox(h, QStringLiteral("ppchlListarCaixaDisponivelLinha"), 45.24,
-             QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda"),
+             tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Listar Somente Caixas em Câmaras Disponíveis para Venda")),
              QStringLiteral("ppLabelCaixaDisponivel"));
-    leftCaption(h, QStringLiteral("ppLabelAlmoxarifadoCaption"), QStringLiteral("Almoxarifado"), 47.36);
+    leftCaption(h, QStringLiteral("ppLabelAlmoxarifadoCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Almoxarifado")), 47.36);
     leftValue(h, QStringLiteral("ppLblAlmoxarifadoLinha"), 47.36);
     checkBox(h, QStringLiteral("ppCkbListarCaixasBloqueadasLinha"), 49.21,
-             QStringLiteral("Listar Caixas com produção \"Bloqueada\""), QStringLiteral("ppLabelCaixasBloqueadas"));
-    leftCaption(h, QStringLiteral("ppLabelDiasCaption"), QStringLiteral("Dias Estoque"), 51.42);
-    leftValue(h, QStringLiteral("ppLblDiasEstoqueLinha"), 51.42, QStringLiteral("0 à 9999"));
+             tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Listar Caixas com produção \"Bloqueada\"")), QStringLiteral("ppLabelCaixasBloqueadas"));
+    leftCaption(h, QStringLiteral("ppLabelDiasCaption"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Dias Estoque")), 51.42);
+    leftValue(h, QStringLiteral("ppLblDiasEstoqueLinha"), 51.42, tx(QT_TRANSLATE_NOOP("StockValuedLayout", "0 à 9999")));
 
     auto& box = h.add<report::Shape>(QStringLiteral("ppShapeEST026"));
     box.setGeometry(182.83, 51.68, 14.55, 5.03);
@@ -142,18 +149,18 @@ void buildPageHeader(report::Band& h) {
     line(h, QStringLiteral("ppLine4"), 56.64);
 
     constexpr double titles = 57.42;
-    label(h, QStringLiteral("ppLabelTituloProduto"), QStringLiteral("Produto"), 1.59, titles, 11.0, 7, true);
-    label(h, QStringLiteral("ppLabelTituloDescricao"), QStringLiteral("Descrição"), 13.49, titles, 40.0, 7, true);
-    label(h, QStringLiteral("ppLabelDataEntrada"), QStringLiteral("Data Custo"), 94.99, titles, 108.22 - 94.99, 7, true,
+    label(h, QStringLiteral("ppLabelTituloProduto"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Produto")), 1.59, titles, 11.0, 7, true);
+    label(h, QStringLiteral("ppLabelTituloDescricao"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Descrição")), 13.49, titles, 40.0, 7, true);
+    label(h, QStringLiteral("ppLabelDataEntrada"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Data Custo")), 94.99, titles, 108.22 - 94.99, 7, true,
           false, Qt::AlignRight);
-    label(h, QStringLiteral("ppLabelDocumento"), QStringLiteral("Documento"), 111.40, titles, 125.16 - 111.40, 7, true,
+    label(h, QStringLiteral("ppLabelDocumento"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Documento")), 111.40, titles, 125.16 - 111.40, 7, true,
           false, Qt::AlignRight);
-    label(h, QStringLiteral("ppLabelTituloCaixas"), QStringLiteral("Caixas"), 129.38, titles, 137.32 - 129.38, 7, true,
+    label(h, QStringLiteral("ppLabelTituloCaixas"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Caixas")), 129.38, titles, 137.32 - 129.38, 7, true,
           false, Qt::AlignRight);
-    label(h, QStringLiteral("ppLabelTituloPeso"), QStringLiteral("Peso"), 148.43, titles, 10.0, 7, true);
-    label(h, QStringLiteral("ppLabelTituloValorUnit"), QStringLiteral("Valor Unit."), 160.60, titles, 173.57 - 160.60,
+    label(h, QStringLiteral("ppLabelTituloPeso"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Peso")), 148.43, titles, 10.0, 7, true);
+    label(h, QStringLiteral("ppLabelTituloValorUnit"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Valor Unit.")), 160.60, titles, 173.57 - 160.60,
           7, true, false, Qt::AlignRight);
-    label(h, QStringLiteral("ppLabelTituloValorTotal"), QStringLiteral("Valor Total"), 183.36, titles,
+    label(h, QStringLiteral("ppLabelTituloValorTotal"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Valor Total")), 183.36, titles,
           196.32 - 183.36, 7, true, false, Qt::AlignRight);
 }
 
@@ -161,7 +168,7 @@ void buildGroup(report::Report& r) {
     report::Group& g = r.addGroup(QStringLiteral("SEQUENCIAL_LINHA"));
     report::Band& gh = g.header();
     gh.setHeight(5.82);
-    label(gh, QStringLiteral("ppLabelLinhaGrupo"), QStringLiteral("Linha"), 4.76, 0.53, 11.0, 9, true);
+    label(gh, QStringLiteral("ppLabelLinhaGrupo"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Linha")), 4.76, 0.53, 11.0, 9, true);
     field(gh, QStringLiteral("ppDBTextLinha"), QStringLiteral("DESCRICAO_LINHA"), 16.40, 0.53, 180.45, 9,
           Qt::AlignLeft, {}, false, true);
     auto& l = gh.add<report::Line>(QStringLiteral("ppLineGrupo"));
@@ -206,9 +213,9 @@ void buildPageFooter(report::Band& f) {
     f.setHeight(4.76);
     line(f, QStringLiteral("ppLineRodape"), 0);
     label(f, QStringLiteral("ppLabelSistema"), QStringLiteral("QUORVANT Software"), 2.38, 0.8, 40.0, 8);
-    label(f, QStringLiteral("ppLabelUsuario"), QStringLiteral("Usuário:"), 59.80, 0.8, 11.0, 8);
+    label(f, QStringLiteral("ppLabelUsuario"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Usuário:")), 59.80, 0.8, 11.0, 8);
     field(f, QStringLiteral("ppDBTextUsuario"), QStringLiteral("usuario"), 71.17, 0.8, 55.0, 8);
-    label(f, QStringLiteral("ppLabelEmissao"), QStringLiteral("Emissão"), 133.62, 0.8, 11.5, 8);
+    label(f, QStringLiteral("ppLabelEmissao"), tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Emissão")), 133.62, 0.8, 11.5, 8);
     auto& printed = f.add<report::SystemVariable>(QStringLiteral("ppSystemVariableEmissao"),
                                                   report::SystemVariable::Kind::PrintDateTime);
     printed.setFont(kFont, 8);
@@ -219,7 +226,7 @@ void buildPageFooter(report::Band& f) {
     page.setFont(kFont, 8);
     page.setAlignment(Qt::AlignRight);
     page.setGeometry(196.59 - 24.0, 0.8, 24.0, lineHeight(8));
-    page.setDisplayFormat(QStringLiteral("Página %1 de %2"));
+    page.setDisplayFormat(tx(QT_TRANSLATE_NOOP("StockValuedLayout", "Página %1 de %2")));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -34,8 +35,13 @@
 
 namespace {
 
-const QString kTodas = QStringLiteral("<Todas>");
-const QString kTodos = QStringLiteral("<Todos>");
+// "No restriction" in the description labels, in the session's language.
+QString todas() {
+    return QCoreApplication::translate("TF_REstoqueFisicoValorizadoTellari", "<Todas>");
+}
+QString todos() {
+    return QCoreApplication::translate("TF_REstoqueFisicoValorizadoTellari", "<Todos>");
+}
 
 constexpr int kLabelX = 8;
 constexpr int kEditX = 112;
@@ -61,7 +67,7 @@ TSpeedButton* lookupButton(QWidget* parent, const QString& name, int x, int y) {
     auto* b = new TSpeedButton(name, parent);
     b->setText(QStringLiteral("..."));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setToolTip(QStringLiteral("Pesquisar (F3)"));
+    b->setToolTip(QCoreApplication::translate("TF_REstoqueFisicoValorizadoTellari", "Pesquisar (F3)"));
     b->setFixedSize(22, 21);
     b->move(x, y);
     return b;
@@ -109,6 +115,22 @@ ui::DateEdit* dateEdit(QWidget* parent, const QString& name, int x, int y) {
 
 QString variantText(const QVariant& v) { return ui::variantToText(v); }
 
+// The lookups' column titles are the statements' own aliases; the grid shows them in the session's language.
+[[maybe_unused]] const char* const kColumnTitles[] = {
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código Empresa"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Razão Social"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Linha"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Câmara"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Número Câmara"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Id"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Ordem venda"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Número ref."),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Descrição"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Código Produto"),
+    QT_TRANSLATE_NOOP("grid::ColumnTitles", "Espécie"),
+};
+
 // Watches the panel's fields apart from the form, whose own filter also sees every event of the
 // application while the key preview is on.
 class FieldWatcher : public QObject {
@@ -127,7 +149,7 @@ private:
 TF_REstoqueFisicoValorizadoTellari::TF_REstoqueFisicoValorizadoTellari(QWidget* owner)
     : TF_Print_Form5(owner), Q_Linha(QStringLiteral("Data_Base")) {
     setObjectName(QStringLiteral("F_REstoqueFisicoValorizadoTellari"));
-    setWindowTitle(QStringLiteral("EST026 - Estoque Físico Valorizado"));
+    setWindowTitle(tr("EST026 - Estoque Físico Valorizado"));
     buildPanel();
     wireHandlers();
     buildGraficos();
@@ -170,88 +192,88 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     QWidget* p = pnlFiltro;
 
     int y = 8;
-    caption(p, QStringLiteral("Empresa"), kLabelX, y);
+    caption(p, tr("Empresa"), kLabelX, y);
     edt_empresa = codeEdit(p, QStringLiteral("edt_empresa"), y);
     btn_empresa = lookupButton(p, QStringLiteral("btn_empresa"), kButtonX, y);
-    Label4 = description(p, QStringLiteral("Label4"), y, kTodas);
+    Label4 = description(p, QStringLiteral("Label4"), y, todas());
 
     y += kRowH;
-    caption(p, QStringLiteral("Almoxarifado"), kLabelX, y);
+    caption(p, tr("Almoxarifado"), kLabelX, y);
     Edt_Almoxarifado = codeEdit(p, QStringLiteral("Edt_Almoxarifado"), y);
     b_almoxarifado = lookupButton(p, QStringLiteral("b_almoxarifado"), kButtonX, y);
     lbl_AlmoxarifadoDescricao = description(p, QStringLiteral("lbl_AlmoxarifadoDescricao"), y, QString());
 
     y += kRowH;
-    caption(p, QStringLiteral("Linha de Produto"), kLabelX, y);
+    caption(p, tr("Linha de Produto"), kLabelX, y);
     edLinha = codeEdit(p, QStringLiteral("edLinha"), y);
     edLinha->setMaxLength(10);
     b_Linha = lookupButton(p, QStringLiteral("b_Linha"), kButtonX, y);
-    lblLinha = description(p, QStringLiteral("lblLinha"), y, kTodas);
+    lblLinha = description(p, QStringLiteral("lblLinha"), y, todas());
 
     y += kRowH;
-    caption(p, QStringLiteral("Câmara"), kLabelX, y);
+    caption(p, tr("Câmara"), kLabelX, y);
     edCamara = codeEdit(p, QStringLiteral("edCamara"), y);
     b_Camara = lookupButton(p, QStringLiteral("b_Camara"), kButtonX, y);
-    lblCamara = description(p, QStringLiteral("lblCamara"), y, kTodas);
+    lblCamara = description(p, QStringLiteral("lblCamara"), y, todas());
 
     y += kRowH;
-    caption(p, QStringLiteral("Contrato"), kLabelX, y);
+    caption(p, tr("Contrato"), kLabelX, y);
     edContrato = codeEdit(p, QStringLiteral("edContrato"), y);
     b_Contrato = lookupButton(p, QStringLiteral("b_Contrato"), kButtonX, y);
-    lblContrato = description(p, QStringLiteral("lblContrato"), y, kTodos);
+    lblContrato = description(p, QStringLiteral("lblContrato"), y, todos());
 
     y += kRowH;
-    caption(p, QStringLiteral("Tipo Conservação"), kLabelX, y);
+    caption(p, tr("Tipo Conservação"), kLabelX, y);
     edtConservacao = codeEdit(p, QStringLiteral("edtConservacao"), y);
     btnConservacao = lookupButton(p, QStringLiteral("btnConservacao"), kButtonX, y);
-    txtConservacao = description(p, QStringLiteral("txtConservacao"), y, kTodos);
+    txtConservacao = description(p, QStringLiteral("txtConservacao"), y, todos());
 
     y += kRowH;
-    caption(p, QStringLiteral("Código Produto"), kLabelX, y);
+    caption(p, tr("Código Produto"), kLabelX, y);
     EdtProduto = codeEdit(p, QStringLiteral("EdtProduto"), y);
     SpeedButton1 = lookupButton(p, QStringLiteral("SpeedButton1"), kButtonX, y);
-    Label8 = description(p, QStringLiteral("Label8"), y, kTodos);
+    Label8 = description(p, QStringLiteral("Label8"), y, todos());
 
     y += kRowH;
-    ckbMixProduto = checkBox(p, QStringLiteral("ckbMixProduto"), QStringLiteral("Mix de Produto"), kLabelX, y, 102,
+    ckbMixProduto = checkBox(p, QStringLiteral("ckbMixProduto"), tr("Mix de Produto"), kLabelX, y, 102,
                              false);
     edtMixProduto = codeEdit(p, QStringLiteral("edtMixProduto"), y, QString());
     btnMixProduto = lookupButton(p, QStringLiteral("btnMixProduto"), kButtonX, y);
     txtMixProduto = description(p, QStringLiteral("txtMixProduto"), y, QString());
 
     y += kRowH + 4;
-    lblSIF = caption(p, QStringLiteral("SIF"), kLabelX, y);
+    lblSIF = caption(p, tr("SIF"), kLabelX, y);
     lblSIF->setObjectName(QStringLiteral("lblSIF"));
     MemoSIF = memo(p, QStringLiteral("MemoSIF"), kEditX, y, 120, 64);
-    caption(p, QStringLiteral("Espécie Movimento"), 250, y, 110);
+    caption(p, tr("Espécie Movimento"), 250, y, 110);
     edtEspecieMovimento = memo(p, QStringLiteral("edtEspecieMovimento"), 362, y, 120, 64);
     btnEspecieMovimento = lookupButton(p, QStringLiteral("btnEspecieMovimento"), 486, y);
 
     y += 72;
-    chkTendal = checkBox(p, QStringLiteral("chkTendal"), QStringLiteral("Tendal"), kEditX, y, 70, true);
-    chkDesossa = checkBox(p, QStringLiteral("chkDesossa"), QStringLiteral("Desossa"), kEditX + 80, y, 75, true);
-    chkMiudos = checkBox(p, QStringLiteral("chkMiudos"), QStringLiteral("Miúdos"), kEditX + 165, y, 70, true);
+    chkTendal = checkBox(p, QStringLiteral("chkTendal"), tr("Tendal"), kEditX, y, 70, true);
+    chkDesossa = checkBox(p, QStringLiteral("chkDesossa"), tr("Desossa"), kEditX + 80, y, 75, true);
+    chkMiudos = checkBox(p, QStringLiteral("chkMiudos"), tr("Miúdos"), kEditX + 165, y, 70, true);
     chkSubProduto =
-        checkBox(p, QStringLiteral("chkSubProduto"), QStringLiteral("Sub-Produto"), kEditX + 245, y, 100, true);
+        checkBox(p, QStringLiteral("chkSubProduto"), tr("Sub-Produto"), kEditX + 245, y, 100, true);
 
     y += kRowH + 4;
     ckbDataBase =
-        checkBox(p, QStringLiteral("ckbDataBase"), QStringLiteral("       Data Base"), kLabelX - 4, y, 104, false);
+        checkBox(p, QStringLiteral("ckbDataBase"), tr("       Data Base"), kLabelX - 4, y, 104, false);
     ckbDataBase->setLayoutDirection(Qt::RightToLeft);
     edtDataBase = dateEdit(p, QStringLiteral("edtDataBase"), kEditX, y);
     edtDataBase->setTimeShown(false);
 
     y += kRowH + 4;
-    Chk_Periodo = checkBox(p, QStringLiteral("Chk_Periodo"), QStringLiteral("Data Produção"), kLabelX, y, 102, false);
+    Chk_Periodo = checkBox(p, QStringLiteral("Chk_Periodo"), tr("Data Produção"), kLabelX, y, 102, false);
     DT_Inicial = dateEdit(p, QStringLiteral("DT_Inicial"), kEditX, y);
-    caption(p, QStringLiteral("a"), kEditX + 106, y, 10);
+    caption(p, tr("a"), kEditX + 106, y, 14);
     DT_Final = dateEdit(p, QStringLiteral("DT_Final"), kEditX + 120, y);
 
     y += kRowH + 4;
-    caption(p, QStringLiteral("Dias Estoque"), kLabelX, y);
+    caption(p, tr("Dias Estoque"), kLabelX, y);
     EdtDiasEstoqueIni = codeEdit(p, QStringLiteral("EdtDiasEstoqueIni"), y);
     EdtDiasEstoqueIni->setFixedWidth(56);
-    caption(p, QStringLiteral("à"), kEditX + 62, y, 12);
+    caption(p, tr("à"), kEditX + 62, y, 12);
     EdtDiasEstoqueFim = codeEdit(p, QStringLiteral("EdtDiasEstoqueFim"), y, QStringLiteral("9999"));
     EdtDiasEstoqueFim->setGeometry(kEditX + 76, y, 56, 21);
 
@@ -260,7 +282,7 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     pnlChekCamara->setFixedHeight(18);
     chkListarSomenteCaixasDisponivel =
         checkBox(pnlChekCamara, QStringLiteral("chkListarSomenteCaixasDisponivel"),
-                 QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda"), kLabelX, 0, 420, false);
+                 tr("Listar Somente Caixas em Câmaras Disponíveis para Venda"), kLabelX, 0, 420, false);
     chkListarSomenteCaixasDisponivel->setFixedHeight(18);
     column->addWidget(pnlChekCamara);
 
@@ -269,7 +291,7 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     pnlListarCaixasProducaoBloqueada->setFixedHeight(18);
     ckbListarCaixasProducaoBloqueada =
         checkBox(pnlListarCaixasProducaoBloqueada, QStringLiteral("ckbListarCaixasProducaoBloqueada"),
-                 QStringLiteral("Listar Caixas com Produção \"Bloqueada\""), kLabelX, 0, 420, false);
+                 tr("Listar Caixas com Produção \"Bloqueada\""), kLabelX, 0, 420, false);
     ckbListarCaixasProducaoBloqueada->setFixedHeight(18);
     column->addWidget(pnlListarCaixasProducaoBloqueada);
 
@@ -281,7 +303,7 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     Pnl_Opcao->setObjectName(QStringLiteral("Pnl_Opcao"));
     auto* opcao = new QVBoxLayout(Pnl_Opcao);
     opcao->setContentsMargins(0, 0, 0, 0);
-    auto* opcoes = new QLabel(QStringLiteral("Opções"), Pnl_Opcao);
+    auto* opcoes = new QLabel(tr("Opções"), Pnl_Opcao);
     QFont bold = opcoes->font();
     bold.setBold(true);
     opcoes->setFont(bold);
@@ -290,8 +312,8 @@ void TF_REstoqueFisicoValorizadoTellari::buildPanel() {
     rdgOpcoesAnaliticoSintetico->setObjectName(QStringLiteral("rdgOpcoesAnaliticoSintetico"));
     auto* items = new QVBoxLayout(rdgOpcoesAnaliticoSintetico);
     rdgButtons_ = new QButtonGroup(this);
-    const QStringList texts{QStringLiteral("Sintético (por Produto)"),
-                            QStringLiteral("Analítico (por Produto e Fornecedor")};
+    const QStringList texts{tr("Sintético (por Produto)"),
+                            tr("Analítico (por Produto e Fornecedor")};
     for (int i = 0; i < texts.size(); ++i) {
         auto* r = new QRadioButton(texts[i], rdgOpcoesAnaliticoSintetico);
         r->setObjectName(QStringLiteral("rdgOpcoesAnaliticoSintetico_%1").arg(i));
@@ -595,7 +617,7 @@ void TF_REstoqueFisicoValorizadoTellari::btnEspecieMovimentoClick(QObject*) {
 void TF_REstoqueFisicoValorizadoTellari::edt_empresaExit(QObject*) {
     if (edt_empresa->text().isEmpty()) edt_empresa->setText(QStringLiteral("0"));
     if (edt_empresa->text() == QStringLiteral("0"))
-        Label4->setText(kTodas);
+        Label4->setText(todas());
     else
         Label4->setText(variantText(BuscaValor(QStringLiteral("ZEPRA_FIS.Empresa"), QStringLiteral("Razao_Social"),
                                                QStringLiteral("Codigo_empresa"), QString(), edt_empresa->text())));
@@ -610,7 +632,7 @@ void TF_REstoqueFisicoValorizadoTellari::Edt_AlmoxarifadoExit(QObject*) {
 void TF_REstoqueFisicoValorizadoTellari::edLinhaExit(QObject*) {
     if (edLinha->text().isEmpty()) edLinha->setText(QStringLiteral("0"));
     if (edLinha->text() == QStringLiteral("0"))
-        lblLinha->setText(kTodas);
+        lblLinha->setText(todas());
     else
         lblLinha->setText(variantText(BuscaValor(QStringLiteral("ZEPRA_VEN.LINHA"), QStringLiteral("DESCRICAO"),
                                                  QStringLiteral("CODIGO_LINHA"), QString(), edLinha->text())));
@@ -620,9 +642,9 @@ void TF_REstoqueFisicoValorizadoTellari::edCamaraExit(QObject*) {
     if (edCamara->text().isEmpty() || edCamara->text() == QStringLiteral("-")) edCamara->setText(QStringLiteral("0"));
     const qint64 camara = ui::strToInt64(edCamara->text());
     if (camara == -1)
-        lblCamara->setText(QStringLiteral("<Sem Câmara>"));
+        lblCamara->setText(tr("<Sem Câmara>"));
     else if (camara == 0)
-        lblCamara->setText(kTodas);
+        lblCamara->setText(todas());
     else
         lblCamara->setText(variantText(BuscaValor(QStringLiteral("ZEPRA_MAT.CAMARA"), QStringLiteral("DESCRICAO"),
                                                   QStringLiteral("CODIGO_CAMARA"), QString(), camara)));
@@ -633,9 +655,9 @@ void TF_REstoqueFisicoValorizadoTellari::edContratoExit(QObject*) {
         edContrato->setText(QStringLiteral("0"));
     const qint64 contrato = ui::strToInt64(edContrato->text());
     if (contrato == -1)
-        lblContrato->setText(QStringLiteral(" <Sem Contrato>"));
+        lblContrato->setText(tr(" <Sem Contrato>"));
     else if (contrato == 0)
-        lblContrato->setText(kTodos);
+        lblContrato->setText(todos());
     else
         lblContrato->setText(variantText(BuscaValor(QStringLiteral("ZEPRA_VEN.ORDEM_VENDA"),
                                                     QStringLiteral("DESCRICAO"), QStringLiteral("ID_ORDEM_VENDA"),
@@ -646,7 +668,7 @@ void TF_REstoqueFisicoValorizadoTellari::edtConservacaoExit(QObject*) {
     if (edtConservacao->text().isEmpty()) edtConservacao->setText(QStringLiteral("0"));
     const qint64 conservacao = ui::strToInt64(edtConservacao->text());
     if (conservacao == 0)
-        txtConservacao->setText(kTodos);
+        txtConservacao->setText(todos());
     else
         txtConservacao->setText(variantText(BuscaValor(QStringLiteral("ZEPRA_VEN.TIPO_CONSERVACAO"),
                                                        QStringLiteral("DESCRICAO"),
@@ -656,7 +678,7 @@ void TF_REstoqueFisicoValorizadoTellari::edtConservacaoExit(QObject*) {
 void TF_REstoqueFisicoValorizadoTellari::EdtProdutoExit(QObject*) {
     if (EdtProduto->text().isEmpty()) EdtProduto->setText(QStringLiteral("0"));
     if (EdtProduto->text() == QStringLiteral("0"))
-        Label8->setText(kTodos);
+        Label8->setText(todos());
     else
         checkProduto();
 }
@@ -678,7 +700,7 @@ void TF_REstoqueFisicoValorizadoTellari::checkProduto() {
         return;
     }
     q.close();
-    ui::messageDlg(QStringLiteral("Produto não encontrado para esta linha ou não cadastrado no sistema!"),
+    ui::messageDlg(tr("Produto não encontrado para esta linha ou não cadastrado no sistema!"),
                    ui::MessageIcon::Warning, ui::MessageButton::Ok);
     EdtProduto->setText(QStringLiteral("0"));
     focusBack(EdtProduto);
@@ -698,7 +720,7 @@ void TF_REstoqueFisicoValorizadoTellari::checkMix() {
                                           QStringLiteral("ID_PRODUTO_MIX"), QString(),
                                           ui::strToFloat(edtMixProduto->text()));
     if (descricao.isNull()) {
-        ui::messageDlg(QStringLiteral("Mix de Produto não encontrado ou não cadastrado no sistema!"),
+        ui::messageDlg(tr("Mix de Produto não encontrado ou não cadastrado no sistema!"),
                        ui::MessageIcon::Warning, ui::MessageButton::Ok);
         edtMixProduto->clear();
         txtMixProduto->clear();
@@ -744,7 +766,7 @@ void TF_REstoqueFisicoValorizadoTellari::AlmoxarifadoPadraoEmpresa(const QString
 
 void TF_REstoqueFisicoValorizadoTellari::ConfereAlmoxarifado(qint64 Empresa, QString Codigo, bool AbreDialogo) {
     if (Codigo.trimmed() == QStringLiteral("0") && !AbreDialogo) {
-        lbl_AlmoxarifadoDescricao->setText(kTodos);
+        lbl_AlmoxarifadoDescricao->setText(todos());
         return;
     }
     const QString w = SqlAlmoxarifados(Empresa);
@@ -754,7 +776,7 @@ void TF_REstoqueFisicoValorizadoTellari::ConfereAlmoxarifado(qint64 Empresa, QSt
         Codigo = (chosen && !chosen->isEmpty()) ? chosen->first() : QStringLiteral("0");
     }
     if (Codigo == QStringLiteral("0")) {
-        lbl_AlmoxarifadoDescricao->setText(kTodos);
+        lbl_AlmoxarifadoDescricao->setText(todos());
         Edt_Almoxarifado->setText(QStringLiteral("0"));
         return;
     }
@@ -769,8 +791,8 @@ void TF_REstoqueFisicoValorizadoTellari::ConfereAlmoxarifado(qint64 Empresa, QSt
         return;
     }
     q.close();
-    ui::messageDlg(QStringLiteral("Almoxarifado não localizado!"), ui::MessageIcon::Warning, ui::MessageButton::Ok,
-                   QStringLiteral("..:: Atenção ::.."));
+    ui::messageDlg(tr("Almoxarifado não localizado!"), ui::MessageIcon::Warning, ui::MessageButton::Ok,
+                   tr("..:: Atenção ::.."));
     focusBack(Edt_Almoxarifado);
     lbl_AlmoxarifadoDescricao->clear();
 }

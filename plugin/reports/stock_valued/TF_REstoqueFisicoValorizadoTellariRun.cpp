@@ -65,7 +65,7 @@ void TF_REstoqueFisicoValorizadoTellari::Imprime_Visualiza(QObject* Sender) {
 void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
     // 1. Mix chosen
     if (ckbMixProduto->isChecked() && edtMixProduto->text().isEmpty())
-        stop(QStringLiteral("ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."), edtMixProduto);
+        stop(tr("ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique."), edtMixProduto);
 
     // 2. A production period fixes the oldest stock age it can hold.
     if (Chk_Periodo->isChecked() && !DT_Inicial->date().isNull()) {
@@ -85,18 +85,18 @@ void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
     // 4. Period; an empty date cannot bound a period either.
     if (Chk_Periodo->isChecked() &&
         (DT_Inicial->date().isNull() || DT_Final->date().isNull() || DT_Final->date() < DT_Inicial->date()))
-        stop(QStringLiteral("Período inválido!"), DT_Inicial->lineEdit(), true);
+        stop(tr("Período inválido!"), DT_Inicial->lineEdit(), true);
 
     // 5. Stock days
     if (EdtDiasEstoqueIni->text().trimmed().isEmpty())
-        stop(QStringLiteral("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor "
+        stop(tr("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor "
                             "verifique."),
              EdtDiasEstoqueIni);
     if (EdtDiasEstoqueFim->text().trimmed().isEmpty())
-        stop(QStringLiteral("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. Por favor verifique."),
+        stop(tr("ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. Por favor verifique."),
              EdtDiasEstoqueFim);
     if (ui::strToFloat(EdtDiasEstoqueFim->text()) < ui::strToFloat(EdtDiasEstoqueIni->text()))
-        stop(QStringLiteral("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de "
+        stop(tr("ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de "
                             "Dias Estoque Inicial. Por favor verifique."),
              EdtDiasEstoqueFim);
 
@@ -112,7 +112,7 @@ void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
 
     // 7. SIF numbers under key 2; a bad line is reported and skipped.
     if (MemoSIF->toPlainText().trimmed().isEmpty()) {
-        cabecalhoSIF = QStringLiteral("<Todos>");
+        cabecalhoSIF = tr("<Todos>");
     } else {
         const QStringList linhas = MemoSIF->toPlainText().split(u'\n');
         for (const QString& l : linhas) {
@@ -122,16 +122,16 @@ void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
                 InsereClausulaIn(2, ui::strToFloat(l));
                 cabecalhoSIF += cabecalhoSIF.isEmpty() ? l : QStringLiteral(", ") + l.trimmed();
             } catch (const ui::ConvertError&) {
-                ui::messageDlg(QStringLiteral("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
+                ui::messageDlg(tr("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
             } catch (const zdb::DbError&) {
-                ui::messageDlg(QStringLiteral("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
+                ui::messageDlg(tr("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
             }
         }
     }
 
     // 8. Movement species under key 3, as typed
     if (edtEspecieMovimento->toPlainText().trimmed().isEmpty()) {
-        cabecalhoEspecieMovimento = QStringLiteral("<Todos>");
+        cabecalhoEspecieMovimento = tr("<Todos>");
     } else {
         const QStringList linhas = edtEspecieMovimento->toPlainText().split(u'\n');
         for (const QString& l : linhas) {
@@ -142,7 +142,7 @@ void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
                 cabecalhoEspecieMovimento +=
                     cabecalhoEspecieMovimento.isEmpty() ? l : QStringLiteral(", ") + l.trimmed();
             } catch (const zdb::DbError&) {
-                ui::messageDlg(QStringLiteral("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
+                ui::messageDlg(tr("Campo Inválido: ") + l, ui::MessageIcon::Warning, ui::MessageButton::Ok);
             }
         }
     }
@@ -183,7 +183,7 @@ void TF_REstoqueFisicoValorizadoTellari::PreparaConsulta() {
             q.open();
             if (!q.isEmpty()) {
                 q.close();
-                stop(QStringLiteral("OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base "
+                stop(tr("OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base "
                                     "existem etiquetas expedidas ou canceladas sem registro no campo data "
                                     "movimentação saída"),
                      nullptr);
@@ -291,7 +291,7 @@ void TF_REstoqueFisicoValorizadoTellari::ppHeaderBand2BeforePrint(report::Band&)
     setCaption(r, QStringLiteral("ppLabelLinha"), filtro(edLinha, lblLinha));
     setCaption(r, QStringLiteral("ppLblAlmoxarifadoLinha"), filtro(Edt_Almoxarifado, lbl_AlmoxarifadoDescricao));
     setCaption(r, QStringLiteral("ppLblDiasEstoqueLinha"),
-               EdtDiasEstoqueIni->text() + QStringLiteral(" à ") + EdtDiasEstoqueFim->text());
+               EdtDiasEstoqueIni->text() + tr(" à ") + EdtDiasEstoqueFim->text());
 
     component<report::Memo>(r, QStringLiteral("MemoSIF1")).setText(cabecalhoSIF);
     component<report::Memo>(r, QStringLiteral("ppEspecieMovimento2")).setText(cabecalhoEspecieMovimento);
@@ -314,11 +314,11 @@ void TF_REstoqueFisicoValorizadoTellari::ppHeaderBand2BeforePrint(report::Band&)
     const bool periodo = Chk_Periodo->isChecked();
     showComponent(r, QStringLiteral("ppLabel132"), periodo);
     showComponent(r, QStringLiteral("ppLabelperiodo"), periodo);
-    setCaption(r, QStringLiteral("ppLabelperiodo"), DT_Inicial->text() + QStringLiteral(" a ") + DT_Final->text());
+    setCaption(r, QStringLiteral("ppLabelperiodo"), DT_Inicial->text() + tr(" a ") + DT_Final->text());
     showComponent(r, QStringLiteral("ppLabel27"), !periodo && !dataBase);
     showComponent(r, QStringLiteral("ppSystemVariable4"), !periodo && !dataBase);
 
     setCaption(r, QStringLiteral("ppLabel1"), rdgItemIndex() != 0
-                                                  ? QStringLiteral("Estoque Físico Valorizado Analítico (por Fornecedor)")
-                                                  : QStringLiteral("Estoque Físico Valorizado Sintético"));
+                                                  ? tr("Estoque Físico Valorizado Analítico (por Fornecedor)")
+                                                  : tr("Estoque Físico Valorizado Sintético"));
 }

@@ -173,11 +173,11 @@ TEST(Exports, ARefusedModalOpeningIsAFailureWithItsWarning) {
     plugin.dbSync(0, h, 0);
     EXPECT_EQ(zdb_plugin_failed(), 0) << zdb_plugin_message();
     plugin.open(0, 1);
-    // The suite's sentence, then how far apart the clocks are: 10 hours.
+    // The suite's sentence in the session's language (LANGUAGE 3 above), then how far apart the clocks are.
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Data/hora do servidor é muito diferente do computador local.\n")))
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The server's date/time is very different from this computer's.\n")))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("(diferença de 10 h 00 min)"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("(10 h 00 min apart)"))) << shown[0].toStdString();
     EXPECT_EQ(zdb_plugin_failed(), 1);
     EXPECT_EQ(QString::fromUtf8(zdb_plugin_message()), shown[0]);
     plugin.open(0, 0);

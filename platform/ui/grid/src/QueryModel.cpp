@@ -1,9 +1,12 @@
 #include "grid/QueryModel.h"
 
+#include <QCoreApplication>
+
 #include "Query.h"
 #include "ValueFormat.h"
 #include "ui/Guard.h"
 
+#include <QCoreApplication>
 #include <QFont>
 
 namespace grid {
@@ -173,7 +176,10 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
         if (section < static_cast<int>(captions_.size()) && !captions_[static_cast<size_t>(section)].isNull())
             return captions_[static_cast<size_t>(section)];
         const int f = fieldOfColumn(section);
-        return f < 0 ? QString() : query_->field(f).displayName();
+        // A column's title is the statement's name for it, shown as the session's catalogues word it.
+        return f < 0 ? QString()
+                     : QCoreApplication::translate("grid::ColumnTitles",
+                                                   query_->field(f).displayName().toUtf8().constData());
     }
     return {};
 }
