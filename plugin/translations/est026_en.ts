@@ -18,10 +18,6 @@ Deseja sobrescrever o arquivo existente?</source>
 Do you want to overwrite the existing file?</translation>
     </message>
     <message>
-        <source>Relatório</source>
-        <translation>Report</translation>
-    </message>
-    <message>
         <source>Exportação concluída! <byte value="xd" />
 Deseja visualizar a planilha?</source>
         <translation>Export finished! <byte value="xd" />

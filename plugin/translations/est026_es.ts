@@ -18,10 +18,6 @@ Deseja sobrescrever o arquivo existente?</source>
 ¿Desea sobrescribir el archivo existente?</translation>
     </message>
     <message>
-        <source>Relatório</source>
-        <translation>Informe</translation>
-    </message>
-    <message>
         <source>Exportação concluída! <byte value="xd" />
 Deseja visualizar a planilha?</source>
         <translation>¡Exportación concluida! <byte value="xd" />

@@ -17,10 +17,6 @@ Deseja sobrescrever o arquivo existente?</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Relatório</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>Exportação concluída! <byte value="xd" />
 Deseja visualizar a planilha?</source>
         <translation type="unfinished" />

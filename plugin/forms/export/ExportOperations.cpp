@@ -70,7 +70,8 @@ bool mayOverwrite(const QString& caminho) {
 
 void fillWorkbook(office::XlsxWorkbook& book, zdb::Query& q,
                   const std::function<void(office::XlsxWorkbook&)>& outrasPlanilhas) {
-    office::XlsxSheet& sheet = book.addSheet(tx(QT_TRANSLATE_NOOP("ExportOperations", "Relatório")));
+    // The report's sheet keeps its name in every language: programs that read the workbooks find it by it.
+    office::XlsxSheet& sheet = book.addSheet(QStringLiteral("Relatório"));
     if (outrasPlanilhas)
         outrasPlanilhas(book);
     else

@@ -20,7 +20,10 @@
 
 namespace {
 
-const QString kLost =
+// In the session's language: the host writes LANGUAGE 3 (English) into the session table. A handover that
+// cannot read those rows knows no language yet, and speaks the suite's own.
+const QString kLost = QStringLiteral("The connection to the database was lost. Close the system and connect again.");
+const QString kLostBeforeTheLanguage =
     QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e conecte-se novamente.");
 const QString kModal = QStringLiteral("Ex_F_REstoqueFisicoValorizadoTellari modal");
 
@@ -157,8 +160,8 @@ TEST_P(CPluginHost, AHandoverWhoseSessionRowsCannotBeReadIsAFailure) {
                               [&] { ended = pgtest::endOtherSessions(pgtest::adminUriFor(database)); });
     ASSERT_TRUE(ended);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.seen, QStringList({kLost})) << r.seen.join(" | ").toStdString();
-    EXPECT_EQ(r.calls, QStringList({failedWith(QStringLiteral("DBSync"), kLost), "LibExit: ok"}))
+    EXPECT_EQ(r.seen, QStringList({kLostBeforeTheLanguage})) << r.seen.join(" | ").toStdString();
+    EXPECT_EQ(r.calls, QStringList({failedWith(QStringLiteral("DBSync"), kLostBeforeTheLanguage), "LibExit: ok"}))
         << r.calls.join(" | ").toStdString();
 }
 

@@ -95,7 +95,7 @@ class LanguageCheck {
 public:
     explicit LanguageCheck(int language) : language_(language), words_(catalogue(language)) {
         // The charts window, its sheet and its page word themselves per language.
-        for (int t = 0; t <= int(AgeingText::PageOf); ++t)
+        for (int t = 0; t <= int(AgeingText::UnvaluedNone); ++t)
             words_.insert(ageingText(AgeingText(t), language));
         for (const QString& w : words_) bare_.insert(QString(w).remove(QLatin1Char('&')));
     }
@@ -309,6 +309,13 @@ TEST_F(Languages, EveryWindowSpeaksTheSessionsLanguage) {
         // the charts window
         TF_GraficosEstoque* w = openCharts(s.language);
         for (const auto& line : w->Idade().lines) check.addData(line.description);
+        // The note on what has no value is the language's sentence with the run's figures and the products'
+        // names: it opens with the language's word for it, and the rest is data.
+        const QString note = w->lblSemValor->text();
+        EXPECT_TRUE(note.startsWith(ageingText(AgeingText::Unvalued, s.language) + QStringLiteral(": ")))
+            << note.toStdString();
+        check.addData(note);
+        for (const QString& line : w->lblSemValor->toolTip().split(QLatin1Char('\n'))) check.addData(line);
         EXPECT_EQ(lines(check.unknownTexts(*w)), "") << "charts";
         w->grab().save(ScratchPath(QStringLiteral("languages_charts_%1.png").arg(s.name)));
 
