@@ -187,11 +187,16 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
     r.rows = q.recordCount();
     r.queryMs = double(queryClock.nsecsElapsed()) / 1e6;
 
-    // The ageing once for every output that shows it (and for the mail's summary).
+    // The ageing and its summary once for every output that shows them (and for the mail).
     std::optional<StockAgeing> ageing;
     auto ageingOnce = [&]() -> const StockAgeing& {
         if (!ageing) ageing = form->IdadeEstoque(options.ageingEdges);
         return *ageing;
+    };
+    std::optional<StockSummary> summary;
+    auto summaryOnce = [&]() -> const StockSummary& {
+        if (!summary) summary = StockSummary::of(*form, ageingOnce(), options.language);
+        return *summary;
     };
 
     files::StagedSet staged;
@@ -206,8 +211,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
                          options.csvBrazil ? zdb::CsvStyle::brazilianSpreadsheet() : zdb::CsvStyle::machine(),
                          written);
         } else if (suffix == u"xlsx") {
-            StockAgeingSheet::write(q, ageingOnce(), StockSummary::of(*form, ageingOnce(), options.language),
-                                    file);
+            StockAgeingSheet::write(q, ageingOnce(), summaryOnce(), file);
         } else if (suffix == u"html") {
             writeHtmlOutput(*form, file, options.language, ageingOnce());
         } else {
@@ -225,7 +229,7 @@ RunResult run(const BatchOptions& options, StderrDialogService& dialogs, Handler
         ++r.files;
     }
     if (!options.mailTo.isEmpty())
-        r.mail = mailOf(StockSummary::of(*form, ageingOnce(), options.language), options);
+        r.mail = mailOf(summaryOnce(), options);
     staged.commit();
     return r;
 }
